@@ -1,0 +1,26 @@
+// INTERF: the program's screens.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/disque.h"
+
+// Start menu: 0 request entry, 1 disk parameters, 2 speed, 3 start.
+int16_t GFX_MENUDEBUT();
+// Request entry (graphic): lists the arrival list and adds requests to it, sorted.
+void GFX_REQUETES(output* o);
+// Text-mode title line at row y.
+void TEXT_TITRE(int16_t y);
+// Disk parameter form (text mode): shows d1's values and writes changes into all three.
+void TEXT_DISKPARAM(disque* d1, disque* d2, disque* d3);
+// Speed choice (text mode): 0 fast, 1 normal.
+int16_t TEXT_CHOIXVITESSE();
+// Live screen: full redraw (cleared) and partial redraw.
+void GFX_MAKESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t detail);
+void GFX_UPDATESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t detail);
+void GFX_DISQUE(int16_t y, int16_t nbd, disque* d, const char* nom);
+void GFX_DISQUESIMPLE(int16_t y, int16_t nbd, disque* d, const char* nom);
+// Results menu: 0, 1, 2 the completion log of d1, d2, d3; 3 quit.
+int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3);
+// Completion log of one disk, 21 lines a page.
+void GFX_AFFICHEOUTPUT(disque* d);
