@@ -20,7 +20,9 @@ void GFX_MAKESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t d
 void GFX_UPDATESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t detail);
 void GFX_DISQUE(int16_t y, int16_t nbd, disque* d, const char* nom);
 void GFX_DISQUESIMPLE(int16_t y, int16_t nbd, disque* d, const char* nom);
-// Results menu: 0, 1, 2 the completion log of d1, d2, d3; 3 quit.
-int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3);
+// Results menu: 0, 1, 2 the completion log of d1, d2, d3; 3 quit. nonservies, when
+// given, holds for each disk the number of requests it never served; when one of them
+// is not 0 the menu says so under the three times.
+int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies = nullptr);
 // Completion log of one disk, 21 lines a page.
 void GFX_AFFICHEOUTPUT(disque* d);
