@@ -1,0 +1,152 @@
+// The live screen of a normal-speed run: the simulated time and one panel per disk,
+// one of them in detail when the user picks it. The full redraw clears the screen;
+// the partial one paints over the last picture, whose leftovers stay until the next
+// full redraw.
+#include <cstdio>
+
+#include "gfx/gfx.h"
+#include "interf/interf.h"
+
+namespace {
+
+constexpr int16_t textcolor = 2;
+// A text row below 192 would pass the last screen row: long lists stop there.
+constexpr int16_t derniere_ligne_y = 192;
+// List items stand five to a row, 64 pixels apart, rows 10 pixels apart.
+constexpr int16_t largeur_item_px = 64;
+constexpr int16_t ecart_rangees_px = 10;
+
+const char* const nom_fifo = "First In First Out (FIFO).";
+const char* const nom_pctr = "Plus Court Temps Recherche (PCTR).";
+const char* const nom_scan = "Algorithme de balayage (SCAN).";
+
+// The panels' texts are opaque, so that a text redrawn in place erases the old one.
+// Rows are counted in int: a very long list must not wrap them back onto the screen.
+void ECRIRE(int x, int y, const char* texte) {
+    if (y > derniere_ligne_y) return;
+    GFX_PRINTF(static_cast<int16_t>(x), static_cast<int16_t>(y), textcolor, texte, 0);
+}
+
+void ECRIRE_ENTETE(int16_t y, int16_t nbd, const char* nom) {
+    char ligne[64];
+    std::snprintf(ligne, sizeof ligne, "Disque %d", nbd);
+    ECRIRE(20, y, ligne);
+    // The two rules frame the title at its mid-height.
+    GFX_LIGNEH(2, 15, static_cast<int16_t>(y + 4), textcolor + 2);
+    GFX_LIGNEH(85, 318, static_cast<int16_t>(y + 4), textcolor + 2);
+    std::snprintf(ligne, sizeof ligne, "Nom:%s", nom);
+    ECRIRE(1, y + 15, ligne);
+}
+
+// "Aucune." when the target shares the head's track or its sector: a disk at rest, or
+// one already on its target's track and turning toward the sector.
+void ECRIRE_SELECTION(int y, const disque* d) {
+    if (d->oov.piste == d->positiontete.piste || d->oov.secteur == d->positiontete.secteur) {
+        ECRIRE(1, y, "Requete selectionnee: Aucune.");
+        return;
+    }
+    char ligne[64];
+    std::snprintf(ligne, sizeof ligne, "Requete selectionnee: (%d,%d)", d->oov.piste,
+                  d->oov.secteur);
+    ECRIRE(1, y, ligne);
+}
+
+void ECRIRE_TETE(int y, const disque* d) {
+    char ligne[64];
+    std::snprintf(ligne, sizeof ligne, "Position actuelle tete: (%d,%d)", d->positiontete.piste,
+                  d->positiontete.secteur);
+    ECRIRE(1, y, ligne);
+}
+
+// One list item at column i, row y + j; then steps i and, at the end of a row, j.
+void ECRIRE_ITEM(int y, int& i, int& j, adresse adr) {
+    char ligne[64];
+    std::snprintf(ligne, sizeof ligne, "(%d,%d)", adr.piste, adr.secteur);
+    ECRIRE(i, y + j, ligne);
+    i += largeur_item_px;
+    if (i == 320) {
+        i = 0;
+        j += ecart_rangees_px;
+    }
+}
+
+void DESSINER_PANNEAUX(disque* d1, disque* d2, disque* d3, int16_t detail) {
+    switch (detail) {
+    case 1:
+        GFX_DISQUE(10, 1, d1, nom_fifo);
+        GFX_DISQUESIMPLE(105, 2, d2, nom_pctr);
+        GFX_DISQUESIMPLE(150, 3, d3, nom_scan);
+        return;
+    case 2:
+        GFX_DISQUESIMPLE(10, 1, d1, nom_fifo);
+        GFX_DISQUE(55, 2, d2, nom_pctr);
+        GFX_DISQUESIMPLE(150, 3, d3, nom_scan);
+        return;
+    case 3:
+        GFX_DISQUESIMPLE(10, 1, d1, nom_fifo);
+        GFX_DISQUESIMPLE(55, 2, d2, nom_pctr);
+        GFX_DISQUE(100, 3, d3, nom_scan);
+        return;
+    default:
+        GFX_DISQUESIMPLE(10, 1, d1, nom_fifo);
+        GFX_DISQUESIMPLE(60, 2, d2, nom_pctr);
+        GFX_DISQUESIMPLE(110, 3, d3, nom_scan);
+        GFX_PRINTF(1, 180, 41, "Q = Quitter  Espace = masquer details", 1);
+        GFX_PRINTF(1, 190, 42, " 8 et 2 = choisir disque a detailler", 1);
+        return;
+    }
+}
+
+void DESSINER_ECRAN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t detail) {
+    char ligne[64];
+    std::snprintf(ligne, sizeof ligne, "Temps = %d,%d ms", temps / 10, temps % 10);
+    GFX_PRINTF(180, 0, 3, ligne, 0);
+    DESSINER_PANNEAUX(d1, d2, d3, detail);
+}
+
+} // namespace
+
+void GFX_MAKESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t detail) {
+    VERTICAL_RETRACE();
+    GFX_EFFACEECRAN(0);
+    VERTICAL_RETRACE();
+    DESSINER_ECRAN(d1, d2, d3, temps, detail);
+}
+
+void GFX_UPDATESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t detail) {
+    VERTICAL_RETRACE();
+    DESSINER_ECRAN(d1, d2, d3, temps, detail);
+}
+
+void GFX_DISQUESIMPLE(int16_t y, int16_t nbd, disque* d, const char* nom) {
+    ECRIRE_ENTETE(y, nbd, nom);
+    ECRIRE_SELECTION(y + 25, d);
+    ECRIRE_TETE(y + 35, d);
+}
+
+void GFX_DISQUE(int16_t y, int16_t nbd, disque* d, const char* nom) {
+    ECRIRE_ENTETE(y, nbd, nom);
+    ECRIRE(1, y + 25, "Requetes en attente:");
+
+    // Both walks leave their cursor past the last entry, so that an arrival or a
+    // service after this still appends.
+    int i = 0;
+    int j = 0;
+    L_PREMIER(d->requetes);
+    while (!L_FIN(d->requetes)) {
+        const auto* adr = static_cast<const adresse*>(L_LIRE(d->requetes));
+        ECRIRE_ITEM(y + 35, i, j, *adr);
+        L_SUIVANT(d->requetes);
+    }
+
+    ECRIRE_SELECTION(y + 45 + j, d);
+    ECRIRE_TETE(y + 55 + j, d);
+    ECRIRE(1, y + 65 + j, "Requetes deja traitees:");
+
+    i = 0;
+    O_PREMIER(d->ordre);
+    while (!O_FIN(d->ordre)) {
+        ECRIRE_ITEM(y + 75, i, j, O_LIREADRESSE(d->ordre));
+        O_SUIVANT(d->ordre);
+    }
+}

@@ -1,0 +1,30 @@
+// The start menu: one full-screen picture per highlighted entry, '2' and '8' move the
+// highlight, space confirms.
+#include "gfx/gfx.h"
+#include "interf/interf.h"
+#include "platform/dos.h"
+
+namespace {
+
+const char* const images_menu[4] = {"debreq.pcx", "debdisk.pcx", "debvit.pcx", "debstart.pcx"};
+
+} // namespace
+
+int16_t GFX_MENUDEBUT() {
+    int16_t choix = 0;
+    int16_t fini = 0;
+    while (!fini) {
+        // Every key but space shows the picture again, with a flash of black.
+        GFX_EFFACEECRAN(0);
+        VERTICAL_RETRACE();
+        PCX_BALANCEDIRECT(images_menu[choix]);
+        const auto c = static_cast<unsigned char>(dos::getch());
+        if (c == ' ') fini = 1;
+        if (c == '2') choix++;
+        if (c == '8') choix--;
+        // The highlight stops at the ends.
+        if (choix < 0) choix = 0;
+        if (choix > 3) choix = 3;
+    }
+    return choix;
+}

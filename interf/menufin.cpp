@@ -1,0 +1,101 @@
+// The results menu (each strategy's total time, then a choice of completion logs or
+// leaving) and the completion log of one disk, 21 lines to a page.
+#include <cstdio>
+
+#include "gfx/gfx.h"
+#include "interf/interf.h"
+#include "platform/dos.h"
+
+namespace {
+
+constexpr int16_t lignes_par_page = 21;
+
+struct couleurs_choix {
+    int16_t fifo, pctr, scan, quitter;
+};
+
+// The highlighted choice in 90, the others in 10, "Quitter le programme" in 60.
+constexpr couleurs_choix couleurs_par_choix[4] = {
+    {90, 10, 10, 60},
+    {10, 90, 10, 60},
+    {10, 10, 90, 60},
+    {10, 10, 10, 90},
+};
+
+void ECRIRE_TEMPS(int16_t y, const char* methode, const disque* d) {
+    char ligne[64];
+    std::snprintf(ligne, sizeof ligne, "%s = %d,%d millisecondes.", methode, d->tempsdernier / 10,
+                  d->tempsdernier % 10);
+    GFX_PRINTF(55, y, 209, ligne, 1);
+}
+
+// After a run that ended early the times above are those of a partial run: say how many
+// requests each disk left unserved.
+void ECRIRE_NON_SERVIES(const int16_t* nonservies) {
+    if (nonservies == nullptr) return;
+    if (nonservies[0] == 0 && nonservies[1] == 0 && nonservies[2] == 0) return;
+    char ligne[64];
+    std::snprintf(ligne, sizeof ligne, "Non servies: FIFO %d PCTR %d SCAN %d", nonservies[0],
+                  nonservies[1], nonservies[2]);
+    GFX_PRINTF(8, 76, 209, ligne, 1);
+}
+
+} // namespace
+
+int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies) {
+    int16_t choix = 0;
+    int16_t fini = 0;
+    GFX_EFFACEECRAN(0);
+    PCX_BALANCEDIRECT("fin.pcx");
+
+    GFX_PRINTF(30, 30, 80, "Temps de traitement des requetes:", 1);
+    ECRIRE_TEMPS(45, "FIFO", d1);
+    ECRIRE_TEMPS(55, "PCTR", d2);
+    ECRIRE_TEMPS(65, "SCAN", d3);
+    ECRIRE_NON_SERVIES(nonservies);
+    GFX_PRINTF(20, 90, 50, "Afficher des details sur la methode:", 1);
+
+    while (!fini) {
+        // Redrawn in place: each text covers the same glyph pixels, so the new colour
+        // replaces the old one.
+        const couleurs_choix& couleurs = couleurs_par_choix[choix];
+        GFX_PRINTF(145, 110, couleurs.fifo, "FIFO", 1);
+        GFX_PRINTF(145, 120, couleurs.pctr, "PCTR", 1);
+        GFX_PRINTF(145, 130, couleurs.scan, "SCAN", 1);
+        GFX_PRINTF(76, 140, couleurs.quitter, "Quitter le programme", 1);
+
+        const auto c = static_cast<unsigned char>(dos::getch());
+        if (c == ' ') fini = 1;
+        if (c == '2') choix++;
+        if (c == '8') choix--;
+        // The choice wraps around.
+        if (choix < 0) choix = 3;
+        if (choix > 3) choix = 0;
+    }
+    return choix;
+}
+
+void GFX_AFFICHEOUTPUT(disque* d) {
+    int16_t i = 0;
+    char ligne[64];
+    O_PREMIER(d->ordre);
+    GFX_EFFACEECRAN(0);
+    while (!O_FIN(d->ordre)) {
+        const adresse adr = O_LIREADRESSE(d->ordre);
+        const int16_t tmp = O_LIRETEMPS(d->ordre);
+        std::snprintf(ligne, sizeof ligne, "(%d,%d) traitee a %d,%d ms.", adr.piste, adr.secteur,
+                      tmp / 10, tmp % 10);
+        GFX_PRINTF(10, static_cast<int16_t>(9 * i), 50, ligne, 1);
+        O_SUIVANT(d->ordre);
+        i++;
+        if (i == lignes_par_page) {
+            i = 0;
+            GFX_PRINTF(10, 190, 2, "Appuyez sur une touche pour continuer.", 1);
+            dos::getch();
+            // The next page starts on an empty screen.
+            GFX_EFFACEECRAN(0);
+        }
+    }
+    GFX_PRINTF(10, 190, 2, "Appuyez sur une touche pour quitter.", 1);
+    dos::getch();
+}

@@ -1,0 +1,82 @@
+// Request entry: the listing of the arrival list and the page that adds one request,
+// whose answers are typed on the console over the graphic page.
+#include <cstdio>
+
+#include "gfx/gfx.h"
+#include "interf/interf.h"
+#include "platform/dos.h"
+
+namespace {
+
+// A text row below 192 would pass the last screen row: such rows are left out.
+constexpr int16_t derniere_ligne_y = 192;
+
+// A request's arrival time is typed in milliseconds and kept in ticks of 0.1 ms, so
+// only answers whose ten times fits 16 bits are taken.
+constexpr int temps_ms_min = -3276;
+constexpr int temps_ms_max = 3276;
+
+// Rows are counted in int: a very long listing must not wrap them back onto the screen.
+void ECRIRE_LIGNE(int16_t x, int y, int16_t couleur, const char* texte) {
+    if (y > derniere_ligne_y) return;
+    GFX_PRINTF(x, static_cast<int16_t>(y), couleur, texte, 1);
+}
+
+void AFFICHER_LISTE(output* o) {
+    GFX_EFFACEECRAN(0);
+    ECRIRE_LIGNE(20, 0, 43, "Entree des requetes");
+    ECRIRE_LIGNE(10, 20, 44, "Requetes deja presentes:");
+    if (O_ESTVIDE(o)) ECRIRE_LIGNE(10, 30, 45, "Aucune.");
+
+    // The walk goes to the end even past the screen bottom: it leaves the cursor past
+    // the last request, so that the next insertion appends.
+    int index = 0;
+    char ligne[64];
+    O_PREMIER(o);
+    while (!O_FIN(o)) {
+        const int16_t tmpsint = O_LIRETEMPS(o);
+        const adresse adr = O_LIREADRESSE(o);
+        O_SUIVANT(o);
+        std::snprintf(ligne, sizeof ligne, "Au temps %d ms arrivera (%d,%d).", tmpsint / 10,
+                      adr.piste, adr.secteur);
+        ECRIRE_LIGNE(10, 30 + index, 43, ligne);
+        index += 9;
+    }
+
+    ECRIRE_LIGNE(1, 180, 83, "(I)nserer une requete.");
+    ECRIRE_LIGNE(1, 190, 84, "(R)etourner au menu principal.");
+}
+
+void INSERER_REQUETE(output* o) {
+    adresse adr{0, 0};
+    GFX_EFFACEECRAN(0);
+    ECRIRE_LIGNE(0, 0, 43, "Insertion d'une requete");
+
+    ECRIRE_LIGNE(0, 20, 44, "Quelle sera la piste demandee ?");
+    dos::gotoxy(1, 5);
+    adr.piste = dos::scanf_d();
+
+    ECRIRE_LIGNE(0, 40, 44, "Quel sera le secteur demande ?");
+    dos::gotoxy(1, 7);
+    adr.secteur = dos::scanf_d();
+
+    ECRIRE_LIGNE(1, 60, 44, "Quand (en ms) arrivera cette requete ?");
+    dos::gotoxy(1, 10);
+    const int16_t tmpsint = dos::scanf_d(temps_ms_min, temps_ms_max);
+
+    O_AJOUTER(o, static_cast<int16_t>(tmpsint * 10), adr);
+    O_TRI(o);
+}
+
+} // namespace
+
+void GFX_REQUETES(output* o) {
+    int16_t fini = 0;
+    while (!fini) {
+        AFFICHER_LISTE(o);
+        const auto c = static_cast<unsigned char>(dos::getch());
+        if (c == 'R' || c == 'r') fini = 1;
+        if (c == 'I' || c == 'i') INSERER_REQUETE(o);
+    }
+    O_PREMIER(o);
+}

@@ -1,0 +1,183 @@
+// MAIN: the program's flow. It owns the arrival list, the three disks and the shared
+// request records for the whole run, and goes through the title, the start menu, the
+// defaults, the run, the results menu and the closing screen, in that order.
+#include "main/programme.h"
+
+#include <cstdint>
+
+#include "engine/disque.h"
+#include "gfx/gfx.h"
+#include "interf/interf.h"
+#include "main/simulation.h"
+#include "platform/dos.h"
+
+namespace {
+
+// Everything MAIN creates lives until the program ends; this releases it then, also
+// when the platform ends the program early (the window closed, a script ran out).
+struct objets_programme {
+    output* entree = O_INIT();
+    disque* d1 = D_INIT();
+    disque* d2 = D_INIT();
+    disque* d3 = D_INIT();
+    adresses_partagees partagees;
+
+    objets_programme() = default;
+    objets_programme(const objets_programme&) = delete;
+    objets_programme& operator=(const objets_programme&) = delete;
+    ~objets_programme() {
+        D_LIBERER(d3);
+        D_LIBERER(d2);
+        D_LIBERER(d1);
+        O_LIBERER(entree);
+    }
+};
+
+struct requete_defaut {
+    int16_t piste, secteur;
+};
+
+// Used when the request entry screen was never opened; all arrive at time 0.
+constexpr requete_defaut requetes_defaut[9] = {
+    {85, 2}, {145, 7}, {90, 10}, {180, 2}, {95, 15}, {150, 0}, {100, 7}, {175, 7}, {130, 2},
+};
+
+int16_t COMPTER(output* o) {
+    int16_t n = 0;
+    O_PREMIER(o);
+    while (!O_FIN(o)) {
+        n++;
+        O_SUIVANT(o);
+    }
+    return n;
+}
+
+void AVIS_DEFAUTS() {
+    GFX_EFFACEECRAN(0);
+    GFX_PRINTF(0, 10, 33, "On utilisera des valeurs par defaut", 1);
+    GFX_PRINTF(0, 20, 34, "pour les valeurs non modifiees.", 1);
+    GFX_PRINTF(0, 40, 35, "Appuyez sur une touche pour continuer...", 1);
+    dos::getch();
+}
+
+// Nothing else is drawn during a fast run: this notice stays until the run ends.
+void AVIS_CALCUL_RAPIDE() {
+    GFX_EFFACEECRAN(0);
+    GFX_PRINTF(0, 0, 25, "Veuillez patienter... Calcul en cours...", 1);
+    GFX_PRINTF(0, 10, 26, "Appuyer la touche 'q'", 1);
+    GFX_PRINTF(0, 20, 27, "pour arreter le calcul.", 1);
+}
+
+void ECRAN_FINAL(int16_t temps) {
+    dos::printf("Simulateur de stratégies de gestion de disques\n\n");
+    dos::printf("Equipe de programmation:\n\n");
+    dos::printf(" Conception et programmation: l'équipe simdisque\n");
+    dos::printf(" Stratégies et simulation: l'équipe simdisque\n");
+    dos::printf(" Écrans et images: l'équipe simdisque\n");
+    dos::printf("\n");
+    dos::printf("Programmeur invité:\n\n");
+    dos::printf(" Un étudiant curieux, qui a lu le code jusqu'au bout\n\n\n");
+    dos::printf("\t\tRestez jeune et svelte grâce à nous:\n\n");
+    dos::printf("En contemplant ce programme\n\t\t\tvous avez perdu\n\t\t\t\tun total de: %d "
+                "calories !",
+                temps);
+    dos::printf("\n\nContinuez à utiliser notre simulateur de disque pour de meilleurs "
+                "résultats.\n\n\n");
+}
+
+} // namespace
+
+void MAIN() {
+    int16_t modif0 = 0;
+    int16_t modif1 = 0;
+    int16_t modif2 = 0;
+    int16_t temps = 0;
+    int16_t choix = 0;
+    int16_t vitesse = 1;
+    RGB_palette pal{};
+    adresse adr{0, 0};
+
+    objets_programme objets;
+    output* entree = objets.entree;
+    disque* d1 = objets.d1;
+    disque* d2 = objets.d2;
+    disque* d3 = objets.d3;
+
+    GFX_MODE(19);
+    GFX_LIREPALETTE(0, 255, &pal);
+
+    PCX_BALANCEDIRECT("titre.pcx");
+    dos::getch();
+    GFX_TRANSITION(4);
+
+    while (choix != 3) {
+        choix = GFX_MENUDEBUT();
+        if (choix == 0) {
+            modif0 = 1;
+            GFX_REQUETES(entree);
+        }
+        if (choix == 1) {
+            modif1 = 1;
+            GFX_MODE(3);
+            TEXT_DISKPARAM(d1, d2, d3);
+            GFX_MODE(19);
+        }
+        if (choix == 2) {
+            modif2 = 1;
+            GFX_MODE(3);
+            vitesse = TEXT_CHOIXVITESSE();
+            GFX_MODE(19);
+        }
+    }
+
+    if (!modif0 || !modif1 || !modif2) {
+        AVIS_DEFAUTS();
+        if (!modif0) {
+            for (const requete_defaut& r : requetes_defaut) {
+                A_EGAL(&adr, r.piste, r.secteur);
+                O_AJOUTER(entree, 0, adr);
+            }
+        }
+        if (!modif2) vitesse = 1;
+    }
+
+    // The run. The menu pictures replaced the palette: the notice and the live screen are
+    // seen in the colours of the palette saved at start-up.
+    if (vitesse == 0) AVIS_CALCUL_RAPIDE();
+    GFX_CHARGEPALETTE(0, 255, &pal);
+
+    crochets_simulation crochets;
+    crochets.touche = [] { return dos::kbhit() ? dos::getch() : -1; };
+    if (vitesse != 0) {
+        crochets.affichage = [=](int16_t t, int16_t detail, bool complet) {
+            if (complet)
+                GFX_MAKESCREEN(d1, d2, d3, t, detail);
+            else
+                GFX_UPDATESCREEN(d1, d2, d3, t, detail);
+        };
+    }
+    const int16_t requetes = COMPTER(entree);
+    temps = MAIN_SIMULATION(entree, d1, d2, d3, objets.partagees, crochets);
+
+    // A disk that did not serve every request shows a partial run's time: the results
+    // menu then says how many it left.
+    const int16_t nonservies[3] = {
+        static_cast<int16_t>(requetes - COMPTER(d1->ordre)),
+        static_cast<int16_t>(requetes - COMPTER(d2->ordre)),
+        static_cast<int16_t>(requetes - COMPTER(d3->ordre)),
+    };
+
+    choix = 0;
+    dos::clrscr();
+    while (choix != 3) {
+        choix = GFX_MENUFIN(d1, d2, d3, nonservies);
+        if (choix == 0) GFX_AFFICHEOUTPUT(d1);
+        if (choix == 1) GFX_AFFICHEOUTPUT(d2);
+        if (choix == 2) GFX_AFFICHEOUTPUT(d3);
+    }
+
+    GFX_TRANSITION(0);
+    GFX_MODE(3);
+    dos::clrscr();
+    ECRAN_FINAL(temps);
+}
