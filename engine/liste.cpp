@@ -1,0 +1,90 @@
+// LISTE: the cursor list. Every operation but L_DERNIER takes constant time; prec makes
+// insertion before the cursor and removal of the cursor cell work without a walk.
+#include "engine/liste.h"
+
+liste* L_INIT() {
+    return new liste{nullptr, nullptr, nullptr};
+}
+
+void L_PREMIER(liste* l) {
+    l->vue = l->debut;
+    l->prec = nullptr;
+}
+
+void L_SUIVANT(liste* l) {
+    if (!l->vue) return;
+    l->prec = l->vue;
+    l->vue = l->vue->suiv;
+}
+
+void L_DERNIER(liste* l) {
+    while (l->vue && l->vue->suiv)
+        L_SUIVANT(l);
+}
+
+int16_t L_FIN(liste* l) {
+    return l->vue == nullptr ? 1 : 0;
+}
+
+int16_t L_ESTVIDE(liste* l) {
+    return l->debut == nullptr ? 1 : 0;
+}
+
+void* L_LIRE(liste* l) {
+    return l->vue ? l->vue->val : nullptr;
+}
+
+void L_INSERERAPRES(liste* l, void* x) {
+    cellule* c = new cellule{x, nullptr};
+    if (!l->debut) {
+        l->debut = c;
+        l->vue = c;
+        return;
+    }
+    if (!l->vue) {
+        // Past the end, prec is the last cell: the item is appended.
+        l->prec->suiv = c;
+        l->vue = c;
+        return;
+    }
+    c->suiv = l->vue->suiv;
+    l->vue->suiv = c;
+    l->prec = l->vue;
+    l->vue = c;
+}
+
+void L_INSERERAVANT(liste* l, void* x) {
+    if (!l->debut || !l->vue) {
+        // An empty list, or past the end: the same as an insertion after.
+        L_INSERERAPRES(l, x);
+        return;
+    }
+    cellule* c = new cellule{x, l->vue};
+    if (!l->prec)
+        l->debut = c;
+    else
+        l->prec->suiv = c;
+    l->vue = c;
+}
+
+void L_OTER(liste* l) {
+    cellule* c = l->vue;
+    if (!c) return;
+    l->vue = c->suiv;
+    if (!l->prec)
+        l->debut = c->suiv;
+    else
+        l->prec->suiv = c->suiv;
+    delete c;
+}
+
+void L_LIBERER(liste* l) {
+    if (!l) return;
+    cellule* c = l->debut;
+    while (c) {
+        cellule* suiv = c->suiv;
+        delete c;
+        c = suiv;
+    }
+    delete l;
+}

@@ -1,0 +1,46 @@
+// Small helpers shared by the engine tests: disks with pending requests, logs read back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/disque.h"
+
+using entree_log = std::tuple<int, int, int>; // tick, track, sector
+
+inline std::vector<entree_log> lire_log(output* o) {
+    std::vector<entree_log> v;
+    for (O_PREMIER(o); !O_FIN(o); O_SUIVANT(o)) {
+        const adresse a = O_LIREADRESSE(o);
+        v.emplace_back(O_LIRETEMPS(o), a.piste, a.secteur);
+    }
+    return v;
+}
+
+using strategie = int16_t (*)(disque*, int16_t);
+
+// A disk that releases itself, with the address records its pending list refers to.
+struct banc {
+    disque* d = D_INIT();
+    std::vector<std::unique_ptr<adresse>> adresses;
+    ~banc() { D_LIBERER(d); }
+    banc() = default;
+    banc(const banc&) = delete;
+    banc& operator=(const banc&) = delete;
+
+    void arrive(int16_t piste, int16_t secteur) {
+        adresses.push_back(std::make_unique<adresse>(adresse{piste, secteur}));
+        L_INSERERAPRES(d->requetes, adresses.back().get());
+    }
+    // Steps from tick debut until D_FINI (or tick fin); returns the next tick.
+    int courir(strategie pas, int debut = 0, int fin = 32000) {
+        int t = debut;
+        for (; t < fin; ++t) {
+            pas(d, static_cast<int16_t>(t));
+            if (D_FINI(d)) return t + 1;
+        }
+        return t;
+    }
+};

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main/simulation.h"
+#include "tests/engine/outils.h"
+
+namespace {
+
+// The program's objects for one run, released at the end as MAIN's owner would.
+struct course {
+    output* entree = O_INIT();
+    disque* d1 = D_INIT();
+    disque* d2 = D_INIT();
+    disque* d3 = D_INIT();
+    adresses_partagees partagees;
+    crochets_simulation crochets;
+    course() = default;
+    course(const course&) = delete;
+    course& operator=(const course&) = delete;
+    ~course() {
+        O_LIBERER(entree);
+        D_LIBERER(d1);
+        D_LIBERER(d2);
+        D_LIBERER(d3);
+    }
+    void defauts() {
+        const int16_t table[][2] = {{85, 2},  {145, 7}, {90, 10}, {180, 2}, {95, 15},
+                                    {150, 0}, {100, 7}, {175, 7}, {130, 2}};
+        adresse adr;
+        for (auto& r : table) {
+            A_EGAL(&adr, r[0], r[1]);
+            O_AJOUTER(entree, 0, adr);
+        }
+    }
+    // Keys handed out one per call, then none.
+    void touches(std::string s) {
+        crochets.touche = [s, i = size_t{0}]() mutable { return i < s.size() ? s[i++] : -1; };
+    }
+    int16_t lancer() { return MAIN_SIMULATION(entree, d1, d2, d3, partagees, crochets); }
+};
+
+TEST(simulation, the_default_run_ends_after_23437_passes_with_each_disks_total) {
+    course c;
+    c.defauts();
+    EXPECT_EQ(c.lancer(), 23437);
+    EXPECT_EQ(c.d1->tempsdernier, 23436);
+    EXPECT_EQ(c.d2->tempsdernier, 7007);
+    EXPECT_EQ(c.d3->tempsdernier, 8656);
+    EXPECT_EQ(O_ESTVIDE(c.entree), 1);
+    EXPECT_EQ(c.partagees.size(), 9u);
+}
+
+TEST(simulation, all_nine_defaults_are_pending_in_list_order_before_the_first_step) {
+    course c;
+    c.defauts();
+    std::vector<std::pair<int, int>> vus;
+    c.crochets.affichage = [&](int16_t temps, int16_t, bool) {
+        if (temps != 0) return;
+        // FIFO took the first request as its target in this step; SCAN's list is whole.
+        for (L_PREMIER(c.d3->requetes); !L_FIN(c.d3->requetes); L_SUIVANT(c.d3->requetes)) {
+            const auto* a = static_cast<adresse*>(L_LIRE(c.d3->requetes));
+            vus.emplace_back(a->piste, a->secteur);
+        }
+        EXPECT_EQ(A_COMPARE(c.d1->oov, {85, 2}), 1);
+    };
+    c.lancer();
+    EXPECT_EQ(vus, (std::vector<std::pair<int, int>>{{85, 2},
+                                                     {145, 7},
+                                                     {90, 10},
+                                                     {180, 2},
+                                                     {95, 15},
+                                                     {150, 0},
+                                                     {100, 7},
+                                                     {175, 7},
+                                                     {130, 2}}));
+}
+
+TEST(simulation, one_shared_record_per_request_in_the_three_pending_lists) {
+    course c;
+    O_AJOUTER(c.entree, 0, adresse{130, 2});
+    c.crochets.affichage = [&](int16_t temps, int16_t, bool) {
+        if (temps != 0) return;
+        // FIFO and PCTR took it as their target; SCAN still holds the shared record.
+        L_PREMIER(c.d3->requetes);
+        EXPECT_EQ(L_LIRE(c.d3->requetes), c.partagees.at(0).get());
+        EXPECT_EQ(L_ESTVIDE(c.d1->requetes), 1);
+    };
+    c.lancer();
+    EXPECT_EQ(lire_log(c.d1->ordre), (std::vector<entree_log>{{358, 130, 2}}));
+    EXPECT_EQ(lire_log(c.d3->ordre), (std::vector<entree_log>{{359, 130, 2}}));
+}
+
+TEST(simulation, an_empty_arrival_list_makes_exactly_one_pass) {
+    course c;
+    EXPECT_EQ(c.lancer(), 1);
+}
+
+TEST(simulation, a_request_due_at_tick_t_is_pending_before_the_steps_of_tick_t) {
+    course c;
+    O_AJOUTER(c.entree, 30, adresse{125, 4}); // the head's own address
+    O_AJOUTER(c.entree, 30, adresse{125, 4});
+    EXPECT_EQ(c.lancer(), 32);
+    EXPECT_EQ(lire_log(c.d1->ordre), (std::vector<entree_log>{{30, 125, 4}, {31, 125, 4}}));
+    EXPECT_EQ(lire_log(c.d2->ordre), (std::vector<entree_log>{{30, 125, 4}, {31, 125, 4}}));
+}
+
+TEST(simulation, negative_times_arrive_in_the_first_pass) {
+    course c;
+    O_AJOUTER(c.entree, -50, adresse{125, 4});
+    EXPECT_EQ(c.lancer(), 1);
+    EXPECT_EQ(lire_log(c.d1->ordre), (std::vector<entree_log>{{0, 125, 4}}));
+}
+
+TEST(simulation, unserved_or_late_requests_run_to_the_32000_pass_limit) {
+    {
+        course c;
+        O_AJOUTER(c.entree, 32000, adresse{125, 4}); // 3200 ms: never arrives
+        int16_t dernier = -1;
+        c.crochets.affichage = [&](int16_t temps, int16_t, bool) { dernier = temps; };
+        EXPECT_EQ(c.lancer(), 32000);
+        EXPECT_EQ(dernier, 31999);
+        EXPECT_EQ(O_ESTVIDE(c.entree), 0);
+        EXPECT_TRUE(c.partagees.empty());
+    }
+    {
+        course c;
+        O_AJOUTER(c.entree, 0, adresse{300, 4}); // off the disk
+        EXPECT_EQ(c.lancer(), 32000);
+        EXPECT_EQ(O_ESTVIDE(c.d1->ordre), 1);
+    }
+}
+
+TEST(simulation, q_or_q_stops_after_completing_the_pass) {
+    for (const char* t : {"q", "Q", "xQ"}) {
+        course c;
+        c.defauts();
+        c.touches(t);
+        int affichages = 0;
+        c.crochets.affichage = [&](int16_t, int16_t, bool) { ++affichages; };
+        const auto attendu = static_cast<int16_t>(std::string(t).size());
+        EXPECT_EQ(c.lancer(), attendu) << t;
+        EXPECT_EQ(affichages, attendu) << t;
+        EXPECT_EQ(c.partagees.size(), 9u) << t; // the arrivals of that pass were made
+    }
+}
+
+TEST(simulation, an_extended_key_is_two_keys_and_page_down_stops_the_run) {
+    course c;
+    c.defauts();
+    c.touches(std::string("\0Q", 2)); // Page Down: 0, then scan code 81
+    EXPECT_EQ(c.lancer(), 2);
+}
+
+TEST(simulation, keys_8_2_and_space_cycle_the_detail_with_wrap) {
+    struct cas {
+        const char* touches;
+        std::vector<int> details;
+    };
+    const cas table[] = {
+        {"8888", {1, 2, 3, 0}},
+        {"2222", {3, 2, 1, 0}},
+        {"88 x2", {1, 2, 0, 0, 3}},
+        {"2 ", {3, 0}},
+    };
+    for (const auto& t : table) {
+        course c;
+        O_AJOUTER(c.entree, 200, adresse{125, 4}); // keeps the run going
+        c.touches(t.touches);
+        std::vector<int> vus;
+        c.crochets.affichage = [&](int16_t temps, int16_t detail, bool) {
+            if (temps < static_cast<int16_t>(t.details.size())) vus.push_back(detail);
+        };
+        c.lancer();
+        EXPECT_EQ(vus, t.details) << t.touches;
+    }
+}
+
+TEST(simulation, the_whole_screen_is_redrawn_every_tenth_tick) {
+    course c;
+    c.defauts();
+    std::vector<int> complets;
+    c.crochets.affichage = [&](int16_t temps, int16_t, bool complet) {
+        if (complet) complets.push_back(temps);
+    };
+    c.touches(std::string(25, 'x') + "q");
+    c.lancer();
+    EXPECT_EQ(complets, (std::vector<int>{0, 10, 20}));
+}
+
+} // namespace
