@@ -1,0 +1,106 @@
+// The tick loop at the fast speed (no keyboard, no screen) on the default run and on a
+// heavy one, and filling the arrival list the way the entry screen orders it.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "engine/arrivees.h"
+#include "main/simulation.h"
+
+namespace {
+
+std::vector<requete> requetes_par_defaut() {
+    const int16_t table[][2] = {{85, 2},  {145, 7}, {90, 10}, {180, 2}, {95, 15},
+                                {150, 0}, {100, 7}, {175, 7}, {130, 2}};
+    std::vector<requete> v;
+    for (auto& r : table)
+        v.push_back({0, adresse{r[0], r[1]}});
+    return v;
+}
+
+// n requests on the default disk, arriving over the first 3000 ms, in entry order.
+std::vector<requete> requetes_lourdes(int n) {
+    std::mt19937 alea(12345);
+    std::vector<requete> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(
+            {static_cast<int16_t>(alea() % 3000 * 10),
+             adresse{static_cast<int16_t>(1 + alea() % 200), static_cast<int16_t>(alea() % 16)}});
+    return O_ORDRESAISIE(v);
+}
+
+int16_t une_course(const std::vector<requete>& arrivees) {
+    output* entree = O_INIT();
+    for (const requete& r : arrivees)
+        O_AJOUTER(entree, r.temps, r.adr);
+    disque* d1 = D_INIT();
+    disque* d2 = D_INIT();
+    disque* d3 = D_INIT();
+    adresses_partagees partagees;
+    const int16_t temps = MAIN_SIMULATION(entree, d1, d2, d3, partagees, {});
+    D_LIBERER(d1);
+    D_LIBERER(d2);
+    D_LIBERER(d3);
+    O_LIBERER(entree);
+    return temps;
+}
+
+void BM_course_par_defaut(benchmark::State& state) {
+    const auto arrivees = requetes_par_defaut();
+    int16_t temps = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(temps = une_course(arrivees));
+    state.counters["passes"] = temps;
+    state.SetItemsProcessed(state.iterations() * temps);
+}
+BENCHMARK(BM_course_par_defaut)->Unit(benchmark::kMillisecond);
+
+void BM_course_lourde(benchmark::State& state) {
+    const auto arrivees = requetes_lourdes(static_cast<int>(state.range(0)));
+    int16_t temps = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(temps = une_course(arrivees));
+    state.counters["passes"] = temps;
+    state.SetItemsProcessed(state.iterations() * temps);
+}
+BENCHMARK(BM_course_lourde)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+
+std::vector<requete> saisies(int n) {
+    std::mt19937 alea(99);
+    std::vector<requete> v;
+    // Few distinct times, so that groups of equal times are large.
+    for (int i = 0; i < n; ++i)
+        v.push_back(
+            {static_cast<int16_t>(alea() % 50 * 10),
+             adresse{static_cast<int16_t>(1 + alea() % 200), static_cast<int16_t>(alea() % 16)}});
+    return v;
+}
+
+// Entering n requests and building the arrival list in the entry screen's order.
+void BM_saisie_rapide(benchmark::State& state) {
+    const auto v = saisies(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        output* o = O_INIT();
+        for (const requete& r : O_ORDRESAISIE(v))
+            O_AJOUTER(o, r.temps, r.adr);
+        benchmark::DoNotOptimize(o);
+        O_LIBERER(o);
+    }
+}
+BENCHMARK(BM_saisie_rapide)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same by the entry screen's way, a full O_TRI after each request: O(n^3).
+void BM_saisie_litterale(benchmark::State& state) {
+    const auto v = saisies(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        output* o = O_INIT();
+        for (const requete& r : v)
+            O_SAISIR(o, r.temps, r.adr);
+        benchmark::DoNotOptimize(o);
+        O_LIBERER(o);
+    }
+}
+BENCHMARK(BM_saisie_litterale)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+} // namespace
