@@ -16,8 +16,10 @@ enum class Backend { Headless, Window };
 
 struct Config {
     Backend backend = Backend::Headless;
-    std::string script_touches; // key script text (headless); empty: no keys
+    std::string script_touches;          // key script text (headless); empty: no keys
     std::filesystem::path dossier_dumps; // empty: no dumps
+    int largeur_fenetre = 960;           // the window's first size (window)
+    int hauteur_fenetre = 720;
 };
 
 // Puts the machine back to power-on state with this backend: mode 3, cleared screens,

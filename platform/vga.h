@@ -16,11 +16,11 @@ constexpr int hauteur_px = 200;
 constexpr int taille_ecran = largeur_px * hauteur_px; // 64000 bytes
 
 // Ports the program touches.
-constexpr uint16_t port_dac_lecture = 0x3C7; // read index
+constexpr uint16_t port_dac_lecture = 0x3C7;  // read index
 constexpr uint16_t port_dac_ecriture = 0x3C8; // write index
-constexpr uint16_t port_dac_donnee = 0x3C9; // red, green, blue in turn
-constexpr uint16_t port_etat = 0x3DA; // input status 1
-constexpr uint8_t bit_retrace = 0x08; // set during the vertical retrace
+constexpr uint16_t port_dac_donnee = 0x3C9;   // red, green, blue in turn
+constexpr uint16_t port_etat = 0x3DA;         // input status 1
+constexpr uint8_t bit_retrace = 0x08;         // set during the vertical retrace
 
 // The mode 13h frame buffer: 64000 bytes, pixel (x, y) at byte y * 320 + x. The
 // pointer never changes for the life of the process (a machine reset clears the

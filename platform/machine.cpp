@@ -1,0 +1,394 @@
+// The emulated machine: the mode 13h frame buffer, the colour registers behind their
+// ports, the status port's retrace, the BIOS mode switch and tick count, and what the
+// dumps see of the screen.
+#include "platform/interne.h"
+#include "platform/dos.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace plat {
+
+Machine& machine() {
+    static Machine m;
+    return m;
+}
+
+Sortie& sortie() {
+    Machine& m = machine();
+    if (!m.sortie) m.sortie = creer_sortie_sans_fenetre();
+    return *m.sortie;
+}
+
+// --- Clocks --------------------------------------------------------------------------
+
+// The fraction of a frame, in millionths, at time t: frame k begins when t * 70 reaches
+// k * 1000000. The retrace takes the first fourteenth of each frame.
+constexpr Micro phase_retrace = 71429; // ceil(1000000 / 14)
+
+bool en_retrace(Micro t) {
+    return (t * images_par_seconde) % un_million < phase_retrace;
+}
+
+Micro prochain_changement_retrace(Micro t) {
+    Micro k = t * images_par_seconde / un_million;
+    Micro cible = en_retrace(t) ? k * un_million + phase_retrace : (k + 1) * un_million;
+    return (cible + images_par_seconde - 1) / images_par_seconde;
+}
+
+// The BIOS counts the timer's 1193182 Hz in steps of 65536.
+constexpr int64_t hz_timer = 1193182;
+constexpr int64_t pas_timer = 65536;
+
+uint32_t ticks_bios(Micro t) {
+    return static_cast<uint32_t>(t * hz_timer / (pas_timer * un_million));
+}
+
+Micro prochain_tick_bios(Micro t) {
+    int64_t suivant = static_cast<int64_t>(t * hz_timer / (pas_timer * un_million)) + 1;
+    return (suivant * pas_timer * un_million + hz_timer - 1) / hz_timer;
+}
+
+// --- Colours -------------------------------------------------------------------------
+
+std::array<std::array<uint8_t, 3>, 256> palette_bios() {
+    std::array<std::array<uint8_t, 3>, 256> p{};
+    // 0-15: the 16 EGA colours; brown is dark yellow with half its green.
+    for (int i = 0; i < 16; ++i) {
+        uint8_t clair = (i & 8) ? 21 : 0;
+        auto niveau = [&](int bit) { return static_cast<uint8_t>(((i & bit) ? 42 : 0) + clair); };
+        p[static_cast<size_t>(i)] = {niveau(4), niveau(2), niveau(1)};
+    }
+    p[6] = {42, 21, 0};
+    // 16-31: sixteen greys.
+    constexpr uint8_t gris[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+    for (int i = 0; i < 16; ++i)
+        p[static_cast<size_t>(16 + i)] = {gris[i], gris[i], gris[i]};
+    // 32-247: three intensities, each in three saturations, each a ring of 24 hues from
+    // blue through magenta, red, yellow, green and cyan back towards blue. A ring walks
+    // one channel at a time between the five levels of its block.
+    constexpr uint8_t niveaux[9][5] = {
+        {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+        {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+        {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+    };
+    for (int bloc = 0; bloc < 9; ++bloc) {
+        const uint8_t* l = niveaux[bloc];
+        for (int h = 0; h < 24; ++h) {
+            int seg = h / 4, pas = h % 4;
+            int r = 0, g = 0, b = 0;
+            switch (seg) {
+            case 0:
+                r = pas, g = 0, b = 4;
+                break; // blue -> magenta: red rises
+            case 1:
+                r = 4, g = 0, b = 4 - pas;
+                break; // magenta -> red: blue falls
+            case 2:
+                r = 4, g = pas, b = 0;
+                break; // red -> yellow: green rises
+            case 3:
+                r = 4 - pas, g = 4, b = 0;
+                break; // yellow -> green: red falls
+            case 4:
+                r = 0, g = 4, b = pas;
+                break; // green -> cyan: blue rises
+            default:
+                r = 0, g = 4 - pas, b = 4;
+                break; // cyan -> blue: green falls
+            }
+            p[static_cast<size_t>(32 + bloc * 24 + h)] = {l[r], l[g], l[b]};
+        }
+    }
+    // 248-255 stay black.
+    return p;
+}
+
+std::array<std::array<uint8_t, 3>, 16> couleurs_texte() {
+    std::array<std::array<uint8_t, 3>, 16> c{};
+    for (int i = 0; i < 16; ++i) {
+        uint8_t clair = (i & 8) ? 0x55 : 0;
+        auto niveau = [&](int bit) { return static_cast<uint8_t>(((i & bit) ? 0xAA : 0) + clair); };
+        c[static_cast<size_t>(i)] = {niveau(4), niveau(2), niveau(1)};
+    }
+    c[6] = {0xAA, 0x55, 0x00};
+    return c;
+}
+
+// --- Reset and start -----------------------------------------------------------------
+
+void reset(const Config& config) {
+    Machine& m = machine();
+    m.sortie.reset(); // the old backend goes first (a window closes)
+    m = Machine{};    // every field to power-on; the frame buffer is cleared in place
+    m.dac = palette_bios();
+    m.cellules.fill(0x0720);
+    m.dossier_dumps = config.dossier_dumps;
+    m.numero_dump = 0;
+    m.backend = config.backend;
+    if (config.backend == Backend::Window) {
+        m.sortie = creer_sortie_fenetre(config);
+        if (!m.sortie) throw std::runtime_error("this build has no window backend");
+    } else {
+        m.sortie = creer_sortie_sans_fenetre();
+    }
+    m.sortie->ajouter_script(config.script_touches);
+}
+
+void demarrer_depuis_environnement() {
+    Config config;
+    config.backend = Backend::Window;
+    const char* video = std::getenv("SIMDISQUE_VIDEO");
+    if (video && *video) {
+        std::string v = video;
+        if (v == "headless") {
+            config.backend = Backend::Headless;
+        } else if (v != "window") {
+            std::cerr << "simdisque: SIMDISQUE_VIDEO must be headless or window, not \"" << v
+                      << "\"\n";
+            std::exit(2);
+        }
+    }
+    if (const char* touches = std::getenv("SIMDISQUE_KEYS"); touches && *touches) {
+        std::ifstream f(touches, std::ios::binary);
+        if (!f) {
+            std::cerr << "simdisque: cannot read the key script " << touches << "\n";
+            std::exit(2);
+        }
+        std::ostringstream s;
+        s << f.rdbuf();
+        config.script_touches = s.str();
+    }
+    if (const char* dumps = std::getenv("SIMDISQUE_DUMP"); dumps && *dumps)
+        config.dossier_dumps = dumps;
+    try {
+        reset(config);
+    } catch (const std::exception& e) {
+        std::cerr << "simdisque: " << e.what() << "\n";
+        std::exit(config.backend == Backend::Headless ? 2 : 1);
+    }
+}
+
+void fin_programme() {
+    sortie().fin();
+}
+
+double horloge_ms() {
+    return static_cast<double>(sortie().maintenant()) / 1000.0;
+}
+
+void ajouter_touches(const std::string& script) {
+    sortie().ajouter_script(script);
+}
+
+// --- Texts on the graphic screen -----------------------------------------------------
+
+void noter_texte(int x_px, int y_px, int couleur, bool transparent, const char* texte) {
+    Machine& m = machine();
+    TexteNote n{x_px, y_px, couleur, transparent, texte ? texte : ""};
+    for (TexteNote& t : m.textes)
+        if (t.x_px == x_px && t.y_px == y_px) {
+            t = n;
+            return;
+        }
+    m.textes.push_back(n);
+}
+
+void noter_ou_retirer(int x_px, int y_px, int couleur, bool transparent, const std::string& cp437) {
+    Machine& m = machine();
+    if (cp437.empty()) {
+        std::erase_if(m.textes,
+                      [&](const TexteNote& t) { return t.x_px == x_px && t.y_px == y_px; });
+        return;
+    }
+    noter_texte(x_px, y_px, couleur, transparent, cp437.c_str());
+}
+
+void noter_effacement() {
+    machine().textes.clear();
+}
+
+std::string texte_ecran() {
+    const Machine& m = machine();
+    std::string s;
+    if (m.mode == 0x13) {
+        s = "mode 13h\n";
+        for (const TexteNote& t : m.textes)
+            s += std::to_string(t.x_px) + " " + std::to_string(t.y_px) + " " +
+                 std::to_string(t.couleur) + (t.transparent ? " t " : " o ") +
+                 cp437_vers_utf8(t.texte) + "\n";
+        return s;
+    }
+    s = "mode 3\n";
+    for (int l = 0; l < 25; ++l) {
+        std::string rangee;
+        for (int c = 0; c < 80; ++c) {
+            auto ch = static_cast<char>(m.cellules[static_cast<size_t>(l * 80 + c)] & 0xFF);
+            rangee += ch == 0 ? ' ' : ch;
+        }
+        rangee.erase(rangee.find_last_not_of(' ') + 1);
+        s += cp437_vers_utf8(rangee) + "\n";
+    }
+    return s;
+}
+
+// --- Pictures ------------------------------------------------------------------------
+
+void dessiner_texte_rgb(std::vector<uint8_t>& rgb) {
+    const Machine& m = machine();
+    const auto couleurs = couleurs_texte();
+    const uint8_t* police = vga::police_cp437();
+    rgb.resize(size_t{640} * 200 * 3);
+    for (int l = 0; l < 25; ++l)
+        for (int c = 0; c < 80; ++c) {
+            uint16_t cellule = m.cellules[static_cast<size_t>(l * 80 + c)];
+            const uint8_t* glyphe = police + (cellule & 0xFF) * 8;
+            const auto& avant = couleurs[(cellule >> 8) & 0x0F];
+            const auto& fond = couleurs[(cellule >> 12) & 0x07]; // bit 7 is blink, not shown
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    bool allume = glyphe[y] & (0x80 >> x);
+                    size_t i =
+                        (static_cast<size_t>(l * 8 + y) * 640 + static_cast<size_t>(c * 8 + x)) * 3;
+                    const auto& col = allume ? avant : fond;
+                    rgb[i] = col[0];
+                    rgb[i + 1] = col[1];
+                    rgb[i + 2] = col[2];
+                }
+        }
+}
+
+std::vector<uint8_t> image_ecran_rgb() {
+    const Machine& m = machine();
+    std::vector<uint8_t> image(size_t{image_largeur} * image_hauteur * 3);
+    std::vector<uint8_t> source; // 8-bit RGB of the screen, 320x200 or 640x200
+    int largeur = 0;
+    if (m.mode == 0x13) {
+        largeur = vga::largeur_px;
+        source.resize(size_t{vga::taille_ecran} * 3);
+        for (size_t i = 0; i < vga::taille_ecran; ++i)
+            for (size_t k = 0; k < 3; ++k)
+                source[i * 3 + k] = niveau_8bits(m.dac[m.ecran[i]][k]);
+    } else {
+        largeur = 640;
+        dessiner_texte_rgb(source);
+    }
+    // Nearest neighbour: 200 rows stretched to 480 give the 4:3 shape of the screen.
+    for (int y = 0; y < image_hauteur; ++y) {
+        int sy = y * vga::hauteur_px / image_hauteur;
+        for (int x = 0; x < image_largeur; ++x) {
+            int sx = x * largeur / image_largeur;
+            size_t d = (static_cast<size_t>(y) * image_largeur + static_cast<size_t>(x)) * 3;
+            size_t s =
+                (static_cast<size_t>(sy) * static_cast<size_t>(largeur) + static_cast<size_t>(sx)) *
+                3;
+            for (size_t k = 0; k < 3; ++k)
+                image[d + k] = source[s + k];
+        }
+    }
+    return image;
+}
+
+void ecrire_dump() {
+    Machine& m = machine();
+    if (m.dossier_dumps.empty()) return;
+    std::error_code erreur;
+    std::filesystem::create_directories(m.dossier_dumps, erreur);
+    char nom[16];
+    std::snprintf(nom, sizeof nom, "%04d", ++m.numero_dump);
+    std::vector<uint8_t> png = encoder_png(image_largeur, image_hauteur, image_ecran_rgb());
+    std::ofstream(m.dossier_dumps / (std::string(nom) + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(m.dossier_dumps / (std::string(nom) + ".txt"), std::ios::binary) << texte_ecran();
+}
+
+} // namespace plat
+
+// --- The hardware as the program sees it ---------------------------------------------
+
+namespace vga {
+
+uint8_t* video_buffer() {
+    return plat::machine().ecran.data();
+}
+
+void outp(uint16_t port, uint8_t valeur) {
+    plat::Machine& m = plat::machine();
+    switch (port) {
+    case port_dac_ecriture:
+        m.index_ecriture = valeur;
+        m.composante_ecriture = 0;
+        break;
+    case port_dac_lecture:
+        m.index_lecture = valeur;
+        m.composante_lecture = 0;
+        break;
+    case port_dac_donnee:
+        // The colour registers keep only 6 bits per channel.
+        m.dac[m.index_ecriture][static_cast<size_t>(m.composante_ecriture)] = valeur & 0x3F;
+        if (++m.composante_ecriture == 3) {
+            m.composante_ecriture = 0;
+            ++m.index_ecriture;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+uint8_t inp(uint16_t port) {
+    plat::Machine& m = plat::machine();
+    if (port == port_dac_donnee) {
+        uint8_t v = m.dac[m.index_lecture][static_cast<size_t>(m.composante_lecture)];
+        if (++m.composante_lecture == 3) {
+            m.composante_lecture = 0;
+            ++m.index_lecture;
+        }
+        return v;
+    }
+    if (port != port_etat) return 0;
+    plat::Sortie& s = plat::sortie();
+    int etat = plat::en_retrace(s.maintenant()) ? bit_retrace : 0;
+    if (etat == m.dernier_etat) {
+        // A poll loop would read the same value until the bit changes: wait for that.
+        s.attendre_jusqua(plat::prochain_changement_retrace(s.maintenant()));
+        etat = m.dernier_etat ^ bit_retrace;
+    }
+    bool debut = etat && m.dernier_etat == 0;
+    m.dernier_etat = etat;
+    if (debut) s.debut_retrace();
+    return static_cast<uint8_t>(etat);
+}
+
+void int10_mode(uint8_t mode) {
+    plat::Machine& m = plat::machine();
+    if (mode != 0x13 && mode != 0x03) return;
+    m.mode = mode;
+    m.ecran.fill(0);
+    m.cellules.fill(0x0720);
+    m.dac = plat::palette_bios();
+    m.curseur_col = m.curseur_ligne = 0;
+    m.textes.clear();
+}
+
+uint8_t mode_courant() {
+    return plat::machine().mode;
+}
+
+uint32_t bios_ticks() {
+    plat::Machine& m = plat::machine();
+    plat::Sortie& s = plat::sortie();
+    int64_t t = plat::ticks_bios(s.maintenant());
+    if (t == m.dernier_ticks) {
+        s.attendre_jusqua(plat::prochain_tick_bios(s.maintenant()));
+        t = std::max<int64_t>(plat::ticks_bios(s.maintenant()), m.dernier_ticks + 1);
+    }
+    m.dernier_ticks = t;
+    return static_cast<uint32_t>(t);
+}
+
+} // namespace vga

@@ -1,0 +1,138 @@
+// The key script of the headless runs: tokens separated by blanks or line ends, each typed
+// character by character, except <name>, which is one key (or a wait).
+#include "platform/interne.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+struct Nom {
+    const char* nom;
+    int code;
+    int scan; // an extended key: 0 then its scan code
+};
+
+constexpr Nom noms[] = {
+    {"space", ' ', -1}, {"enter", 13, -1}, {"esc", 27, -1}, {"bs", 8, -1},   {"tab", 9, -1},
+    {"lt", '<', -1},    {"up", 0, 72},     {"down", 0, 80}, {"left", 0, 75}, {"right", 0, 77},
+    {"pgup", 0, 73},    {"pgdn", 0, 81},   {"home", 0, 71}, {"end", 0, 79},  {"ins", 0, 82},
+    {"del", 0, 83},     {"f1", 0, 59},     {"f2", 0, 60},   {"f3", 0, 61},   {"f4", 0, 62},
+    {"f5", 0, 63},      {"f6", 0, 64},     {"f7", 0, 65},   {"f8", 0, 66},   {"f9", 0, 67},
+    {"f10", 0, 68},
+};
+
+bool blanc(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+} // namespace
+
+std::vector<ToucheScript> lire_script(const std::string& script) {
+    std::vector<ToucheScript> touches;
+    Micro attente = 0;
+    bool debut = true;
+    auto ajouter = [&](int code) {
+        touches.push_back({code, debut, attente});
+        debut = false;
+        attente = 0;
+    };
+    size_t i = 0;
+    while (i < script.size()) {
+        if (blanc(script[i])) {
+            ++i;
+            debut = true;
+            continue;
+        }
+        if (script[i] != '<') {
+            size_t fin = i + 1;
+            while (fin < script.size() && !blanc(script[fin]) && script[fin] != '<')
+                ++fin;
+            for (char c : utf8_vers_cp437(script.substr(i, fin - i)))
+                ajouter(static_cast<uint8_t>(c));
+            i = fin;
+            continue;
+        }
+        size_t fin = script.find('>', i);
+        if (fin == std::string::npos)
+            throw std::invalid_argument("key script: '<' without '>' (write <lt> for '<')");
+        std::string nom = script.substr(i + 1, fin - i - 1);
+        i = fin + 1;
+        if (nom.rfind("wait:", 0) == 0) {
+            std::string ms = nom.substr(5);
+            if (ms.empty() || ms.size() > 9 ||
+                ms.find_first_not_of("0123456789") != std::string::npos)
+                throw std::invalid_argument("key script: bad wait <" + nom + ">");
+            attente += std::stoll(ms) * 1000;
+            continue;
+        }
+        const Nom* trouve = nullptr;
+        for (const Nom& n : noms)
+            if (nom == n.nom) trouve = &n;
+        if (!trouve) throw std::invalid_argument("key script: unknown key <" + nom + ">");
+        ajouter(trouve->code);
+        if (trouve->scan >= 0) ajouter(trouve->scan);
+    }
+    return touches;
+}
+
+namespace {
+
+// The headless backend: a virtual clock that waits jump forward, and the key script.
+class SansFenetre final : public Sortie {
+  public:
+    Micro maintenant() override { return horloge_; }
+    void attendre_jusqua(Micro t) override { horloge_ = std::max(horloge_, t); }
+
+    bool touche_prete() override {
+        if (touches_.empty()) return false;
+        const ToucheScript& k = touches_.front();
+        if (horloge_ < derniere_livraison_ + k.attente) return false;
+        annoncer(k);
+        return true;
+    }
+
+    int prendre_touche() override {
+        if (touches_.empty()) {
+            ecrire_dump();
+            throw ArretProgramme(3, "key script exhausted: the program waits for a key");
+        }
+        ToucheScript k = touches_.front();
+        attendre_jusqua(derniere_livraison_ + k.attente);
+        annoncer(k);
+        touches_.pop_front();
+        annoncee_ = false;
+        derniere_livraison_ = horloge_;
+        return k.code;
+    }
+
+    void ajouter_script(const std::string& script) override {
+        for (const ToucheScript& k : lire_script(script))
+            touches_.push_back(k);
+    }
+
+    void fin() override { ecrire_dump(); }
+
+  private:
+    // The dump of a token is written before its first key is delivered.
+    void annoncer(const ToucheScript& k) {
+        if (k.debut_jeton && !annoncee_) ecrire_dump();
+        annoncee_ = true;
+    }
+
+    Micro horloge_ = 0;
+    Micro derniere_livraison_ = 0;
+    bool annoncee_ = false;
+    std::deque<ToucheScript> touches_;
+};
+
+} // namespace
+
+std::unique_ptr<Sortie> creer_sortie_sans_fenetre() {
+    return std::make_unique<SansFenetre>();
+}
+
+} // namespace plat

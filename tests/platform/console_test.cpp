@@ -1,0 +1,4 @@
+#include "platform/dos.h"
+#include "platform/machine.h"
+
+#include <gtest/gtest.h>
