@@ -1,0 +1,68 @@
+// simdisque-art: draws the program's six pictures and writes them as PCX files.
+//
+//   simdisque-art [--png] OUTDIR
+//
+// --png also writes OUTDIR/<name>.png (each pixel doubled) to look at them, and views
+// with the program's texts over them (fin-menu, fin-log, debreq-saisie).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/vga.h"
+#include "tools/art/pcx_writer.h"
+#include "tools/art/pictures.h"
+#include "tools/art/preview.h"
+
+namespace {
+
+bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool png = false, bad = false;
+    std::string dir;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--png")
+            png = true;
+        else if (dir.empty() && !arg.empty() && arg[0] != '-')
+            dir = arg;
+        else
+            bad = true;
+    }
+    if (bad || dir.empty()) {
+        std::fprintf(stderr, "usage: simdisque-art [--png] OUTDIR\n");
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const uint8_t* font = vga::rom_char_set();
+    const std::vector<art::Picture> pictures = art::make_pictures(font);
+    for (const art::Picture& p : pictures)
+        if (!write_file(std::filesystem::path(dir) / p.name, art::encode_pcx(p.canvas))) {
+            std::fprintf(stderr, "simdisque-art: cannot write %s in %s\n", p.name.c_str(),
+                         dir.c_str());
+            return 1;
+        }
+    if (!png) return 0;
+    std::vector<art::Picture> views = pictures;
+    for (art::Picture& v : art::make_previews(pictures, font))
+        views.push_back(std::move(v));
+    for (const art::Picture& p : views) {
+        const std::filesystem::path path =
+            (std::filesystem::path(dir) / p.name).replace_extension(".png");
+        if (!write_file(path, art::encode_png(p.canvas, 2))) {
+            std::fprintf(stderr, "simdisque-art: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
