@@ -1,0 +1,73 @@
+// One register at a time, and ranges saved into and loaded from a palette record.
+#include "machine_test.h"
+
+namespace {
+
+using Palette = MachineGfx;
+
+TEST_F(Palette, ARegisterReadsBackWhatWasWritten) {
+    RGB_color c{12, 34, 56};
+    GFX_ECRIRECOULEUR_REG(200, &c);
+    RGB_color lu{};
+    EXPECT_EQ(GFX_LIRECOULEUR_REG(200, &lu), &lu);
+    EXPECT_EQ(lu, c);
+    GFX_ECRIRECOULEUR_REG(0x100 + 7, &c); // the low byte is the register
+    EXPECT_EQ(lire_registre(7), c);
+}
+
+TEST_F(Palette, SavedWholePaletteRestoresEveryRegister) {
+    RGB_palette p{};
+    GFX_LIREPALETTE(0, 255, &p);
+    const auto avant = copie_registres();
+    for (int reg = 0; reg < 256; ++reg)
+        ecrire_registre(reg, static_cast<uint8_t>(reg % 64), 1, 2);
+    GFX_CHARGEPALETTE(0, 255, &p);
+    EXPECT_EQ(copie_registres(), avant);
+}
+
+RGB_palette palette_marquee() {
+    RGB_palette p{};
+    p.start_reg = -7;
+    p.end_reg = -7;
+    for (auto& c : p.colors)
+        c = RGB_color{99, 99, 99};
+    return p;
+}
+
+TEST_F(Palette, ARangeSaveFillsOnlyItsEntriesAndRecordsTheRange) {
+    for (int reg = 0; reg < 256; ++reg)
+        ecrire_registre(reg, static_cast<uint8_t>(reg % 64), 0, 0);
+    RGB_palette p = palette_marquee();
+    GFX_LIREPALETTE(10, 20, &p);
+    EXPECT_EQ(p.start_reg, 10);
+    EXPECT_EQ(p.end_reg, 20);
+    for (int reg = 0; reg < 256; ++reg) {
+        SCOPED_TRACE(reg);
+        const bool lu = reg >= 10 && reg <= 20;
+        EXPECT_EQ(p.colors[reg].red, lu ? reg % 64 : 99);
+    }
+}
+
+TEST_F(Palette, AnEmptyRangeReadsAndWritesNothingButIsRecorded) {
+    RGB_palette p = palette_marquee();
+    GFX_LIREPALETTE(20, 10, &p);
+    EXPECT_EQ(p.start_reg, 20);
+    EXPECT_EQ(p.end_reg, 10);
+    EXPECT_EQ(p.colors[15].red, 99);
+    const auto avant = copie_registres();
+    GFX_CHARGEPALETTE(20, 10, &p);
+    EXPECT_EQ(copie_registres(), avant);
+}
+
+TEST_F(Palette, LoadGoesByItsArgumentsNotTheSavedRange) {
+    RGB_palette p{};
+    for (int reg = 0; reg < 256; ++reg)
+        p.colors[reg] = RGB_color{static_cast<uint8_t>(reg % 64), 5, 6};
+    p.start_reg = 10;
+    p.end_reg = 20;
+    GFX_CHARGEPALETTE(0, 255, &p);
+    for (int reg = 0; reg < 256; ++reg)
+        EXPECT_EQ(lire_registre(reg), p.colors[reg]) << reg;
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+// 8x8 text cells, opaque and transparent, and the text list of the headless dump.
+#include <string>
+
+#include "machine_test.h"
+
+namespace {
+
+using Texte = MachineGfx;
+
+// True when the cell at (x, y) shows glyph c: glyph pixels in couleur, the others fond.
+bool cellule_montre(int x, int y, const uint8_t* glyphe, uint8_t couleur, uint8_t fond) {
+    for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 8; ++k) {
+            const uint8_t attendu = (glyphe[r] & (0x80 >> k)) ? couleur : fond;
+            if (pixel(x + k, y + r) != attendu) return false;
+        }
+    return true;
+}
+
+const uint8_t* rom(char c) {
+    return vga::rom_char_set() + static_cast<uint8_t>(c) * 8;
+}
+
+TEST_F(Texte, EmptyTextPaintsOnlyTheZeroCell) {
+    GFX_EFFACEECRAN(9);
+    GFX_PRINTF(0, 0, 15, "", 0);
+    EXPECT_EQ(compter(0), 64);
+    EXPECT_TRUE(cellule_montre(0, 0, rom('\0'), 15, 0));
+
+    GFX_EFFACEECRAN(9);
+    GFX_PRINTF(0, 0, 15, "", 1);
+    EXPECT_EQ(compter(9), vga::taille_ecran);
+}
+
+TEST_F(Texte, OpaqueTextPaintsItsCellsAndOneCellOfZeroAfterThem) {
+    GFX_EFFACEECRAN(9);
+    GFX_PRINTF(16, 40, 0x10F, "Ab", 0);
+    EXPECT_TRUE(cellule_montre(16, 40, rom('A'), 15, 0));
+    EXPECT_TRUE(cellule_montre(24, 40, rom('b'), 15, 0));
+    EXPECT_TRUE(cellule_montre(32, 40, rom('\0'), 15, 0));
+    EXPECT_EQ(compter(9), vga::taille_ecran - 3 * 64) << "24 columns, 8 rows, nothing else";
+}
+
+TEST_F(Texte, TransparentTextKeepsEveryNonGlyphPixel) {
+    for (int i = 0; i < vga::taille_ecran; ++i)
+        ecran()[i] = static_cast<uint8_t>(1 + i % 7);
+    const auto avant = copie_ecran();
+    GFX_PRINTF(100, 50, 200, "Xy", 1);
+    for (int i = 0; i < vga::taille_ecran; ++i) {
+        const int x = i % 320, y = i / 320;
+        bool glyphe = false;
+        if (y >= 50 && y < 58 && x >= 100 && x < 116) {
+            const char c = x < 108 ? 'X' : 'y';
+            glyphe = rom(c)[y - 50] & (0x80 >> ((x - 100) % 8));
+        }
+        ASSERT_EQ(ecran()[i], glyphe ? 200 : avant[i]) << x << "," << y;
+    }
+}
+
+TEST_F(Texte, AShorterTextRedrawnInPlaceLeavesNoTrace) {
+    GFX_EFFACEECRAN(0);
+    GFX_PRINTF(40, 100, 7, "(99,4)", 0);
+    const auto seul = copie_ecran();
+    GFX_EFFACEECRAN(0);
+    GFX_PRINTF(40, 100, 7, "(100,4)", 0);
+    GFX_PRINTF(40, 100, 7, "(99,4)", 0);
+    EXPECT_EQ(copie_ecran(), seul);
+}
+
+TEST_F(Texte, ACellPastColumn319LandsOneRowLowerAtTheLeftEdge) {
+    GFX_EFFACEECRAN(9);
+    GFX_PRINTF(256, 20, 15, "ABCDEFGH", 0);
+    // The zero's cell: columns 0 to 7, rows 21 to 28.
+    for (int y = 21; y <= 28; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixel(x, y), 0) << x << "," << y;
+    EXPECT_EQ(pixel(0, 20), 9);
+    EXPECT_EQ(pixel(8, 21), 9);
+    EXPECT_TRUE(cellule_montre(312, 20, rom('H'), 15, 0));
+}
+
+TEST_F(Texte, CellRowsBelowTheLastRowAreDropped) {
+    GFX_EFFACEECRAN(9);
+    GFX_PRINTF(0, 196, 15, "AB", 0);
+    // Three cells keep their top four rows each; the rest would lie past the last byte.
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(pixel(k, 196 + r), (rom('A')[r] & (0x80 >> k)) ? 15 : 0);
+            EXPECT_EQ(pixel(8 + k, 196 + r), (rom('B')[r] & (0x80 >> k)) ? 15 : 0);
+            EXPECT_EQ(pixel(16 + k, 196 + r), 0);
+        }
+    EXPECT_EQ(compter(9), vga::taille_ecran - 3 * 32);
+}
+
+TEST_F(Texte, CodesFrom128DrawTheirCodePage437Glyph) {
+    GFX_EFFACEECRAN(9);
+    GFX_PRINTCHAR(0, 0, 0xC9, 4, 0);
+    EXPECT_TRUE(cellule_montre(0, 0, vga::police_cp437() + 0xC9 * 8, 4, 0));
+    GFX_PRINTCHAR(8, 0, 'A', 4, 1);
+    EXPECT_EQ(pixel(8, 7), 9) << "'A' has an empty bottom row, left alone when transparent";
+}
+
+TEST_F(Texte, EachTextIsNotedOnceForTheDumpAndAClearForgetsThem) {
+    GFX_EFFACEECRAN(0);
+    GFX_PRINTF(8, 76, 0x1D1, "Temps", 1);
+    GFX_PRINTF(55, 12, 3, "FIFO", 0);
+    const std::string texte = plat::texte_ecran();
+    EXPECT_NE(texte.find("8 76 209 t Temps"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("55 12 3 o FIFO"), std::string::npos) << texte;
+    GFX_EFFACEECRAN(0);
+    EXPECT_EQ(plat::texte_ecran().find("FIFO"), std::string::npos);
+}
+
+} // namespace
