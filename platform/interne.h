@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/machine.h"
+#include "platform/png.h"
 #include "platform/vga.h"
 
 #include <array>
@@ -51,6 +52,8 @@ class Sortie {
     virtual int prendre_touche() = 0;
     virtual void ajouter_script(const std::string& script) = 0;
     virtual void fin() = 0;
+    // Shows the screen now (window); for measuring a present.
+    virtual void presenter() {}
 };
 
 std::unique_ptr<Sortie> creer_sortie_sans_fenetre();
@@ -76,6 +79,7 @@ struct Machine {
 
     int dernier_etat = -1; // last value read from 3DAh, -1 before the first read
     int64_t dernier_ticks = -1;
+    bool ticks_relus = false; // the last read gave dernier_ticks a second time, without waiting
     uint32_t graine = 1;
     std::string reste_ligne; // what the last typed line still holds for the next reads
     // Where the last typed line was echoed, to take a refused answer off the screen.
@@ -111,9 +115,6 @@ std::string utf8_vers_cp437(const std::string& utf8);
 std::string cp437_vers_utf8(const std::string& cp437);
 int unicode_vers_cp437(uint32_t code); // -1 when code page 437 has no such character
 uint32_t cp437_vers_unicode(uint8_t c);
-
-// PNG of 8-bit RGB pixels, stored (uncompressed) deflate blocks.
-std::vector<uint8_t> encoder_png(int largeur, int hauteur, const std::vector<uint8_t>& rgb);
 
 // Key script: each token's keys, the first of a token marked, waits attached to the next key.
 struct ToucheScript {

@@ -383,7 +383,12 @@ uint32_t bios_ticks() {
     plat::Machine& m = plat::machine();
     plat::Sortie& s = plat::sortie();
     int64_t t = plat::ticks_bios(s.maintenant());
-    if (t == m.dernier_ticks) {
+    // A wait takes the count once as its start and then polls it: only the second read
+    // in a row of an unchanged count is a poll, which sleeps until the count moves on.
+    // So a one-tick wait lasts until the next tick, not two, and a zero-tick one not at all.
+    const bool sonder = t == m.dernier_ticks && m.ticks_relus;
+    m.ticks_relus = t == m.dernier_ticks && !sonder;
+    if (sonder) {
         s.attendre_jusqua(plat::prochain_tick_bios(s.maintenant()));
         t = std::max<int64_t>(plat::ticks_bios(s.maintenant()), m.dernier_ticks + 1);
     }
