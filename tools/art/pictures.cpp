@@ -242,7 +242,7 @@ void draw_arm(Canvas& c, int px, int py, int hx, int hy) {
     const auto [bx, by] = along(-7);
     const auto [fx, fy] = along(3);
     const std::array<std::pair<int, int>, 4> slider = {across(bx, by, 4), across(fx, fy, 3),
-                                                      across(fx, fy, -3), across(bx, by, -4)};
+                                                       across(fx, fy, -3), across(bx, by, -4)};
     fill_quad(c, slider, metal + 3);
     line(c, slider[0].first, slider[0].second, slider[1].first, slider[1].second, metal + 16);
     line(c, slider[1].first, slider[1].second, slider[2].first, slider[2].second, metal + 10);
@@ -271,27 +271,41 @@ void big_text(Canvas& c, const uint8_t* font, int x, int y, std::string_view s, 
     paint_ramp(c, m, x, y, ramp_first, ramp_count);
 }
 
-// A key cap with its label, then the word it stands for; returns the x after the word.
-int key_hint(Canvas& c, const uint8_t* font, int x, int y, std::string_view key,
-             std::string_view word) {
-    const int w = 8 * static_cast<int>(key.size()) + 7;
-    fill_round_rect(c, x, y, x + w, y + 12, 2, steel + 5);
-    hline(c, x + 2, x + w - 2, y + 1, steel + 12);
-    hline(c, x + 2, x + w - 2, y + 11, steel + 1);
-    frame_round_rect(c, x, y, x + w, y + 12, 2, steel + 2);
+// A key cap with its label, then the word it stands for.
+constexpr int cap_gap_px = 4;
+int cap_width(std::string_view key) {
+    return 8 * static_cast<int>(key.size()) + 8;
+}
+int hint_width(std::string_view key, std::string_view word) {
+    return cap_width(key) + cap_gap_px + 8 * static_cast<int>(word.size());
+}
+
+void key_hint(Canvas& c, const uint8_t* font, int x, int y, std::string_view key,
+              std::string_view word) {
+    const int x1 = x + cap_width(key) - 1;
+    fill_round_rect(c, x, y, x1, y + 12, 2, steel + 5);
+    hline(c, x + 2, x1 - 2, y + 1, steel + 12);
+    hline(c, x + 2, x1 - 2, y + 11, steel + 1);
+    frame_round_rect(c, x, y, x1, y + 12, 2, steel + 2);
     text(c, font, x + 4, y + 3, key, ink::echo, steel + 1);
-    const int wx = x + w + 5;
-    text(c, font, wx, y + 3, word, steel + 13, shadow);
-    return wx + 8 * static_cast<int>(word.size());
+    text(c, font, x1 + 1 + cap_gap_px, y + 3, word, steel + 13, shadow);
 }
 
 // "8 Haut   2 Bas   Espace Choisir", each key on its cap, centred on row y.
 void key_line(Canvas& c, const uint8_t* font, int y) {
-    const int total = (15 + 5 + 32) + 18 + (15 + 5 + 24) + 18 + (55 + 5 + 56);
+    struct Hint {
+        std::string_view key, word;
+    };
+    constexpr std::array<Hint, 3> hints = {{{"8", "Haut"}, {"2", "Bas"}, {"Espace", "Choisir"}}};
+    constexpr int spacing_px = 18;
+    int total = spacing_px * (static_cast<int>(hints.size()) - 1);
+    for (const Hint& h : hints)
+        total += hint_width(h.key, h.word);
     int x = (width_px - total) / 2;
-    x = key_hint(c, font, x, y, "8", "Haut") + 18;
-    x = key_hint(c, font, x, y, "2", "Bas") + 18;
-    key_hint(c, font, x, y, "Espace", "Choisir");
+    for (const Hint& h : hints) {
+        key_hint(c, font, x, y, h.key, h.word);
+        x += hint_width(h.key, h.word) + spacing_px;
+    }
 }
 
 // A rule that fades out towards both ends.
@@ -324,23 +338,17 @@ void seek_chart(Canvas& c, const uint8_t* font, int x0, int y0, int x1, int y1,
             put(c, left + (right - left) * t / 200, y, steel + 1);
     // Travel so far sets the height: the longest route (FIFO's, 555 tracks) fills the box.
     constexpr int longest = 555;
+    std::array<std::pair<int, int>, N> points{};
     int travelled = 0;
-    int px = left + (right - left) * path[0] / 200, py = top;
-    for (size_t i = 1; i < N; ++i) {
-        travelled += std::abs(path[i] - path[i - 1]);
-        const int x = left + (right - left) * path[i] / 200;
-        const int y = top + (bottom - top) * travelled / longest;
-        line(c, px, py, x, y, shades + 2);
-        px = x;
-        py = y;
-    }
-    px = left + (right - left) * path[0] / 200;
-    py = top;
-    travelled = 0;
     for (size_t i = 0; i < N; ++i) {
         if (i > 0) travelled += std::abs(path[i] - path[i - 1]);
-        const int x = left + (right - left) * path[i] / 200;
-        const int y = top + (bottom - top) * travelled / longest;
+        points[i] = {left + (right - left) * path[i] / 200,
+                     top + (bottom - top) * travelled / longest};
+    }
+    for (size_t i = 1; i < N; ++i)
+        line(c, points[i - 1].first, points[i - 1].second, points[i].first, points[i].second,
+             shades + 2);
+    for (const auto& [x, y] : points) {
         put(c, x, y, shades + 4);
         put(c, x + 1, y, shades + 4);
     }
