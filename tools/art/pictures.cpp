@@ -90,6 +90,22 @@ void darken(Canvas& c, int x, int y, int amount) {
     put(c, x, y, darker(get(c, x, y), amount));
 }
 
+// Lifts the backdrop inside an ellipse, most at its centre, as if lit from the front.
+void glow(Canvas& c, int cx, int cy, int rx, int ry, int strength) {
+    const int64_t full = int64_t{rx} * rx * ry * ry;
+    for (int dy = -ry; dy <= ry; ++dy)
+        for (int dx = -rx; dx <= rx; ++dx) {
+            const int64_t q = int64_t{dx} * dx * ry * ry + int64_t{dy} * dy * rx * rx;
+            if (q >= full) continue;
+            const int x = cx + dx, y = cy + dy, colour = get(c, x, y);
+            if (colour < bg || colour >= bg + bg_n) continue;
+            // strength * (1 - q / full) ramp steps towards the light end, dithered.
+            const int steps =
+                dithered(x, y, static_cast<int>((full - q) * 1000 / full), 1000, 0, strength + 1);
+            put(c, x, y, std::max(bg, colour - steps));
+        }
+}
+
 // cos of k * 11.25 degrees, times 1000, for k = 0 to 31 (sin is cos of k - 8). With y
 // pointing down, growing angles turn clockwise on screen.
 int cos32(int k) {
@@ -363,6 +379,7 @@ void draw_title(Canvas& c, const uint8_t* font) {
     paint_ramp(c, tall, centred_x(subtitle), 32, sub, sub_n);
 
     const Platter p{82, 92, 70, 30, 7, 8, 26, 28};
+    glow(c, 84, 100, 110, 62, 16);
     draw_platter(c, p);
     const auto [hx, hy] = on_platter(p, head_rho, p.head_angle);
     draw_arm(c, 158, 116, hx, hy);
