@@ -31,7 +31,7 @@ const Picture* find(const std::vector<Picture>& pictures, std::string_view name)
 std::vector<Picture> make_previews(const std::vector<Picture>& pictures, const uint8_t* font) {
     std::vector<Picture> out;
     if (const Picture* fin = find(pictures, "fin.pcx")) {
-        out.push_back(with_texts(*fin, "fin-menu.pcx", false,
+        out.push_back(with_texts(*fin, "fin-menu.png", false,
                                  {{30, 30, ink::results_title, "Temps de traitement des requetes:"},
                                   {55, 45, ink::times, "FIFO = 2343,7 millisecondes."},
                                   {55, 55, ink::times, "PCTR = 1114,0 millisecondes."},
@@ -44,7 +44,7 @@ std::vector<Picture> make_previews(const std::vector<Picture>& pictures, const u
                                   {76, 140, ink::quit, "Quitter le programme"}},
                                  font));
         out.push_back(
-            with_texts(*fin, "fin-log.pcx", true,
+            with_texts(*fin, "fin-log.png", true,
                        {{10, 0, ink::log_line, "(85,2) traitee a 160,0 ms."},
                         {10, 9, ink::log_line, "(145,7) traitee a 402,5 ms."},
                         {10, 18, ink::log_line, "(90,10) traitee a 623,0 ms."},
@@ -53,7 +53,7 @@ std::vector<Picture> make_previews(const std::vector<Picture>& pictures, const u
     }
     if (const Picture* req = find(pictures, "debreq.pcx")) {
         out.push_back(
-            with_texts(*req, "debreq-saisie.pcx", true,
+            with_texts(*req, "debreq-saisie.png", true,
                        {{20, 0, ink::entry_title, "Entree des requetes"},
                         {10, 20, ink::entry_heading, "Requetes deja presentes:"},
                         {10, 30, ink::entry_title, "Au temps 12 ms arrivera (50,3)."},
