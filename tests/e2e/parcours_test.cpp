@@ -1,0 +1,142 @@
+// Whole sessions through the real program, headless, each driven by a key script under
+// scripts/. The screens that matter are held against the text dumps under expected/,
+// small enough to read; SIMDISQUE_E2E_REGENERER=1 writes them anew from a run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/e2e/programme.h"
+
+namespace {
+
+struct parcours {
+    const char* nom;        // the key script is scripts/<nom>.keys, the dumps expected/<nom>/
+    std::vector<int> dumps; // the dumps held against expected/
+};
+
+std::string nom_dump(int numero) {
+    char nom[16];
+    std::snprintf(nom, sizeof nom, "%04d.txt", numero);
+    return nom;
+}
+
+// Runs a session to its end and holds its chosen dumps against the expected ones.
+e2e::execution verifier(const parcours& p, const e2e::dossier& ici) {
+    e2e::execution e = e2e::lancer(std::string(p.nom) + ".keys", ici);
+    EXPECT_EQ(e.statut, 0) << p.nom << ": " << e.erreurs;
+    const std::filesystem::path attendus = e2e::attendus() / p.nom;
+    const bool regenerer = std::getenv("SIMDISQUE_E2E_REGENERER") != nullptr;
+    if (regenerer) std::filesystem::create_directories(attendus);
+    for (int numero : p.dumps) {
+        const std::string vu = e.texte(numero);
+        if (regenerer) std::ofstream(attendus / nom_dump(numero), std::ios::binary) << vu;
+        EXPECT_EQ(vu, e2e::lire(attendus / nom_dump(numero)))
+            << p.nom << ", dump " << numero << " (" << (e.dumps / nom_dump(numero)) << ")";
+    }
+    return e;
+}
+
+// The last dump, written when the program ends: the closing screen.
+std::string ecran_final(const e2e::execution& e) {
+    const auto textes = e.textes();
+    return textes.empty() ? "" : e2e::lire(textes.back());
+}
+
+bool contient(const std::string& texte, const std::string& morceau) {
+    return texte.find(morceau) != std::string::npos;
+}
+
+TEST(parcours, the_default_path_from_the_title_to_the_closing_screen) {
+    // Dumps: 6 the defaults notice, 7 the live screen two seconds into the run, 8 the
+    // results, 9 the FIFO completion log, 11 the results with "Quitter" highlighted,
+    // 12 the closing screen.
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"defaut", {6, 7, 8, 9, 11, 12}}, ici);
+    const std::string resultats = e.texte(8);
+    EXPECT_TRUE(contient(resultats, "55 45 209 t FIFO = 2343,6 millisecondes."));
+    EXPECT_TRUE(contient(resultats, "55 55 209 t PCTR = 700,7 millisecondes."));
+    EXPECT_TRUE(contient(resultats, "55 65 209 t SCAN = 865,6 millisecondes."));
+    EXPECT_FALSE(contient(resultats, "Non servies"));
+    EXPECT_TRUE(contient(ecran_final(e), "un total de: 23437 calories !"));
+    EXPECT_EQ(e.textes().size(), 12u);
+}
+
+TEST(parcours, requests_typed_on_the_entry_screen) {
+    // Dumps: 3 the empty listing, 4 the first question, 9 the track question again after
+    // a non-number, 16 the listing after three insertions, 23 the results.
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"requetes", {3, 4, 9, 16, 23}}, ici);
+    const std::string liste = e.texte(16);
+    const std::size_t a = liste.find("Au temps -5 ms arrivera (10,2).");
+    const std::size_t b = liste.find("Au temps 12 ms arrivera (1,1).");
+    const std::size_t c = liste.find("Au temps 12 ms arrivera (50,3).");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+}
+
+TEST(parcours, the_disk_form_and_the_speed_choice_then_a_fast_run) {
+    // Dumps: 4 the form with the defaults, 19 the questions answered (zeros refused),
+    // 22 the form with the new values, 27 the speed choice on the normal line, 41 the
+    // fast run's notice, 42 the results.
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"formulaire", {4, 19, 22, 27, 41, 42}}, ici);
+    EXPECT_TRUE(contient(e.texte(41), "0 0 25 t Veuillez patienter... Calcul en cours..."));
+}
+
+TEST(parcours, q_stops_a_run_and_the_results_say_what_was_left) {
+    // Dumps: 7 the live screen when q is read, 8 the results, 12 the closing screen.
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"arret", {7, 8, 12}}, ici);
+    EXPECT_TRUE(contient(e.texte(8), "8 76 209 t Non servies: FIFO "));
+}
+
+TEST(parcours, the_four_layouts_of_the_live_screen) {
+    // Dumps 7 to 12: detail 0, 1, 2, 3, 0 and 3 ('8' four times, then '2'), then 13 the
+    // results of the whole run.
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"detail", {7, 8, 9, 10, 11, 12, 13}}, ici);
+    EXPECT_TRUE(contient(e.texte(13), "FIFO = 2343,6 millisecondes."));
+}
+
+TEST(parcours, the_results_menu_wraps_and_the_log_has_pages_of_21_lines) {
+    // 22 requests at time 0 and one at 3200 ms, which never arrives: the fast run ends at
+    // the tick limit. Dumps: 95 the listing (stopped at the screen bottom), 105 the fast
+    // notice, 106 the results, 107 "Quitter" highlighted by '8', 108 back on FIFO by '2',
+    // 109 and 110 the two pages of the FIFO log, 114 "Quitter" reached by '2' three
+    // times, 115 the closing screen.
+    const e2e::dossier ici;
+    const e2e::execution e =
+        verifier({"journal", {95, 105, 106, 107, 108, 109, 110, 114, 115}}, ici);
+    EXPECT_TRUE(contient(e.texte(106), "8 76 209 t Non servies: FIFO 1 PCTR 1 SCAN 1"));
+    EXPECT_TRUE(contient(ecran_final(e), "un total de: 32000 calories !"));
+}
+
+TEST(parcours, a_script_that_runs_out_ends_with_status_3_and_the_title_is_found_anywhere) {
+    // Run from an empty directory: the pictures come from the program's data folder.
+    const e2e::dossier ici;
+    std::ofstream(ici.chemin / "court.keys") << "x\n";
+    const e2e::execution e = e2e::lancer((ici.chemin / "court.keys").string(), ici);
+    EXPECT_EQ(e.statut, 3);
+    // The title, then the start menu waiting for its key.
+    ASSERT_EQ(e.textes().size(), 2u);
+    for (const char* png : {"0001.png", "0002.png"}) {
+        const e2e::image image = e2e::lire_png(e.dumps / png);
+        ASSERT_TRUE(image.valide()) << png;
+        EXPECT_EQ(image.largeur, 640);
+        EXPECT_EQ(image.hauteur, 480);
+        int allumes = 0;
+        for (int y = 0; y < image.hauteur; y += 8) {
+            for (int x = 0; x < image.largeur; x += 8) {
+                const auto p = image.pixel(x, y);
+                allumes += p[0] + p[1] + p[2] > 0;
+            }
+        }
+        EXPECT_GT(allumes, 1000) << png << ": the picture was not shown";
+    }
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The request entry screen: the listing, the insertion page and the arrival list it keeps.
+#include <gtest/gtest.h>
+
+#include "gfx/gfx.h"
+#include "interf/interf.h"
+#include "tests/interf/banc.h"
+
+namespace {
+
+struct requetes : ::testing::Test {
+    output* o = O_INIT();
+    ~requetes() override { O_LIBERER(o); }
+
+    // The listing's request rows, top to bottom.
+    std::vector<banc::texte> rangees() {
+        std::vector<banc::texte> r;
+        for (const banc::texte& t : banc::textes()) {
+            if (t.contenu.rfind("Au temps ", 0) == 0) r.push_back(t);
+        }
+        return r;
+    }
+};
+
+TEST_F(requetes, an_empty_list_shows_none_and_the_two_choices) {
+    banc::demarrer("");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_REQUETES(o); });
+    struct attendu {
+        int x, y, couleur;
+        const char* contenu;
+    };
+    const attendu textes[] = {
+        {20, 0, 43, "Entree des requetes"},
+        {10, 20, 44, "Requetes deja presentes:"},
+        {10, 30, 45, "Aucune."},
+        {1, 180, 83, "(I)nserer une requete."},
+        {1, 190, 84, "(R)etourner au menu principal."},
+    };
+    const std::vector<banc::texte> t = banc::textes();
+    ASSERT_EQ(t.size(), std::size(textes));
+    for (std::size_t i = 0; i < t.size(); i++) {
+        EXPECT_EQ(t[i].contenu, textes[i].contenu);
+        EXPECT_EQ(t[i].x, textes[i].x) << textes[i].contenu;
+        EXPECT_EQ(t[i].y, textes[i].y) << textes[i].contenu;
+        EXPECT_EQ(t[i].couleur, textes[i].couleur) << textes[i].contenu;
+        EXPECT_TRUE(t[i].transparent) << textes[i].contenu;
+    }
+}
+
+TEST_F(requetes, asks_track_sector_and_time_then_lists_the_request_in_ticks) {
+    banc::demarrer("i 50<enter> 3<enter>");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_REQUETES(o); });
+    // The third question is up, the first two answers echoed at their cells.
+    const auto quand = banc::chercher("Quand (en ms) arrivera cette requete ?");
+    ASSERT_TRUE(quand);
+    EXPECT_EQ(quand->x, 1);
+    EXPECT_EQ(quand->y, 60);
+    EXPECT_EQ(quand->couleur, 44);
+    const auto piste = banc::chercher("Quelle sera la piste demandee ?");
+    ASSERT_TRUE(piste);
+    EXPECT_EQ(piste->x, 0);
+    EXPECT_EQ(piste->y, 20);
+    const auto echo = banc::chercher("50");
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(echo->x, 0);
+    EXPECT_EQ(echo->y, 32);
+    EXPECT_EQ(banc::chercher("3")->y, 48);
+    EXPECT_TRUE(banc::chercher("Insertion d'une requete"));
+
+    O_LIBERER(o);
+    o = O_INIT();
+    banc::demarrer("i 50<enter> 3<enter> 12<enter> r");
+    GFX_MODE(19);
+    GFX_REQUETES(o);
+    O_PREMIER(o);
+    ASSERT_FALSE(O_FIN(o));
+    EXPECT_EQ(O_LIRETEMPS(o), 120);
+    EXPECT_EQ(O_LIREADRESSE(o).piste, 50);
+    EXPECT_EQ(O_LIREADRESSE(o).secteur, 3);
+    const std::vector<banc::texte> r = rangees();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].contenu, "Au temps 12 ms arrivera (50,3).");
+    EXPECT_EQ(r[0].x, 10);
+    EXPECT_EQ(r[0].y, 30);
+    EXPECT_EQ(r[0].couleur, 43);
+    EXPECT_FALSE(banc::chercher("Aucune."));
+}
+
+TEST_F(requetes, keeps_the_list_sorted_by_time) {
+    struct cas {
+        const char* touches;
+        std::vector<std::string> listees;
+        const char* pourquoi;
+    };
+    const cas cases[] = {
+        {"i 1<enter> 1<enter> 20<enter> i 2<enter> 2<enter> 5<enter>",
+         {"Au temps 5 ms arrivera (2,2).", "Au temps 20 ms arrivera (1,1)."},
+         "a request at 5 ms entered after one at 20 ms is listed first"},
+        {"i 1<enter> 0<enter> 7<enter> i 2<enter> 0<enter> 7<enter> i 3<enter> 0<enter> 7<enter>",
+         {"Au temps 7 ms arrivera (3,0).", "Au temps 7 ms arrivera (1,0).",
+          "Au temps 7 ms arrivera (2,0)."},
+         "A, B, C at one time list as C, A, B"},
+        {"i 1<enter> 1<enter> 4<enter> i 10<enter> 2<enter> -5<enter>",
+         {"Au temps -5 ms arrivera (10,2).", "Au temps 4 ms arrivera (1,1)."},
+         "a negative time is stored as it is"},
+    };
+    for (const cas& c : cases) {
+        O_LIBERER(o);
+        o = O_INIT();
+        banc::demarrer(c.touches);
+        GFX_MODE(19);
+        banc::jusqu_a_l_attente([&] { GFX_REQUETES(o); });
+        std::vector<std::string> listees;
+        for (const banc::texte& t : rangees())
+            listees.push_back(t.contenu);
+        EXPECT_EQ(listees, c.listees) << c.pourquoi;
+        for (std::size_t i = 0; i < rangees().size(); i++)
+            EXPECT_EQ(rangees()[i].y, 30 + 9 * static_cast<int>(i)) << c.pourquoi;
+    }
+}
+
+TEST_F(requetes, a_non_number_or_a_time_whose_ticks_leave_16_bits_is_asked_again) {
+    // "abc" for the track, 3277 ms (32770 ticks) for the time: both refused and asked again.
+    banc::demarrer("i abc<enter> 10<enter> 2<enter> 3277<enter> -3276<enter> r");
+    GFX_MODE(19);
+    GFX_REQUETES(o);
+    O_PREMIER(o);
+    ASSERT_FALSE(O_FIN(o));
+    EXPECT_EQ(O_LIREADRESSE(o).piste, 10);
+    EXPECT_EQ(O_LIREADRESSE(o).secteur, 2);
+    EXPECT_EQ(O_LIRETEMPS(o), -32760);
+    O_SUIVANT(o);
+    EXPECT_TRUE(O_FIN(o));
+}
+
+TEST_F(requetes, letters_in_either_case_and_other_keys) {
+    banc::demarrer("x <enter> I 1<enter> 2<enter> 3<enter> R");
+    GFX_MODE(19);
+    GFX_REQUETES(o);
+    EXPECT_EQ(rangees().size(), 1u);
+    // Leaving puts the cursor back on the first request.
+    EXPECT_FALSE(O_FIN(o));
+    EXPECT_EQ(O_LIRETEMPS(o), 30);
+}
+
+TEST_F(requetes, rows_below_the_last_screen_row_are_left_out) {
+    // 25 requests: rows at 30 + 9k, the 19th at 192, the 20th would be at 201.
+    for (int k = 0; k < 25; k++) {
+        adresse a{static_cast<int16_t>(k + 1), 0};
+        O_AJOUTER(o, static_cast<int16_t>(10 * k), a);
+    }
+    banc::demarrer("");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_REQUETES(o); });
+    const std::vector<banc::texte> r = rangees();
+    ASSERT_EQ(r.size(), 19u);
+    EXPECT_EQ(r.back().y, 192);
+    EXPECT_EQ(r.back().contenu, "Au temps 18 ms arrivera (19,0).");
+    // The listing went to the end: a new request is still appended and sorted in.
+    banc::demarrer("i 7<enter> 7<enter> 1000<enter>");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_REQUETES(o); });
+    int n = 0;
+    int16_t dernier = -1;
+    for (O_PREMIER(o); !O_FIN(o); O_SUIVANT(o)) {
+        n++;
+        dernier = O_LIRETEMPS(o);
+    }
+    EXPECT_EQ(n, 26);
+    EXPECT_EQ(dernier, 10000);
+}
+
+} // namespace
