@@ -240,7 +240,8 @@ class Fenetre final : public Sortie {
         if (maintenant() >= prochaine_presentation_ - 2000) presenter();
     }
 
-    void presenter() {
+  public:
+    void presenter() override {
         const Machine& m = machine();
         void* pixels = nullptr;
         int pas = 0;
@@ -280,6 +281,7 @@ class Fenetre final : public Sortie {
         ++presentations_;
     }
 
+  private:
     SDL_Window* fenetre_ = nullptr;
     SDL_Renderer* rendu_ = nullptr;
     SDL_Texture* graphique_ = nullptr;

@@ -77,7 +77,8 @@ struct Machine {
 
     std::vector<TexteNote> textes;
 
-    int dernier_etat = -1; // last value read from 3DAh, -1 before the first read
+    int dernier_etat = -1;  // last value read from 3DAh, -1 before the first read
+    bool etat_relu = false; // the last read gave dernier_etat a second time, without waiting
     int64_t dernier_ticks = -1;
     bool ticks_relus = false; // the last read gave dernier_ticks a second time, without waiting
     uint32_t graine = 1;

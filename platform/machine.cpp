@@ -353,8 +353,12 @@ uint8_t inp(uint16_t port) {
     if (port != port_etat) return 0;
     plat::Sortie& s = plat::sortie();
     int etat = plat::en_retrace(s.maintenant()) ? bit_retrace : 0;
-    if (etat == m.dernier_etat) {
-        // A poll loop would read the same value until the bit changes: wait for that.
+    // A poll loop reads the same value until the bit changes. The first read of a loop may
+    // repeat the last one (the retrace wait's first loop ends at once outside a retrace),
+    // so only the second read in a row of an unchanged bit sleeps until it changes.
+    const bool sonder = etat == m.dernier_etat && m.etat_relu;
+    m.etat_relu = etat == m.dernier_etat && !sonder;
+    if (sonder) {
         s.attendre_jusqua(plat::prochain_changement_retrace(s.maintenant()));
         etat = m.dernier_etat ^ bit_retrace;
     }

@@ -1,4 +1,4 @@
-// A small PNG writer: 8-bit RGB, no filtering, the image data in stored (uncompressed)
+// The PNG writer: each row unfiltered, the image data in stored (uncompressed)
 // deflate blocks, so no compression library is needed.
 #include "platform/interne.h"
 
