@@ -1,0 +1,70 @@
+#!/bin/sh
+# The window under Xvfb: fenetre_essai shows a graphic screen, then a text screen; each is
+# captured with xshot once shown and held against the headless dump of the same screen.
+# usage: xvfb_capture.sh FENETRE_ESSAI XSHOT COMPARER WORKDIR
+set -u
+essai=$1 xshot=$2 comparer=$3 dossier=$4
+
+for outil in Xvfb xdotool; do
+  if ! command -v "$outil" >/dev/null 2>&1; then
+    echo "SKIP: $outil is not installed (apt-get install xvfb xdotool)"
+    exit 77
+  fi
+done
+
+rm -rf "$dossier" && mkdir -p "$dossier" || exit 1
+
+# A free display number of our own.
+n=91
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$dossier/xvfb.log" 2>&1 &
+xvfb=$!
+essai_pid=
+fin() {
+  [ -n "$essai_pid" ] && kill "$essai_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap fin EXIT
+export DISPLAY=":$n"
+unset SDL_VIDEODRIVER
+
+i=0
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; cat "$dossier/xvfb.log"; exit 1; }
+  sleep 0.1
+done
+
+"$essai" scenes "$dossier" >"$dossier/sortie.txt" 2>&1 &
+essai_pid=$!
+
+attendre() { # waits for a line of fenetre_essai's output
+  i=0
+  until grep -q "$1" "$dossier/sortie.txt"; do
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "fenetre_essai never said '$1'"; cat "$dossier/sortie.txt"; exit 1; }
+    sleep 0.1
+  done
+}
+
+attendre "pret 1"
+fenetre=$(xdotool search --sync --name '^simdisque$' | head -n 1)
+[ -n "$fenetre" ] || { echo "no simdisque window"; exit 1; }
+xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
+sleep 0.5 # the window presents when the program waits for a key
+"$xshot" "$fenetre" "$dossier/capture1.png" || exit 1
+xdotool key --delay 50 a
+attendre "pret 2"
+sleep 0.5
+"$xshot" "$fenetre" "$dossier/capture2.png" || exit 1
+xdotool key --delay 50 b
+i=0
+while kill -0 "$essai_pid" 2>/dev/null; do
+  i=$((i + 1)); [ $i -gt 50 ] && { echo "fenetre_essai did not end on a key"; exit 1; }
+  sleep 0.1
+done
+wait "$essai_pid"; statut=$?
+essai_pid=
+[ "$statut" -eq 0 ] || { echo "fenetre_essai ended with status $statut"; cat "$dossier/sortie.txt"; exit 1; }
+
+echo "graphic screen:" && "$comparer" "$dossier/0001.png" "$dossier/capture1.png" 320 || exit 1
+echo "text screen:" && "$comparer" "$dossier/0002.png" "$dossier/capture2.png" 640 || exit 1
