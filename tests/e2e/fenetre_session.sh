@@ -1,0 +1,88 @@
+#!/bin/sh
+# One session of the real program in a window under Xvfb, from the title to the closing
+# screen, typed with xdotool. Three screens (the title, the results menu, the closing
+# screen) are captured with xshot and held against the headless dumps of the same session.
+# usage: fenetre_session.sh SIMDISQUE XSHOT COMPARER WORKDIR
+set -u
+simdisque=$1 xshot=$2 comparer=$3 dossier=$4
+
+for outil in Xvfb xdotool; do
+  if ! command -v "$outil" >/dev/null 2>&1; then
+    echo "SKIP: $outil is not installed (apt-get install xvfb xdotool)"
+    exit 77
+  fi
+done
+
+rm -rf "$dossier" && mkdir -p "$dossier/cwd" "$dossier/dumps" || exit 1
+
+# The same keys headless: fast speed, start, the notice, quit from the results menu.
+# Dumps 1 the title, 11 the results menu, 13 the closing screen.
+echo 'x 2 2 <space> <space> 2 2 2 <space> x <wait:1> 8 <space>' >"$dossier/session.keys"
+(cd "$dossier/cwd" && SIMDISQUE_VIDEO=headless SIMDISQUE_KEYS="$dossier/session.keys" \
+  SIMDISQUE_DUMP="$dossier/dumps" "$simdisque") || { echo "the headless session failed"; exit 1; }
+
+# A free display number of our own.
+n=121
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$dossier/xvfb.log" 2>&1 &
+xvfb=$!
+programme=
+fin() {
+  [ -n "$programme" ] && kill "$programme" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap fin EXIT
+export DISPLAY=":$n"
+unset SDL_VIDEODRIVER
+
+i=0
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; cat "$dossier/xvfb.log"; exit 1; }
+  sleep 0.1
+done
+
+(cd "$dossier/cwd" && SIMDISQUE_VIDEO=window exec "$simdisque") >"$dossier/sortie.txt" 2>&1 &
+programme=$!
+
+fenetre=
+i=0
+until [ -n "$fenetre" ]; do
+  i=$((i + 1)); [ $i -gt 100 ] && { echo "no simdisque window"; cat "$dossier/sortie.txt"; exit 1; }
+  sleep 0.1
+  fenetre=$(xdotool search --name '^simdisque$' 2>/dev/null | head -n 1)
+done
+xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
+
+touches() { # types keys one by one, then lets the program draw and present
+  xdotool key --window "$fenetre" --delay 150 "$@" 2>/dev/null || xdotool key --delay 150 "$@"
+  sleep "${pause:-0.5}"
+}
+capture() {
+  "$xshot" "$fenetre" "$dossier/$1" || { echo "xshot failed"; exit 1; }
+}
+
+sleep 1
+capture titre.png
+touches x
+touches 2 2 space
+touches space
+touches 2 2 2 space
+pause=1.5 touches x # the notice, then the fast run
+capture resultats.png
+pause=4 touches 8 space # the fade to black, then the closing screen
+capture fin.png
+touches x
+
+i=0
+while kill -0 "$programme" 2>/dev/null; do
+  i=$((i + 1)); [ $i -gt 100 ] && { echo "the program did not end on the last key"; exit 1; }
+  sleep 0.1
+done
+wait "$programme"; statut=$?
+programme=
+[ "$statut" -eq 0 ] || { echo "the program ended with status $statut"; cat "$dossier/sortie.txt"; exit 1; }
+
+echo "title:" && "$comparer" "$dossier/dumps/0001.png" "$dossier/titre.png" 320 || exit 1
+echo "results menu:" && "$comparer" "$dossier/dumps/0011.png" "$dossier/resultats.png" 320 || exit 1
+echo "closing screen:" && "$comparer" "$dossier/dumps/0013.png" "$dossier/fin.png" 640 || exit 1
