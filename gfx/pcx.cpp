@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "gfx/ecran.h"
 #include "gfx/gfx.h"
 #include "gfx/pcx.h"
 #include "platform/dos.h"
@@ -27,12 +26,11 @@ struct FermerFichier {
 
 } // namespace
 
-void PCX_DECODER(std::FILE* fichier, RGB_palette_ptr la_palette) {
+void PCX_DECODER(std::FILE* fichier, uint8_t* ecran, RGB_palette_ptr la_palette) {
     for (int i = 0; i < taille_entete; ++i)
         lire_octet(fichier);
 
     // Runs may cross line ends; a run that would pass the last pixel stops there.
-    uint8_t* ecran = vga::video_buffer();
     int pixel = 0;
     while (pixel < vga::taille_ecran) {
         const uint8_t b = lire_octet(fichier);
@@ -71,7 +69,8 @@ int16_t PCX_BALANCEDIRECT(const char* nomfichier) {
     {
         std::unique_ptr<std::FILE, FermerFichier> fichier(dos::fopen_image(nomfichier));
         if (!fichier) return 0;
-        PCX_DECODER(fichier.get(), &palette);
+        // Straight into display memory: there is no image buffer.
+        PCX_DECODER(fichier.get(), vga::video_buffer(), &palette);
     } // closed before the registers change, and on every way out
     // Only now does the picture change from the colours loaded before to its own.
     PCX_CHARGERPALETTE(&palette);

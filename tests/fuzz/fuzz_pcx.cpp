@@ -1,11 +1,11 @@
-// Fuzzes the PCX decoder with any bytes at all, fed through a memory stream. Beyond the
-// sanitizers' checks, each input is decoded a second time by a plain reference reading
-// of the bytes, and the frame buffer and palette must agree with it.
+// Fuzzes the PCX decoder with any bytes at all, fed through a memory stream. It decodes
+// into a heap block of exactly 64000 bytes, so that AddressSanitizer catches a pixel
+// stored past either end. Each input is also decoded by a plain reference reading of
+// its bytes, and the pixels and the colour registers must agree with it.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -16,12 +16,16 @@
 namespace {
 
 // A byte of the input, FFh past its end.
-uint8_t octet(const uint8_t* data, std::size_t size, std::size_t i) {
+__attribute__((no_sanitize("coverage"))) uint8_t octet(const uint8_t* data, std::size_t size,
+                                                       std::size_t i) {
     return i < size ? data[i] : 0xFF;
 }
 
-void reference(const uint8_t* data, std::size_t size, std::vector<uint8_t>& image,
-               std::array<uint8_t, 768>& palette) {
+// Not instrumented: its comparisons would only slow the fuzzer, which steers by the
+// decoder's.
+__attribute__((no_sanitize("coverage"))) void reference(const uint8_t* data, std::size_t size,
+                                                        std::vector<uint8_t>& image,
+                                                        std::array<uint8_t, 768>& palette) {
     std::size_t i = 128;
     std::size_t pixel = 0;
     while (pixel < image.size()) {
@@ -52,15 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> octets(data, data + size);
     std::FILE* flux = fmemopen(octets.data(), octets.size(), "r");
     if (!flux) return 0;
+    std::vector<uint8_t> ecran(vga::taille_ecran);
     RGB_palette lue{};
-    PCX_DECODER(flux, &lue);
+    PCX_DECODER(flux, ecran.data(), &lue);
     std::fclose(flux);
     PCX_CHARGERPALETTE(&lue);
 
     std::vector<uint8_t> image(vga::taille_ecran);
     std::array<uint8_t, 768> palette{};
     reference(data, size, image, palette);
-    if (std::memcmp(image.data(), vga::video_buffer(), image.size()) != 0) std::abort();
+    if (image != ecran) std::abort();
     for (int reg = 0; reg < 256; ++reg) {
         RGB_color c{};
         GFX_LIRECOULEUR_REG(static_cast<int16_t>(reg), &c);

@@ -223,7 +223,7 @@ TEST_F(Pcx, TheDecoderReadsAMemoryStreamAndLeavesTheRegisters) {
     ASSERT_NE(flux, nullptr);
     const auto palette = copie_registres();
     RGB_palette p{};
-    PCX_DECODER(flux, &p);
+    PCX_DECODER(flux, vga::video_buffer(), &p);
     std::fclose(flux);
     EXPECT_EQ(ecran()[0], 0x2A);
     EXPECT_EQ(copie_registres(), palette);
