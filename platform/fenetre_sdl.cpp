@@ -86,7 +86,9 @@ class Anneau {
 class Fenetre final : public Sortie {
   public:
     explicit Fenetre(const Config& config) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        // SDL's video stays up for the life of the process once started: quitting it unloads
+        // the X libraries, and a later window would load them all again.
+        if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest neighbour
         fenetre_ =
@@ -194,7 +196,9 @@ class Fenetre final : public Sortie {
         texte_ = graphique_ = nullptr;
         rendu_ = nullptr;
         fenetre_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Event e; // what the closed window left in the queue is not for the next one
+        while (SDL_PollEvent(&e)) {
+        }
     }
 
     void pomper() {
