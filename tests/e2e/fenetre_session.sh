@@ -54,24 +54,28 @@ until [ -n "$fenetre" ]; do
 done
 xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
 
-touches() { # types keys one by one, then lets the program draw and present
+touches() { # types keys one by one
   xdotool key --window "$fenetre" --delay 150 "$@" 2>/dev/null || xdotool key --delay 150 "$@"
-  sleep "${pause:-0.5}"
 }
-capture() {
-  "$xshot" "$fenetre" "$dossier/$1" || { echo "xshot failed"; exit 1; }
+# Captures the window until it shows what the headless dump of the same screen shows (the
+# program may still be drawing, running or fading), for up to 20 seconds.
+ecran() { # ecran NAME DUMP SOURCE_WIDTH
+  i=0
+  while :; do
+    sleep 0.3
+    "$xshot" "$fenetre" "$dossier/$1.png" || { echo "xshot failed"; exit 1; }
+    "$comparer" "$dossier/dumps/$2" "$dossier/$1.png" "$3" >"$dossier/$1.txt" 2>&1 && break
+    i=$((i + 1))
+    [ $i -gt 60 ] && { echo "$1: the window never showed dump $2"; cat "$dossier/$1.txt"; exit 1; }
+  done
+  echo "$1: $(cat "$dossier/$1.txt")"
 }
 
-sleep 1
-capture titre.png
-touches x
-touches 2 2 space
-touches space
-touches 2 2 2 space
-pause=1.5 touches x # the notice, then the fast run
-capture resultats.png
-pause=4 touches 8 space # the fade to black, then the closing screen
-capture fin.png
+ecran titre 0001.png 320
+touches x 2 2 space space 2 2 2 space x # the speed choice, fast; start; the notice
+ecran resultats 0011.png 320
+touches 8 space # quit: the fade to black, then the closing screen
+ecran fin 0013.png 640
 touches x
 
 i=0
@@ -83,6 +87,3 @@ wait "$programme"; statut=$?
 programme=
 [ "$statut" -eq 0 ] || { echo "the program ended with status $statut"; cat "$dossier/sortie.txt"; exit 1; }
 
-echo "title:" && "$comparer" "$dossier/dumps/0001.png" "$dossier/titre.png" 320 || exit 1
-echo "results menu:" && "$comparer" "$dossier/dumps/0011.png" "$dossier/resultats.png" 320 || exit 1
-echo "closing screen:" && "$comparer" "$dossier/dumps/0013.png" "$dossier/fin.png" 640 || exit 1
