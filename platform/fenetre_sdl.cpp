@@ -134,7 +134,7 @@ class Fenetre final : public Sortie {
         }
     }
 
-    void debut_retrace() override { presenter_si_du(); }
+    void montrer() override { presenter_si_du(); }
 
     bool touche_prete() override {
         if (!touches_.vide()) return true;
@@ -263,14 +263,27 @@ class Fenetre final : public Sortie {
                     ligne[x] = argb[src[x]];
             }
         } else {
-            dessiner_texte_rgb(rgb_);
-            for (int y = 0; y < 200; ++y) {
-                auto* ligne = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pas);
-                const uint8_t* src = rgb_.data() + y * 640 * 3;
-                for (int x = 0; x < 640; ++x)
-                    ligne[x] = 0xFF000000u | uint32_t{src[x * 3]} << 16 |
-                               uint32_t{src[x * 3 + 1]} << 8 | src[x * 3 + 2];
-            }
+            // The 80x25 cells, each glyph row drawn in its attribute's two colours.
+            std::array<uint32_t, 16> argb{};
+            const auto couleurs = couleurs_texte();
+            for (size_t i = 0; i < 16; ++i)
+                argb[i] = 0xFF000000u | uint32_t{couleurs[i][0]} << 16 |
+                          uint32_t{couleurs[i][1]} << 8 | couleurs[i][2];
+            const uint8_t* police = vga::police_cp437();
+            for (int l = 0; l < 25; ++l)
+                for (int c = 0; c < 80; ++c) {
+                    uint16_t cellule = m.cellules[static_cast<size_t>(l * 80 + c)];
+                    const uint8_t* glyphe = police + (cellule & 0xFF) * 8;
+                    uint32_t avant = argb[(cellule >> 8) & 0x0F];
+                    uint32_t fond = argb[(cellule >> 12) & 0x07]; // bit 7 is blink, not shown
+                    for (int y = 0; y < 8; ++y) {
+                        auto* ligne = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                                  (l * 8 + y) * pas) +
+                                      c * 8;
+                        for (int x = 0; x < 8; ++x)
+                            ligne[x] = (glyphe[y] & (0x80 >> x)) ? avant : fond;
+                    }
+                }
         }
         SDL_UnlockTexture(tex);
         int w = 0, h = 0;
@@ -296,7 +309,6 @@ class Fenetre final : public Sortie {
     unsigned appels_ = 0;
     unsigned long presentations_ = 0;
     Anneau touches_;
-    std::vector<uint8_t> rgb_;
 };
 
 } // namespace

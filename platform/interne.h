@@ -45,8 +45,9 @@ class Sortie {
     // Returns once the clock reads at least t: the headless clock jumps there, the window
     // sleeps (handling its events).
     virtual void attendre_jusqua(Micro t) = 0;
-    // A read of the status port has just seen a retrace begin.
-    virtual void debut_retrace() {}
+    // A retrace has just begun, or the program is about to wait for the tick count: the
+    // window shows the screen if a frame is due.
+    virtual void montrer() {}
     // The keyboard: kbhit never waits, getch does.
     virtual bool touche_prete() = 0;
     virtual int prendre_touche() = 0;

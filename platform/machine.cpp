@@ -364,7 +364,7 @@ uint8_t inp(uint16_t port) {
     }
     bool debut = etat && m.dernier_etat == 0;
     m.dernier_etat = etat;
-    if (debut) s.debut_retrace();
+    if (debut) s.montrer();
     return static_cast<uint8_t>(etat);
 }
 
@@ -393,6 +393,7 @@ uint32_t bios_ticks() {
     const bool sonder = t == m.dernier_ticks && m.ticks_relus;
     m.ticks_relus = t == m.dernier_ticks && !sonder;
     if (sonder) {
+        s.montrer(); // the fades change colours between tick waits, without a retrace wait
         s.attendre_jusqua(plat::prochain_tick_bios(s.maintenant()));
         t = std::max<int64_t>(plat::ticks_bios(s.maintenant()), m.dernier_ticks + 1);
     }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -108,6 +109,8 @@ int mesures() {
     for (int i = 0; i < n; ++i)
         plat::machine().sortie->presenter();
     std::printf("present, mode 13h, 960x720 window: %.1f us\n", secondes_depuis(t0) / n * 1e6);
+    if (const char* r = std::getenv("SDL_RENDER_DRIVER"))
+        std::printf("(SDL_RENDER_DRIVER=%s)\n", r);
     ecran_texte();
     t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i)

@@ -1,0 +1,32 @@
+#!/bin/sh
+# The platform's figures, under Xvfb (not a test: nothing is asserted on time).
+#   sh tests/window/mesurer.sh BUILD_DIR
+# Prints the CPU use of the window idling on a key wait over 5 s, the cost of one present
+# and the wall time of a fast run (32000 passes with their kbhit polls) with each backend.
+set -u
+b=$1
+essai=$b/tests/window/fenetre_essai
+n=91
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+export DISPLAY=":$n"
+until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
+
+sortie=$(mktemp)
+"$essai" attente >"$sortie" 2>&1 &
+p=$!
+until grep -q pret "$sortie"; do sleep 0.1; done
+sleep 1
+hz=$(getconf CLK_TCK)
+cpu() { awk '{print $14 + $15}' "/proc/$p/stat"; }
+a=$(cpu)
+sleep 5
+z=$(cpu)
+echo "idle on a key wait: $(( (z - a) * 100 / hz )) ticks of 1/100 s of CPU in 5 s ($(awk "BEGIN{print ($z-$a)*100/$hz/5}") % of one core)"
+kill "$p"
+wait "$p" 2>/dev/null
+rm -f "$sortie"
+
+"$essai" mesures
