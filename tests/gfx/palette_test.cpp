@@ -70,4 +70,18 @@ TEST_F(Palette, LoadGoesByItsArgumentsNotTheSavedRange) {
         EXPECT_EQ(lire_registre(reg), p.colors[reg]) << reg;
 }
 
+TEST_F(Palette, ARangePastTheRecordIsCutTo0Through255) {
+    RGB_palette p = palette_marquee();
+    GFX_LIREPALETTE(-40, 300, &p); // would reach 40 entries before and after the record
+    EXPECT_EQ(p.start_reg, -40);
+    EXPECT_EQ(p.end_reg, 300);
+    EXPECT_EQ(p.colors[0], lire_registre(0));
+    EXPECT_EQ(p.colors[255], lire_registre(255));
+    for (auto& c : p.colors)
+        c = RGB_color{1, 2, 3};
+    GFX_CHARGEPALETTE(-32768, 32767, &p);
+    for (int reg = 0; reg < 256; ++reg)
+        EXPECT_EQ(lire_registre(reg), (RGB_color{1, 2, 3})) << reg;
+}
+
 } // namespace
