@@ -20,8 +20,12 @@ RGB_color_ptr GFX_LIRECOULEUR_REG(int16_t index, RGB_color_ptr color) {
 
 // A record holds 256 registers: a range that reaches past them is cut to 0..255, so no
 // call can read or write outside the record.
-static int premier_registre(int16_t start_reg) { return start_reg < 0 ? 0 : start_reg; }
-static int dernier_registre(int16_t end_reg) { return end_reg > 255 ? 255 : end_reg; }
+static int premier_registre(int16_t start_reg) {
+    return start_reg < 0 ? 0 : start_reg;
+}
+static int dernier_registre(int16_t end_reg) {
+    return end_reg > 255 ? 255 : end_reg;
+}
 
 void GFX_LIREPALETTE(int16_t start_reg, int16_t end_reg, RGB_palette_ptr la_palette) {
     for (int reg = premier_registre(start_reg); reg <= dernier_registre(end_reg); ++reg)

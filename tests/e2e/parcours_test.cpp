@@ -115,6 +115,18 @@ TEST(parcours, the_results_menu_wraps_and_the_log_has_pages_of_21_lines) {
     EXPECT_TRUE(contient(ecran_final(e), "un total de: 32000 calories !"));
 }
 
+TEST(parcours, with_every_screen_opened_there_is_no_defaults_notice)
+{
+    // The request entry left with nothing, the form answered 'n', the fast speed: the
+    // start goes straight to the fast notice, and the empty run makes one pass. Dumps:
+    // 15 the fast notice, 16 the results, 18 the closing screen.
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"visites", {15, 16, 18}}, ici);
+    for (const auto& dump : e.textes())
+        EXPECT_FALSE(contient(e2e::lire(dump), "On utilisera des valeurs par defaut")) << dump;
+    EXPECT_TRUE(contient(ecran_final(e), "un total de: 1 calories !"));
+}
+
 TEST(parcours, a_script_that_runs_out_ends_with_status_3_and_the_title_is_found_anywhere) {
     // Run from an empty directory: the pictures come from the program's data folder.
     const e2e::dossier ici;
