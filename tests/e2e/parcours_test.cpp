@@ -115,8 +115,7 @@ TEST(parcours, the_results_menu_wraps_and_the_log_has_pages_of_21_lines) {
     EXPECT_TRUE(contient(ecran_final(e), "un total de: 32000 calories !"));
 }
 
-TEST(parcours, with_every_screen_opened_there_is_no_defaults_notice)
-{
+TEST(parcours, with_every_screen_opened_there_is_no_defaults_notice) {
     // The request entry left with nothing, the form answered 'n', the fast speed: the
     // start goes straight to the fast notice, and the empty run makes one pass. Dumps:
     // 15 the fast notice, 16 the results, 18 the closing screen.
