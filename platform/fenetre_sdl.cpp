@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -14,6 +15,11 @@ namespace plat {
 namespace {
 
 constexpr Micro periode_presentation = un_million / images_par_seconde;
+
+// Set once the process has begun to exit. The window is then left to the system: when the
+// X server has gone away, Xlib exits the process from inside a call, and closing the
+// window from the exit handlers would wait on that dead connection for ever.
+bool processus_fini = false;
 
 // A key as the program reads it: a character, or 0 then the PC scan code.
 struct Traduction {
@@ -90,6 +96,10 @@ class Fenetre final : public Sortie {
         // the X libraries, and a later window would load them all again.
         if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+        static const bool fin_notee = [] {
+            return std::atexit([] { processus_fini = true; }) == 0;
+        }();
+        (void)fin_notee;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest neighbour
         fenetre_ =
             SDL_CreateWindow("simdisque", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -109,7 +119,9 @@ class Fenetre final : public Sortie {
         presenter();
     }
 
-    ~Fenetre() override { liberer(); }
+    ~Fenetre() override {
+        if (!processus_fini) liberer();
+    }
     Fenetre(const Fenetre&) = delete;
     Fenetre& operator=(const Fenetre&) = delete;
 
