@@ -1,6 +1,8 @@
 #!/bin/sh
 # The window under Xvfb: fenetre_essai shows a graphic screen, then a text screen; each is
 # captured with xshot once shown and held against the headless dump of the same screen.
+# The graphic screen is captured again in a resized window, where the picture keeps its
+# scale of 2 and is centred.
 # usage: xvfb_capture.sh FENETRE_ESSAI XSHOT COMPARER WORKDIR
 set -u
 essai=$1 xshot=$2 comparer=$3 dossier=$4
@@ -52,6 +54,9 @@ fenetre=$(xdotool search --sync --name '^simdisque$' | head -n 1)
 xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
 sleep 0.5 # the window presents when the program waits for a key
 "$xshot" "$fenetre" "$dossier/capture1.png" || exit 1
+xdotool windowmove "$fenetre" 0 0 windowsize "$fenetre" 1000 600
+sleep 0.5 # the window presents again when its size changes
+"$xshot" "$fenetre" "$dossier/capture1b.png" || exit 1
 xdotool key --delay 50 a
 attendre "pret 2"
 sleep 0.5
@@ -67,4 +72,6 @@ essai_pid=
 [ "$statut" -eq 0 ] || { echo "fenetre_essai ended with status $statut"; cat "$dossier/sortie.txt"; exit 1; }
 
 echo "graphic screen:" && "$comparer" "$dossier/0001.png" "$dossier/capture1.png" 320 || exit 1
-echo "text screen:" && "$comparer" "$dossier/0002.png" "$dossier/capture2.png" 640 || exit 1
+echo "graphic screen, 1000x600 window:" &&
+  "$comparer" "$dossier/0001.png" "$dossier/capture1b.png" 320 180 60 || exit 1
+echo "text screen, 1000x600 window:" && "$comparer" "$dossier/0002.png" "$dossier/capture2.png" 640 180 60 || exit 1
