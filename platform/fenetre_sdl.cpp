@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -100,6 +101,15 @@ class Fenetre final : public Sortie {
             return std::atexit([] { processus_fini = true; }) == 0;
         }();
         (void)fin_notee;
+        // Without a display SDL falls back on a driver that shows nothing: the program would
+        // wait for keys no one can type. Those drivers serve only when asked for by name.
+        const char* pilote = SDL_GetCurrentVideoDriver();
+        const char* demande = std::getenv("SDL_VIDEODRIVER");
+        if (pilote &&
+            (std::strcmp(pilote, "offscreen") == 0 || std::strcmp(pilote, "dummy") == 0) &&
+            !(demande && std::strcmp(demande, pilote) == 0))
+            throw std::runtime_error("no display to open the window on (set DISPLAY, or run with "
+                                     "SIMDISQUE_VIDEO=headless)");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest neighbour
         fenetre_ =
             SDL_CreateWindow("simdisque", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
