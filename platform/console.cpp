@@ -88,6 +88,13 @@ std::string lire_ligne() {
     const size_t place = static_cast<size_t>(std::max(0, colonnes() - 1 - m.curseur_col));
     const size_t maximum = std::min<size_t>(place, 126);
     std::string ligne;
+    struct Saisie { // the text cursor shows while a line is typed, however the read ends
+        Machine& m;
+        explicit Saisie(Machine& mm) : m(mm) { m.saisie = true; }
+        ~Saisie() { m.saisie = false; }
+        Saisie(const Saisie&) = delete;
+        Saisie& operator=(const Saisie&) = delete;
+    } saisie(m);
     auto noter = [&] {
         if (graphique()) plat::noter_ou_retirer(col * 8, rangee * 8, couleur_echo, false, ligne);
     };

@@ -178,6 +178,10 @@ class Fenetre final : public Sortie {
             if (!touches_.vide()) return touches_.prendre();
             Micro t = maintenant();
             int attente_ms = 500;
+            if (curseur_visible() != curseur_montre_) a_presenter = true;
+            if (curseur_attendu())
+                attente_ms =
+                    static_cast<int>(demi_periode_curseur - t % demi_periode_curseur) / 1000 + 1;
             if (a_presenter) {
                 if (t >= prochaine_presentation_) {
                     presenter();
@@ -261,6 +265,13 @@ class Fenetre final : public Sortie {
         }
     }
 
+    static constexpr Micro demi_periode_curseur = 266'667; // the PC's cursor blinks at 1.9 Hz
+
+    bool curseur_attendu() const { return machine().saisie && machine().mode != 0x13; }
+    bool curseur_visible() {
+        return curseur_attendu() && (maintenant() / demi_periode_curseur) % 2 == 0;
+    }
+
     void presenter_si_du() {
         // A retrace comes every 1/70 s; a little slack keeps a late one from being skipped.
         if (maintenant() >= prochaine_presentation_ - 2000) presenter();
@@ -307,6 +318,21 @@ class Fenetre final : public Sortie {
                     }
                 }
         }
+        // The text cursor: an underline in the cell's colour, blinking while a line is typed.
+        curseur_montre_ = curseur_visible();
+        if (m.mode != 0x13 && curseur_montre_) {
+            uint16_t cellule =
+                m.cellules[static_cast<size_t>(m.curseur_ligne * 80 + m.curseur_col)];
+            const auto& c = couleurs_texte()[(cellule >> 8) & 0x0F];
+            uint32_t couleur = 0xFF000000u | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
+            for (int y = 6; y < 8; ++y) {
+                auto* ligne = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                          (m.curseur_ligne * 8 + y) * pas) +
+                              m.curseur_col * 8;
+                for (int x = 0; x < 8; ++x)
+                    ligne[x] = couleur;
+            }
+        }
         SDL_UnlockTexture(tex);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(rendu_, &w, &h);
@@ -329,6 +355,7 @@ class Fenetre final : public Sortie {
     Micro prochaine_presentation_ = 0;
     Micro dernier_pompage_ = 0;
     unsigned appels_ = 0;
+    bool curseur_montre_ = false;
     unsigned long presentations_ = 0;
     Anneau touches_;
 };

@@ -75,6 +75,7 @@ struct Machine {
     int curseur_col = 0; // 0-based
     int curseur_ligne = 0;
     int defilements = 0; // how many times the text screen has scrolled, for the echo
+    bool saisie = false; // a typed line is being read: the window shows the text cursor
 
     std::vector<TexteNote> textes;
 
