@@ -3,6 +3,7 @@
 //                              dumps each (DIR/0001, DIR/0002) and waits for a key on each
 //   fenetre_essai attente      shows a screen and waits for a key (idle CPU use)
 //   fenetre_essai mesures      times a present and a fast run with each backend
+//   fenetre_essai retraces     a normal run's pacing: one retrace wait and a change a pass, 8 s
 #include "engine/disque.h"
 #include "main/simulation.h"
 #include "platform/dos.h"
@@ -133,6 +134,20 @@ int main(int argc, char** argv) {
     try {
         if (argc >= 3 && std::strcmp(argv[1], "scenes") == 0) return scenes(argv[2]);
         if (argc >= 2 && std::strcmp(argv[1], "mesures") == 0) return mesures();
+        if (argc >= 2 && std::strcmp(argv[1], "retraces") == 0) {
+            plat::reset(fenetre(960, 720));
+            ecran_graphique();
+            dire("pret");
+            for (int i = 0; i < 8 * 70; ++i) {
+                while (vga::inp(vga::port_etat) & vga::bit_retrace) {
+                }
+                while (!(vga::inp(vga::port_etat) & vga::bit_retrace)) {
+                }
+                vga::video_buffer()[i % vga::taille_ecran] = static_cast<uint8_t>(i);
+                if (dos::kbhit()) dos::getch();
+            }
+            return 0;
+        }
         if (argc >= 2 && std::strcmp(argv[1], "attente") == 0) {
             plat::reset(fenetre(960, 720));
             ecran_graphique();

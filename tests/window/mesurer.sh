@@ -14,19 +14,23 @@ trap 'kill $xvfb 2>/dev/null' EXIT
 export DISPLAY=":$n"
 until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
 
-sortie=$(mktemp)
-"$essai" attente >"$sortie" 2>&1 &
-p=$!
-until grep -q pret "$sortie"; do sleep 0.1; done
-sleep 1
 hz=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$p/stat"; }
-a=$(cpu)
-sleep 5
-z=$(cpu)
-echo "idle on a key wait: $(( (z - a) * 100 / hz )) ticks of 1/100 s of CPU in 5 s ($(awk "BEGIN{print ($z-$a)*100/$hz/5}") % of one core)"
-kill "$p"
-wait "$p" 2>/dev/null
-rm -f "$sortie"
+# CPU use of fenetre_essai MODE over 5 s, once it is under way.
+cpu_sur_5s() {
+  sortie=$(mktemp)
+  "$essai" "$1" >"$sortie" 2>&1 &
+  p=$!
+  until grep -q pret "$sortie"; do sleep 0.1; done
+  sleep 1
+  a=$(awk '{print $14 + $15}' "/proc/$p/stat")
+  sleep 5
+  z=$(awk '{print $14 + $15}' "/proc/$p/stat")
+  echo "$2: $(awk "BEGIN{print ($z-$a)*100/$hz/5}") % of one core"
+  kill "$p" 2>/dev/null
+  wait "$p" 2>/dev/null
+  rm -f "$sortie"
+}
+cpu_sur_5s attente "idle on a key wait"
+cpu_sur_5s retraces "retrace-paced passes, a present at each of the 70 retraces a second"
 
 "$essai" mesures
