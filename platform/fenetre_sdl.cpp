@@ -323,7 +323,7 @@ class Fenetre final : public Sortie {
         if (m.mode != 0x13 && curseur_montre_) {
             uint16_t cellule =
                 m.cellules[static_cast<size_t>(m.curseur_ligne * 80 + m.curseur_col)];
-            const auto& c = couleurs_texte()[(cellule >> 8) & 0x0F];
+            const auto c = couleurs_texte()[(cellule >> 8) & 0x0F];
             uint32_t couleur = 0xFF000000u | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
             for (int y = 6; y < 8; ++y) {
                 auto* ligne = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +

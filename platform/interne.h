@@ -78,6 +78,8 @@ struct Machine {
     bool saisie = false; // a typed line is being read: the window shows the text cursor
 
     std::vector<TexteNote> textes;
+    bool efface_non_montre = false;    // the screen was cleared since the last retrace shown
+    unsigned long images_montrees = 0; // retraces at which the window was asked to show the frame
 
     int dernier_etat = -1;  // last value read from 3DAh, -1 before the first read
     bool etat_relu = false; // the last read gave dernier_etat a second time, without waiting

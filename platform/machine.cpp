@@ -208,8 +208,13 @@ void noter_ou_retirer(int x_px, int y_px, int couleur, bool transparent, const s
     noter_texte(x_px, y_px, couleur, transparent, cp437.c_str());
 }
 
+unsigned long images_montrees() {
+    return machine().images_montrees;
+}
+
 void noter_effacement() {
     machine().textes.clear();
+    machine().efface_non_montre = true;
 }
 
 std::string texte_ecran() {
@@ -312,6 +317,20 @@ void ecrire_dump() {
 
 namespace vga {
 
+// The live screen's full redraw clears the screen, waits for a retrace, then draws: on the
+// old display the cleared frame showed as a black flash every tenth tick. A frame that is
+// nothing but a fresh clear is not shown at its retrace; the picture drawn on it comes with
+// the next one (a key wait still shows a cleared screen at once).
+static void montrer_a_la_retrace(plat::Machine& m, plat::Sortie& s) {
+    const bool efface = m.efface_non_montre;
+    m.efface_non_montre = false;
+    if (efface &&
+        std::all_of(m.ecran.begin(), m.ecran.end(), [&](uint8_t p) { return p == m.ecran[0]; }))
+        return;
+    ++m.images_montrees;
+    s.montrer();
+}
+
 uint8_t* video_buffer() {
     return plat::machine().ecran.data();
 }
@@ -364,7 +383,7 @@ uint8_t inp(uint16_t port) {
     }
     bool debut = etat && m.dernier_etat == 0;
     m.dernier_etat = etat;
-    if (debut) s.montrer();
+    if (debut) montrer_a_la_retrace(m, s);
     return static_cast<uint8_t>(etat);
 }
 

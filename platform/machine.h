@@ -55,6 +55,10 @@ std::vector<uint8_t> image_ecran_rgb();
 constexpr int image_largeur = 640;
 constexpr int image_hauteur = 480;
 
+// How many retraces have shown the frame buffer since reset (a retrace that finds nothing
+// but a fresh clear does not show it).
+unsigned long images_montrees();
+
 // Writes DIR/NNNN.png and DIR/NNNN.txt now (no-op without a dump folder).
 void ecrire_dump();
 

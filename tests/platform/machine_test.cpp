@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,6 +147,35 @@ TEST_F(Machine, RetraceWaitBegunDuringARetraceEndsAtTheStartOfTheNextOne) {
     EXPECT_NEAR(plat::horloge_ms(), 1000.0 / 980, 0.002); // a retrace lasts 1/14 of a frame
     retrace_comme_le_programme();
     EXPECT_NEAR(plat::horloge_ms(), 1000.0 / 70, 0.001);
+}
+
+TEST_F(Machine, ARetraceThatFindsOnlyAFreshClearDoesNotShowIt) {
+    // The live screen's full redraw: retrace, clear, retrace, draw, then the next pass's
+    // retrace. The cleared frame is never shown, so the window does not flash black.
+    vga::int10_mode(0x13);
+    uint8_t* ecran = vga::video_buffer();
+    ecran[100] = 7;
+    retrace_comme_le_programme();
+    const unsigned long avant = plat::images_montrees();
+    std::fill(ecran, ecran + vga::taille_ecran, uint8_t{0});
+    plat::noter_effacement();
+    retrace_comme_le_programme();
+    EXPECT_EQ(plat::images_montrees(), avant);
+    ecran[100] = 7;
+    retrace_comme_le_programme();
+    EXPECT_EQ(plat::images_montrees(), avant + 1);
+    // A clear that something was drawn on is shown at its retrace, and a screen left black
+    // is shown from the next retrace on.
+    std::fill(ecran, ecran + vga::taille_ecran, uint8_t{0});
+    plat::noter_effacement();
+    ecran[5] = 9;
+    retrace_comme_le_programme();
+    EXPECT_EQ(plat::images_montrees(), avant + 2);
+    std::fill(ecran, ecran + vga::taille_ecran, uint8_t{0});
+    plat::noter_effacement();
+    retrace_comme_le_programme();
+    retrace_comme_le_programme();
+    EXPECT_EQ(plat::images_montrees(), avant + 3);
 }
 
 TEST_F(Machine, TickWaitLastsItsCountOfBiosTicks) {

@@ -101,10 +101,12 @@ TEST_F(Clavier, KeyTranslationTable) {
 
 TEST_F(Clavier, KbhitSeesAWaitingKeyWithoutTakingIt) {
     pousser(tape("x"));
+    // kbhit looks at the window only every 1/70 s, however fast it is polled: poll it
+    // for up to about two seconds, resting a millisecond every thousand polls.
     int appels = 0;
-    while (!dos::kbhit() && appels < 1000000)
-        ++appels;
-    ASSERT_LT(appels, 1000000);
+    while (!dos::kbhit() && appels < 2000000)
+        if (++appels % 1000 == 0) SDL_Delay(1);
+    ASSERT_LT(appels, 2000000);
     EXPECT_EQ(dos::kbhit(), 1);
     EXPECT_EQ(dos::getch(), 'x');
 }
