@@ -38,10 +38,10 @@ void O_LIBERER(output* o);
 struct disque {
     liste* requetes; // pending requests; cells refer to the driver's shared records
     adresse positiontete;
-    adresse oov; // the target (FIFO, PCTR); the last travelling position (SCAN)
+    adresse oov;       // the target (FIFO, PCTR); the last travelling position (SCAN)
     int16_t direction; // SCAN's sweep: 1 toward maxpiste, -1 toward track 1
-    int16_t dir_sect; // added to the sector at each sector move
-    output* ordre; // the completion log
+    int16_t dir_sect;  // added to the sector at each sector move
+    output* ordre;     // the completion log
     int16_t compteur;
     int16_t tempsdernier;
     int16_t maxsecteur;

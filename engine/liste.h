@@ -13,7 +13,7 @@ struct cellule {
 struct liste {
     cellule* debut;
     cellule* prec; // the cell before the cursor; the last cell when past the end
-    cellule* vue; // the cursor cell; null past the end
+    cellule* vue;  // the cursor cell; null past the end
 };
 
 liste* L_INIT();
