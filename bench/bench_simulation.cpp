@@ -10,12 +10,10 @@
 
 namespace {
 
-std::vector<requete> requetes_par_defaut() {
-    const int16_t table[][2] = {{85, 2},  {145, 7}, {90, 10}, {180, 2}, {95, 15},
-                                {150, 0}, {100, 7}, {175, 7}, {130, 2}};
+std::vector<requete> arrivees_par_defaut() {
     std::vector<requete> v;
-    for (auto& r : table)
-        v.push_back({0, adresse{r[0], r[1]}});
+    for (const adresse& adr : requetes_par_defaut)
+        v.push_back({0, adr});
     return v;
 }
 
@@ -47,7 +45,7 @@ int16_t une_course(const std::vector<requete>& arrivees) {
 }
 
 void BM_course_par_defaut(benchmark::State& state) {
-    const auto arrivees = requetes_par_defaut();
+    const auto arrivees = arrivees_par_defaut();
     int16_t temps = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(temps = une_course(arrivees));

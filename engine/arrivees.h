@@ -14,6 +14,12 @@ struct requete {
     adresse adr;
 };
 
+// The requests a run gets when the request entry screen was never opened: all arrive at
+// time 0 and are added in this order.
+constexpr adresse requetes_par_defaut[9] = {
+    {85, 2}, {145, 7}, {90, 10}, {180, 2}, {95, 15}, {150, 0}, {100, 7}, {175, 7}, {130, 2},
+};
+
 // One entry as the request entry screen makes it: walk to the end, O_AJOUTER, O_TRI.
 void O_SAISIR(output* o, int16_t tmp, adresse adr);
 

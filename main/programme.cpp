@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/arrivees.h"
 #include "engine/disque.h"
 #include "gfx/gfx.h"
 #include "interf/interf.h"
@@ -31,15 +32,6 @@ struct objets_programme {
         D_LIBERER(d1);
         O_LIBERER(entree);
     }
-};
-
-struct requete_defaut {
-    int16_t piste, secteur;
-};
-
-// Used when the request entry screen was never opened; all arrive at time 0.
-constexpr requete_defaut requetes_defaut[9] = {
-    {85, 2}, {145, 7}, {90, 10}, {180, 2}, {95, 15}, {150, 0}, {100, 7}, {175, 7}, {130, 2},
 };
 
 int16_t COMPTER(output* o) {
@@ -133,7 +125,7 @@ void MAIN() {
     if (!modif0 || !modif1 || !modif2) {
         AVIS_DEFAUTS();
         if (!modif0) {
-            for (const requete_defaut& r : requetes_defaut) {
+            for (const adresse& r : requetes_par_defaut) {
                 A_EGAL(&adr, r.piste, r.secteur);
                 O_AJOUTER(entree, 0, adr);
             }

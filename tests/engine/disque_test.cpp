@@ -3,13 +3,13 @@
 #include <random>
 #include <vector>
 
+#include "engine/arrivees.h"
 #include "engine/disque.h"
 #include "tests/engine/outils.h"
 
 namespace {
 
-const std::vector<std::pair<int16_t, int16_t>> neuf_requetes = {
-    {85, 2}, {145, 7}, {90, 10}, {180, 2}, {95, 15}, {150, 0}, {100, 7}, {175, 7}, {130, 2}};
+const auto& neuf_requetes = requetes_par_defaut;
 
 std::vector<entree_log> neuf_sous(strategie pas) {
     banc b;
@@ -124,8 +124,8 @@ TEST(disque, fifo_serves_the_nine_defaults_in_arrival_order) {
     EXPECT_EQ(log.front(), (entree_log{1793, 85, 2}));
     EXPECT_EQ(log.back(), (entree_log{23436, 130, 2}));
     for (size_t i = 0; i < log.size(); ++i) {
-        EXPECT_EQ(std::get<1>(log[i]), neuf_requetes[i].first);
-        EXPECT_EQ(std::get<2>(log[i]), neuf_requetes[i].second);
+        EXPECT_EQ(std::get<1>(log[i]), neuf_requetes[i].piste);
+        EXPECT_EQ(std::get<2>(log[i]), neuf_requetes[i].secteur);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/arrivees.h"
 #include "main/simulation.h"
 #include "tests/engine/outils.h"
 
@@ -26,11 +27,9 @@ struct course {
         D_LIBERER(d3);
     }
     void defauts() {
-        const int16_t table[][2] = {{85, 2},  {145, 7}, {90, 10}, {180, 2}, {95, 15},
-                                    {150, 0}, {100, 7}, {175, 7}, {130, 2}};
         adresse adr;
-        for (auto& r : table) {
-            A_EGAL(&adr, r[0], r[1]);
+        for (const adresse& r : requetes_par_defaut) {
+            A_EGAL(&adr, r.piste, r.secteur);
             O_AJOUTER(entree, 0, adr);
         }
     }

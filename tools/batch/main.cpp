@@ -37,12 +37,10 @@ standard error, nothing on standard output).
 
 // The default requests, added as the program adds them: in this order, all at tick 0,
 // not sorted.
-std::vector<requete> requetes_par_defaut() {
-    const int16_t table[][2] = {{85, 2},  {145, 7}, {90, 10}, {180, 2}, {95, 15},
-                                {150, 0}, {100, 7}, {175, 7}, {130, 2}};
+std::vector<requete> arrivees_par_defaut() {
     std::vector<requete> v;
-    for (auto& r : table)
-        v.push_back({0, adresse{r[0], r[1]}});
+    for (const adresse& adr : requetes_par_defaut)
+        v.push_back({0, adr});
     return v;
 }
 
@@ -144,7 +142,7 @@ int main(int argc, char** argv) {
 
     std::vector<requete> arrivees;
     if (defauts) {
-        arrivees = requetes_par_defaut();
+        arrivees = arrivees_par_defaut();
     } else {
         std::vector<requete> saisies;
         const bool entree_standard = fichier == "-";
