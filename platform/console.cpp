@@ -100,7 +100,9 @@ std::string lire_ligne() {
     };
     for (;;) {
         int c = dos::getch();
-        if (c == 0 || c == 0xE0) { // an extended key: its scan code follows, both ignored
+        // An extended key comes as 0 then its scan code: both are ignored. Code 224 is a
+        // typed character (alpha in code page 437), not a prefix: getch never gives one.
+        if (c == 0) {
             dos::getch();
             continue;
         }
