@@ -6,12 +6,8 @@
 set -u
 simdisque=$1 xshot=$2 comparer=$3 dossier=$4
 
-for outil in Xvfb xdotool; do
-  if ! command -v "$outil" >/dev/null 2>&1; then
-    echo "SKIP: $outil is not installed (apt-get install xvfb xdotool)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../xvfb.sh"
+xvfb_outils
 
 rm -rf "$dossier" && mkdir -p "$dossier/cwd" "$dossier/dumps" || exit 1
 
@@ -21,29 +17,11 @@ echo 'x 2 2 <space> <space> 2 2 2 <space> x <wait:1> 8 <space>' >"$dossier/sessi
 (cd "$dossier/cwd" && SIMDISQUE_VIDEO=headless SIMDISQUE_KEYS="$dossier/session.keys" \
   SIMDISQUE_DUMP="$dossier/dumps" "$simdisque") || { echo "the headless session failed"; exit 1; }
 
-# A free display number of our own.
-n=121
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$dossier/xvfb.log" 2>&1 &
-xvfb=$!
-programme=
-fin() {
-  [ -n "$programme" ] && kill "$programme" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap fin EXIT
-export DISPLAY=":$n"
-unset SDL_VIDEODRIVER
-
-i=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; cat "$dossier/xvfb.log"; exit 1; }
-  sleep 0.1
-done
+xvfb_demarrer 121 1280x1024x24 "$dossier/xvfb.log"
 
 (cd "$dossier/cwd" && SIMDISQUE_VIDEO=window exec "$simdisque") >"$dossier/sortie.txt" 2>&1 &
 programme=$!
+xvfb_client=$programme
 
 fenetre=
 i=0
@@ -84,6 +62,6 @@ while kill -0 "$programme" 2>/dev/null; do
   sleep 0.1
 done
 wait "$programme"; statut=$?
-programme=
+xvfb_client=
 [ "$statut" -eq 0 ] || { echo "the program ended with status $statut"; cat "$dossier/sortie.txt"; exit 1; }
 

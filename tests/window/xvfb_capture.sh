@@ -7,38 +7,16 @@
 set -u
 essai=$1 xshot=$2 comparer=$3 dossier=$4
 
-for outil in Xvfb xdotool; do
-  if ! command -v "$outil" >/dev/null 2>&1; then
-    echo "SKIP: $outil is not installed (apt-get install xvfb xdotool)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../xvfb.sh"
+xvfb_outils
 
 rm -rf "$dossier" && mkdir -p "$dossier" || exit 1
 
-# A free display number of our own.
-n=91
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$dossier/xvfb.log" 2>&1 &
-xvfb=$!
-essai_pid=
-fin() {
-  [ -n "$essai_pid" ] && kill "$essai_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-}
-trap fin EXIT
-export DISPLAY=":$n"
-unset SDL_VIDEODRIVER
-
-i=0
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start"; cat "$dossier/xvfb.log"; exit 1; }
-  sleep 0.1
-done
+xvfb_demarrer 91 1024x768x24 "$dossier/xvfb.log"
 
 "$essai" scenes "$dossier" >"$dossier/sortie.txt" 2>&1 &
 essai_pid=$!
+xvfb_client=$essai_pid
 
 attendre() { # waits for a line of fenetre_essai's output
   i=0
@@ -68,7 +46,7 @@ while kill -0 "$essai_pid" 2>/dev/null; do
   sleep 0.1
 done
 wait "$essai_pid"; statut=$?
-essai_pid=
+xvfb_client=
 [ "$statut" -eq 0 ] || { echo "fenetre_essai ended with status $statut"; cat "$dossier/sortie.txt"; exit 1; }
 
 echo "graphic screen:" && "$comparer" "$dossier/0001.png" "$dossier/capture1.png" 320 || exit 1
