@@ -71,9 +71,12 @@ Traduction traduire_touche(SDL_Keycode touche, Uint16 mod) {
 // The keys typed ahead, drained by kbhit and getch.
 class Anneau {
   public:
-    void mettre(int code) {
-        if (taille_ == codes_.size()) return; // full: the key is lost, as in the BIOS buffer
-        codes_[(debut_ + taille_++) % codes_.size()] = code;
+    // A key goes in whole or not at all: when full it is lost, as in the BIOS buffer, which
+    // keeps an extended key as one entry, so that its 0 never comes without its scan code.
+    void mettre(const Traduction& t) {
+        if (codes_.size() - taille_ < static_cast<size_t>(t.n)) return;
+        for (int i = 0; i < t.n; ++i)
+            codes_[(debut_ + taille_++) % codes_.size()] = t.codes[i];
     }
     bool vide() const { return taille_ == 0; }
     int prendre() {
@@ -251,14 +254,13 @@ class Fenetre final : public Sortie {
                 SDL_SetWindowFullscreen(fenetre_, plein ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 break;
             }
-            Traduction t = traduire_touche(k, mod);
-            for (int i = 0; i < t.n; ++i)
-                touches_.mettre(t.codes[i]);
+            touches_.mettre(traduire_touche(k, mod));
             break;
         }
         case SDL_TEXTINPUT:
             for (char c : utf8_vers_cp437(e.text.text))
-                if (static_cast<uint8_t>(c) >= 32) touches_.mettre(static_cast<uint8_t>(c));
+                if (static_cast<uint8_t>(c) >= 32)
+                    touches_.mettre({1, {static_cast<uint8_t>(c), 0}});
             break;
         default:
             break;

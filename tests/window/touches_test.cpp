@@ -99,6 +99,20 @@ TEST_F(Clavier, KeyTranslationTable) {
         EXPECT_EQ(codes(c.evenements), c.attendus) << c.pourquoi;
 }
 
+TEST_F(Clavier, AFullBufferLosesAnExtendedKeyWholeNeverHalf) {
+    // 63 keys leave room for one code: the arrow's 0 and 72 do not fit, the '#' does.
+    for (int i = 0; i < 63; ++i)
+        pousser(tape("x"));
+    pousser(appui(SDLK_UP));
+    pousser(tape("#"));
+    std::vector<int> lus{dos::getch()};
+    while (dos::kbhit())
+        lus.push_back(dos::getch());
+    std::vector<int> attendus(63, 'x');
+    attendus.push_back('#');
+    EXPECT_EQ(lus, attendus);
+}
+
 TEST_F(Clavier, KbhitSeesAWaitingKeyWithoutTakingIt) {
     pousser(tape("x"));
     // kbhit looks at the window only every 1/70 s, however fast it is polled: poll it
