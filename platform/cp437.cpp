@@ -21,6 +21,14 @@ constexpr uint16_t haut_437[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The symbols the PC draws for codes 1-31 (0 is blank) and for 127, the house.
+constexpr uint16_t symboles_437[32] = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
+};
+constexpr uint16_t maison_437 = 0x2302;
+
 void ajouter_utf8(std::string& s, uint32_t c) {
     if (c < 0x80) {
         s += static_cast<char>(c);
@@ -37,14 +45,21 @@ void ajouter_utf8(std::string& s, uint32_t c) {
 } // namespace
 
 uint32_t cp437_vers_unicode(uint8_t c) {
+    if (c == 0) return 0;
+    if (c < 0x20) return symboles_437[c];
+    if (c == 0x7F) return maison_437;
     if (c < 0x80) return c;
     return haut_437[c - 0x80];
 }
 
+// ASCII, controls included, stands for itself; the symbols' code points give codes 1-31 and 127.
 int unicode_vers_cp437(uint32_t code) {
     if (code < 0x80) return static_cast<int>(code);
     for (int i = 0; i < 128; ++i)
         if (haut_437[i] == code) return 0x80 + i;
+    for (int i = 1; i < 32; ++i)
+        if (symboles_437[i] == code) return i;
+    if (code == maison_437) return 0x7F;
     return -1;
 }
 

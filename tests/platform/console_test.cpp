@@ -82,6 +82,25 @@ TEST(Console, AccentedTextIsStoredInCodePage437AndDumpedAsUtf8) {
     EXPECT_EQ(rangees()[0], " Simulateur de stratégies à l'écran: ç è ê ù ô î ï ë É");
 }
 
+TEST(Console, PcSymbolsAreCodes1To31And127TypedAndDumped) {
+    demarrer("☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂");
+    std::vector<int> codes;
+    while (statut_arret([&] { codes.push_back(dos::getch()); }) != 3) {
+    }
+    std::vector<int> attendus;
+    for (int c = 1; c < 32; ++c)
+        attendus.push_back(c);
+    attendus.push_back(127);
+    EXPECT_EQ(codes, attendus);
+    // Printed, they show as their symbols; tab, line feed and return keep their work.
+    demarrer();
+    std::string octets;
+    for (int c : attendus)
+        if (c != '\t' && c != '\n' && c != '\r') octets += static_cast<char>(c);
+    dos::printf("%s", octets.c_str());
+    EXPECT_EQ(rangees()[0], "☺☻♥♦♣♠•◘♂♀♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂");
+}
+
 TEST(Console, GotoxyAndClrscr) {
     demarrer();
     dos::gotoxy(10, 5);

@@ -194,7 +194,7 @@ TEST_F(Machine, TickWaitLastsItsCountOfBiosTicks) {
     }
 }
 
-TEST_F(Machine, FontHasGlyphsForTextAndGlyphZeroIsEmpty) {
+TEST_F(Machine, FontHasGlyphsForSymbolsAndTextAndGlyphZeroIsEmpty) {
     std::string vide;
     for (int y = 0; y < 8; ++y)
         vide += "........\n";
@@ -216,20 +216,24 @@ TEST_F(Machine, FontHasGlyphsForTextAndGlyphZeroIsEmpty) {
                             ".####...\n"
                             "........\n");
     EXPECT_EQ(vga::rom_char_set(), vga::police_cp437());
-    // Every printable character and every accented letter has a glyph, in 7 columns.
+    // Every symbol, printable character and accented letter has a glyph, in 7 columns but
+    // for the faces, the inverse bullet and circle and the underscore; the ROM's glyphs differ.
     std::vector<int> codes;
-    for (int c = 33; c < 127; ++c)
-        codes.push_back(c);
+    for (int c = 1; c < 128; ++c)
+        if (c != ' ') codes.push_back(c);
     for (int c : {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x87, 0x88, 0x89, 0x8A,
                   0x8B, 0x8C, 0x90, 0x93, 0x96, 0x97, 0x98, 0xAE, 0xAF, 0xF8})
         codes.push_back(c);
     for (int c : codes) {
         std::string g = glyphe(uint8_t(c));
         EXPECT_NE(g.find('#'), std::string::npos) << "code " << c;
-        if (c == '_') continue;
+        if (c == '_' || c == 1 || c == 2 || c == 8 || c == 10) continue;
         for (int y = 0; y < 8; ++y)
             EXPECT_EQ(g[size_t(y) * 9 + 7], '.') << "code " << c;
     }
+    for (int a = 1; a < 128; ++a)
+        for (int b = a + 1; b < 128; ++b)
+            EXPECT_NE(glyphe(uint8_t(a)), glyphe(uint8_t(b))) << a << " " << b;
 }
 
 TEST_F(Machine, TextsOnTheGraphicScreenReplaceTheirPlaceAndAClearEmptiesThem) {
