@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/arrivees.h"
+#include "engine/fichier_requetes.h"
 #include "tools/batch/bilan.h"
-#include "tools/batch/fichier_requetes.h"
 
 namespace {
 
@@ -44,6 +44,13 @@ std::vector<requete> arrivees_par_defaut() {
     return v;
 }
 
+// A whole number of at most 16 bits in the one syntax of every option, or nothing.
+std::optional<int> entier_16(const std::string& texte) {
+    int64_t v = 0;
+    if (F_ENTIER(texte, v) != nombre_lu::ok || v < INT16_MIN || v > INT16_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
 int erreur(const std::string& message) {
     std::cerr << "simdisque-batch: " << message << "\n";
     return code_erreur;
@@ -53,7 +60,7 @@ int erreur(const std::string& message) {
 CLI::Validator millisecondes_16_bits() {
     return CLI::Validator(
         [](std::string& s) -> std::string {
-            const auto v = batch::entier_16(s);
+            const auto v = entier_16(s);
             if (!v) return "not a whole number of 16 bits: " + s;
             if (*v * 10 < INT16_MIN || *v * 10 > INT16_MAX)
                 return s + " ms is " + std::to_string(*v * 10) +
@@ -86,7 +93,7 @@ int main(int argc, char** argv) {
         ->excludes(opt_fichier);
     const auto non_nul = CLI::Validator(
         [](std::string& s) -> std::string {
-            const auto v = batch::entier_16(s);
+            const auto v = entier_16(s);
             return v && *v == 0 ? "must not be 0" : "";
         },
         "", "");
@@ -126,9 +133,9 @@ int main(int argc, char** argv) {
     p.maxsecteur = static_cast<int16_t>(secteurs);
     {
         const auto virgule = depart.find(',');
-        const auto t = batch::entier_16(depart.substr(0, virgule));
-        const auto s = virgule == std::string::npos ? std::nullopt
-                                                    : batch::entier_16(depart.substr(virgule + 1));
+        const auto t = entier_16(depart.substr(0, virgule));
+        const auto s =
+            virgule == std::string::npos ? std::nullopt : entier_16(depart.substr(virgule + 1));
         if (!t || !s)
             return erreur("--start: expected T,S, two whole numbers of 16 bits, got \"" + depart +
                           "\"");
@@ -153,7 +160,7 @@ int main(int argc, char** argv) {
             if (!flux) return erreur(nom + ": cannot be read");
         }
         std::istream& in = entree_standard ? std::cin : flux;
-        if (const auto e = batch::lire_requetes(in, saisies))
+        if (const auto e = F_LIREREQUETES(in, saisies))
             return erreur(nom + ":" + std::to_string(e->ligne) + ": " + e->message);
         if (in.bad()) return erreur(nom + ": read error");
         arrivees = O_ORDRESAISIE(saisies);

@@ -1,0 +1,166 @@
+#include "engine/fichier_requetes.h"
+
+#include <limits>
+
+namespace {
+
+bool chiffre(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Appends one digit to a magnitude kept negative, so that INT64_MIN itself fits.
+bool ajouter_chiffre(int64_t& negatif, char c) {
+    constexpr int64_t plancher = std::numeric_limits<int64_t>::min();
+    const int64_t d = c - '0';
+    if (negatif < (plancher + d) / 10) return false;
+    negatif = negatif * 10 - d;
+    return true;
+}
+
+// Reads an optional sign, then digits, then, when decimale allows it, a point and one
+// digit; the value is in units of the last place read, times 10 when decimale is set.
+nombre_lu lire(std::string_view texte, bool decimale, int64_t& valeur) {
+    size_t i = 0;
+    bool moins = false;
+    if (i < texte.size() && (texte[i] == '+' || texte[i] == '-')) moins = texte[i++] == '-';
+    const size_t debut_chiffres = i;
+    while (i < texte.size() && chiffre(texte[i]))
+        ++i;
+    if (i == debut_chiffres) return nombre_lu::pas_un_nombre;
+    const std::string_view entiers = texte.substr(debut_chiffres, i - debut_chiffres);
+    char dixieme = '0';
+    if (decimale && i < texte.size() && texte[i] == '.') {
+        if (i + 2 != texte.size() || !chiffre(texte[i + 1])) return nombre_lu::pas_un_nombre;
+        dixieme = texte[i + 1];
+        i += 2;
+    }
+    if (i != texte.size()) return nombre_lu::pas_un_nombre;
+
+    bool tient = true;
+    int64_t negatif = 0;
+    for (const char c : entiers)
+        tient = tient && ajouter_chiffre(negatif, c);
+    if (decimale) tient = tient && ajouter_chiffre(negatif, dixieme);
+    if (!tient || (!moins && negatif == std::numeric_limits<int64_t>::min()))
+        return nombre_lu::trop_grand;
+    valeur = moins ? negatif : -negatif;
+    return nombre_lu::ok;
+}
+
+bool tient_16_bits(int64_t v) {
+    return v >= INT16_MIN && v <= INT16_MAX;
+}
+
+bool tient_32_bits(int64_t v) {
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
+const char* const noms_champs[] = {"time", "track", "sector"};
+
+// Cuts a line into its fields, the comment dropped; an empty result is a line to skip.
+std::vector<std::string> champs(std::string ligne) {
+    if (const auto diese = ligne.find('#'); diese != std::string::npos) ligne.resize(diese);
+    std::vector<std::string> mots;
+    std::string mot;
+    for (const char c : ligne) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
+            if (!mot.empty()) mots.push_back(mot);
+            mot.clear();
+        } else {
+            mot += c;
+        }
+    }
+    if (!mot.empty()) mots.push_back(mot);
+    return mots;
+}
+
+std::optional<std::string> nombre_de_champs(const std::vector<std::string>& mots) {
+    if (mots.size() == 3) return std::nullopt;
+    return (mots.size() < 3 ? "missing field: " : "extra field: ") +
+           std::string("expected TIME_MS TRACK SECTOR, found ") + std::to_string(mots.size()) +
+           " fields";
+}
+
+// Reads the three fields of a line; the time in ticks when dixiemes is set, else in
+// whole milliseconds.
+std::optional<std::string> lire_champs(const std::vector<std::string>& mots, bool dixiemes,
+                                       int64_t (&v)[3]) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string nom = noms_champs[i];
+        const bool temps = i == 0;
+        const nombre_lu r = lire(mots[i], temps && dixiemes, v[i]);
+        if (r == nombre_lu::pas_un_nombre)
+            return nom + " \"" + mots[i] + "\" is not " +
+                   (temps && dixiemes ? "a number of milliseconds with at most one decimal"
+                                      : "a whole number");
+        if (r == nombre_lu::trop_grand) {
+            if (temps && dixiemes) return nom + " " + mots[i] + " ms does not fit 64-bit ticks";
+            // Beyond 64 bits is beyond every field's range: the caller's check names it.
+            v[i] = mots[i][0] == '-' ? std::numeric_limits<int64_t>::min()
+                                     : std::numeric_limits<int64_t>::max();
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Requete, typename Lire>
+std::optional<erreur_fichier> lire_lignes(std::istream& in, std::vector<Requete>& requetes,
+                                          Lire lire_ligne) {
+    std::string ligne;
+    for (int numero = 1; std::getline(in, ligne); ++numero) {
+        const std::vector<std::string> mots = champs(ligne);
+        if (mots.empty()) continue;
+        if (const auto e = nombre_de_champs(mots)) return erreur_fichier{numero, *e};
+        Requete r{};
+        if (const auto e = lire_ligne(mots, r)) return erreur_fichier{numero, *e};
+        requetes.push_back(r);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+nombre_lu F_ENTIER(std::string_view texte, int64_t& valeur) {
+    return lire(texte, false, valeur);
+}
+
+nombre_lu F_DIXIEMES(std::string_view texte, int64_t& dixiemes) {
+    return lire(texte, true, dixiemes);
+}
+
+std::optional<erreur_fichier> F_LIREREQUETES(std::istream& in, std::vector<requete>& requetes) {
+    return lire_lignes(
+        in, requetes,
+        [](const std::vector<std::string>& mots, requete& r) -> std::optional<std::string> {
+            int64_t v[3] = {0, 0, 0};
+            if (auto e = lire_champs(mots, false, v)) return e;
+            for (int i = 0; i < 3; ++i)
+                if (!tient_16_bits(v[i]))
+                    return std::string(noms_champs[i]) + " " + mots[static_cast<size_t>(i)] +
+                           " does not fit 16 bits (-32768..32767)";
+            // The time is stored in ticks of 0.1 ms, as the request entry screen stores it.
+            const int64_t ticks = v[0] * 10;
+            if (!tient_16_bits(ticks))
+                return "time " + mots[0] + " ms is " + std::to_string(ticks) +
+                       " ticks, which does not fit 16 bits (-3276..3276 ms)";
+            r = {static_cast<int16_t>(ticks),
+                 adresse{static_cast<int16_t>(v[1]), static_cast<int16_t>(v[2])}};
+            return std::nullopt;
+        });
+}
+
+std::optional<erreur_fichier> F_LIREREQUETES_LARGES(std::istream& in,
+                                                    std::vector<requete_large>& requetes) {
+    return lire_lignes(
+        in, requetes,
+        [](const std::vector<std::string>& mots, requete_large& r) -> std::optional<std::string> {
+            int64_t v[3] = {0, 0, 0};
+            if (auto e = lire_champs(mots, true, v)) return e;
+            for (int i = 1; i < 3; ++i)
+                if (!tient_32_bits(v[i]))
+                    return std::string(noms_champs[i]) + " " + mots[static_cast<size_t>(i)] +
+                           " does not fit 32 bits (-2147483648..2147483647)";
+            r = {v[0], v[1], v[2]};
+            return std::nullopt;
+        });
+}

@@ -1,0 +1,57 @@
+// FICHIER: request files and the numbers typed on a command line, read in one syntax
+// for every field and every option. A whole number is written in decimal with an
+// optional sign ("12", "-3", "+7", "007") and nothing else: no blanks, no "0x", no
+// exponent. A time of the wide clock may add one decimal after a point ("12.5": 0.1 ms
+// is one tick).
+//
+// A request file holds one request a line, "TIME_MS TRACK SECTOR", the fields separated
+// by spaces or tabs; '#' starts a comment running to the end of the line; blank lines
+// are skipped and Windows line ends are accepted. The program reads a request file
+// with F_LIREREQUETES and the batch runner with it or F_LIREREQUETES_LARGES; both give
+// the requests in file order, leaving the order of the arrival list to the caller
+// (O_ORDRESAISIE gives the entry screen's).
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/arrivees.h"
+
+enum class nombre_lu {
+    ok,
+    pas_un_nombre, // not in the syntax above
+    trop_grand,    // in the syntax, but beyond the 64-bit range
+};
+
+// A decimal whole number with an optional sign.
+nombre_lu F_ENTIER(std::string_view texte, int64_t& valeur);
+
+// A decimal number with an optional sign and at most one decimal after a point ("12",
+// "12.5", "-0.5"), as a count of tenths (125, -5). "1.", ".5", "1.25" and "1,5" are not
+// in the syntax.
+nombre_lu F_DIXIEMES(std::string_view texte, int64_t& dixiemes);
+
+struct erreur_fichier {
+    int ligne; // counted from 1
+    std::string message;
+};
+
+// The faithful clock: whole milliseconds whose ticks (x10) fit 16 bits, so -3276..3276
+// ms, and tracks and sectors of 16 bits, as the request entry screen stores them.
+std::optional<erreur_fichier> F_LIREREQUETES(std::istream& in, std::vector<requete>& requetes);
+
+// A request of the wide clock: 64-bit ticks, tracks and sectors of 32 bits.
+struct requete_large {
+    int64_t arrivee_tick;
+    int64_t piste;
+    int64_t secteur;
+};
+
+// The wide clock: milliseconds with at most one decimal, whose ticks fit 64 bits, and
+// tracks and sectors within -2^31..2^31-1.
+std::optional<erreur_fichier> F_LIREREQUETES_LARGES(std::istream& in,
+                                                    std::vector<requete_large>& requetes);
