@@ -18,18 +18,23 @@ const uint8_t* glyphe(uint8_t c) {
     return vga::police_cp437() + c * 8;
 }
 
-// Cell corners in int: a long text far to the right goes on off the screen instead of
-// wrapping back onto it through 16-bit arithmetic.
+// Each pixel is placed by its column and row, and one outside the screen is dropped: a
+// cell that runs past x = 319 is cut at the row's end instead of going on at the left
+// edge one row lower, over whatever is drawn there. Corners are in int, so a long text
+// far to the right goes on off the screen instead of wrapping back through 16 bits.
 void dessiner_cellule(int xc, int yc, uint8_t c, uint8_t couleur, bool transparent) {
     const uint8_t* lignes = glyphe(c);
-    long position = decalage(xc, yc);
-    for (int rangee = 0; rangee < 8; ++rangee, position += vga::largeur_px) {
+    for (int rangee = 0; rangee < 8; ++rangee) {
+        const int y = yc + rangee;
+        if (y < 0 || y >= vga::hauteur_px) continue;
         uint8_t masque = 0x80;
         for (int colonne = 0; colonne < 8; ++colonne, masque >>= 1) {
+            const int x = xc + colonne;
+            if (x < 0 || x >= vga::largeur_px) continue;
             if (lignes[rangee] & masque)
-                poser(position + colonne, couleur);
+                poser(decalage(x, y), couleur);
             else if (!transparent)
-                poser(position + colonne, 0);
+                poser(decalage(x, y), 0);
         }
     }
 }

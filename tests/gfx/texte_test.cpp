@@ -67,16 +67,40 @@ TEST_F(Texte, AShorterTextRedrawnInPlaceLeavesNoTrace) {
     EXPECT_EQ(copie_ecran(), seul);
 }
 
-TEST_F(Texte, ACellPastColumn319LandsOneRowLowerAtTheLeftEdge) {
+TEST_F(Texte, CellsAreCutAtTheLeftAndRightEdgesOfTheirOwnRows) {
+    struct Cas {
+        int x, y;
+        const char* texte;
+        int peints; // pixels painted (glyph or background), all inside the text's own rows
+        const char* pourquoi;
+    };
+    const Cas cas[] = {
+        {256, 20, "ABCDEFGH", 8 * 64, "the zero's cell past x = 319 is dropped, not drawn at x 0"},
+        {316, 40, "A", 4 * 8, "a cell across the edge keeps its four columns on screen"},
+        {-4, 60, "A", 12 * 8, "a cell left of x = 0 keeps its right half, not the row above"},
+        {320, 80, "AB", 0, "a text that starts past the edge draws nothing"},
+    };
+    for (const Cas& c : cas) {
+        GFX_EFFACEECRAN(9);
+        GFX_PRINTF(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), 15, c.texte, 0);
+        EXPECT_EQ(compter(9), vga::taille_ecran - c.peints) << c.pourquoi;
+        for (int y = 0; y < 200; ++y) {
+            if (y >= c.y && y < c.y + 8) continue;
+            for (int x = 0; x < 320; ++x)
+                ASSERT_EQ(pixel(x, y), 9) << c.pourquoi << " at " << x << "," << y;
+        }
+    }
+    // What stays on screen is the glyph itself: H whole at 312, A's halves at the edges.
     GFX_EFFACEECRAN(9);
     GFX_PRINTF(256, 20, 15, "ABCDEFGH", 0);
-    // The zero's cell: columns 0 to 7, rows 21 to 28.
-    for (int y = 21; y <= 28; ++y)
-        for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(pixel(x, y), 0) << x << "," << y;
-    EXPECT_EQ(pixel(0, 20), 9);
-    EXPECT_EQ(pixel(8, 21), 9);
     EXPECT_TRUE(cellule_montre(312, 20, rom('H'), 15, 0));
+    GFX_PRINTF(316, 40, 15, "A", 0);
+    GFX_PRINTF(-4, 60, 15, "A", 0);
+    for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(pixel(316 + k, 40 + r), (rom('A')[r] & (0x80 >> k)) ? 15 : 0);
+            EXPECT_EQ(pixel(k, 60 + r), (rom('A')[r] & (0x08 >> k)) ? 15 : 0);
+        }
 }
 
 TEST_F(Texte, CellRowsBelowTheLastRowAreDropped) {

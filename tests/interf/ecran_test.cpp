@@ -3,6 +3,7 @@
 
 #include "gfx/gfx.h"
 #include "interf/interf.h"
+#include "platform/vga.h"
 #include "tests/interf/banc.h"
 
 namespace {
@@ -171,6 +172,22 @@ TEST_F(ecran, a_detailed_panel_lists_five_items_a_row) {
         EXPECT_TRUE(L_FIN(d.d->requetes));
         EXPECT_TRUE(O_FIN(d.d->ordre));
     }
+}
+
+TEST_F(ecran, the_fifth_item_of_a_row_is_cut_at_the_right_edge) {
+    // Eight characters each: the fifth item's blank end cell falls past x = 319. It must
+    // not come back at the left edge one pixel row lower, over the row's first "(".
+    d1.en_attente({{104, 14}, {104, 14}, {104, 14}, {104, 14}, {104, 14}});
+    complet(0, 1);
+    const uint8_t* paren = vga::rom_char_set() + '(' * 8;
+    const uint8_t* fermante = vga::rom_char_set() + ')' * 8;
+    for (int r = 0; r < 8; r++)
+        for (int k = 0; k < 8; k++) {
+            EXPECT_EQ(banc::pixel(k, 45 + r), (paren[r] & (0x80 >> k)) ? 2 : 0) << k << "," << r;
+            EXPECT_EQ(banc::pixel(312 + k, 45 + r), (fermante[r] & (0x80 >> k)) ? 2 : 0);
+        }
+    // The dump still holds the five whole texts.
+    EXPECT_EQ(rangees("(104,14)"), (std::vector<int>{45, 45, 45, 45, 45}));
 }
 
 TEST_F(ecran, long_lists_stop_at_the_screen_bottom) {

@@ -3,6 +3,7 @@
 
 #include "gfx/gfx.h"
 #include "interf/interf.h"
+#include "platform/vga.h"
 #include "tests/interf/banc.h"
 
 namespace {
@@ -169,6 +170,26 @@ TEST_F(requetes, rows_below_the_last_screen_row_are_left_out) {
     }
     EXPECT_EQ(n, 26);
     EXPECT_EQ(dernier, 10000);
+}
+
+TEST_F(requetes, a_listing_line_past_the_right_edge_is_cut_there) {
+    // 43 characters from x = 10: the tail passes x = 319. It must not come back at the left
+    // edge one pixel row lower, over the line's own start.
+    O_AJOUTER(o, -32760, adresse{-32768, -32768});
+    banc::demarrer("");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_REQUETES(o); });
+    const std::vector<banc::texte> r = rangees();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].contenu, "Au temps -3276 ms arrivera (-32768,-32768).")
+        << "the dump keeps it whole";
+    for (int y = 30; y < 40; y++)
+        for (int x = 0; x < 10; x++)
+            EXPECT_EQ(banc::pixel(x, y), 0) << x << "," << y;
+    // The part on screen is drawn.
+    const uint8_t* a_rom = vga::rom_char_set() + 'A' * 8;
+    for (int k = 0; k < 8; k++)
+        EXPECT_EQ(banc::pixel(10 + k, 31), (a_rom[1] & (0x80 >> k)) ? 43 : 0);
 }
 
 } // namespace
