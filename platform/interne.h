@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ namespace plat {
 
 // Time is kept in whole microseconds since the last reset.
 using Micro = int64_t;
+// The latest time the clock can show; a wait past it ends there.
+constexpr Micro fin_du_temps = std::numeric_limits<Micro>::max();
+constexpr Micro plus_tard(Micro t, Micro duree) {
+    return duree > fin_du_temps - t ? fin_du_temps : t + duree;
+}
 
 // Retrace: 70 frames a second, bit 3 set during the first fourteenth of each frame.
 constexpr Micro un_million = 1'000'000;

@@ -29,28 +29,45 @@ Sortie& sortie() {
 // The fraction of a frame, in millionths, at time t: frame k begins when t * 70 reaches
 // k * 1000000. The retrace takes the first fourteenth of each frame.
 constexpr Micro phase_retrace = 71429; // ceil(1000000 / 14)
+// Seven frames last exactly 100000 us, so the frames repeat in blocks of that length and
+// the arithmetic is done within one block: t * 70 itself would overflow for late times.
+constexpr Micro bloc_images = 100'000;
 
 bool en_retrace(Micro t) {
-    return (t * images_par_seconde) % un_million < phase_retrace;
+    return (t % bloc_images) * images_par_seconde % un_million < phase_retrace;
 }
 
 Micro prochain_changement_retrace(Micro t) {
-    Micro k = t * images_par_seconde / un_million;
-    Micro cible = en_retrace(t) ? k * un_million + phase_retrace : (k + 1) * un_million;
-    return (cible + images_par_seconde - 1) / images_par_seconde;
+    const Micro debut_bloc = t - t % bloc_images;
+    const Micro r = t % bloc_images;
+    const Micro k = r * images_par_seconde / un_million;
+    const Micro cible = en_retrace(t) ? k * un_million + phase_retrace : (k + 1) * un_million;
+    const Micro dans_bloc = (cible + images_par_seconde - 1) / images_par_seconde;
+    if (debut_bloc > fin_du_temps - dans_bloc) return fin_du_temps;
+    return debut_bloc + dans_bloc;
 }
 
-// The BIOS counts the timer's 1193182 Hz in steps of 65536.
+// The BIOS counts the timer's 1193182 Hz in steps of 65536: a tick every 65536000000 /
+// 1193182 us. t * 1193182 would overflow after 89 days, so t is split into whole and
+// partial periods of 65536000000 us (each exactly 1193182 ticks).
 constexpr int64_t hz_timer = 1193182;
-constexpr int64_t pas_timer = 65536;
+constexpr int64_t us_par_periode = 65536 * un_million;
+
+static int64_t ticks_depuis_le_debut(Micro t) {
+    return t / us_par_periode * hz_timer + t % us_par_periode * hz_timer / us_par_periode;
+}
 
 uint32_t ticks_bios(Micro t) {
-    return static_cast<uint32_t>(t * hz_timer / (pas_timer * un_million));
+    return static_cast<uint32_t>(ticks_depuis_le_debut(t)); // the count is 32 bits wide
 }
 
 Micro prochain_tick_bios(Micro t) {
-    int64_t suivant = static_cast<int64_t>(t * hz_timer / (pas_timer * un_million)) + 1;
-    return (suivant * pas_timer * un_million + hz_timer - 1) / hz_timer;
+    // Tick n comes at ceil(n * 65536000000 / 1193182) us; n is split the same way.
+    const int64_t n = ticks_depuis_le_debut(t) + 1;
+    const Micro reste = (n % hz_timer * us_par_periode + hz_timer - 1) / hz_timer;
+    const int64_t periodes = n / hz_timer;
+    if (periodes > (fin_du_temps - reste) / us_par_periode) return fin_du_temps;
+    return periodes * us_par_periode + reste;
 }
 
 // --- Colours -------------------------------------------------------------------------

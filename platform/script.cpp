@@ -66,7 +66,7 @@ std::vector<ToucheScript> lire_script(const std::string& script) {
             if (ms.empty() || ms.size() > 9 ||
                 ms.find_first_not_of("0123456789") != std::string::npos)
                 throw std::invalid_argument("key script: bad wait <" + nom + ">");
-            attente += std::stoll(ms) * 1000;
+            attente = plus_tard(attente, std::stoll(ms) * 1000);
             continue;
         }
         const Nom* trouve = nullptr;
@@ -90,7 +90,7 @@ class SansFenetre final : public Sortie {
     bool touche_prete() override {
         if (touches_.empty()) return false;
         const ToucheScript& k = touches_.front();
-        if (horloge_ < derniere_livraison_ + k.attente) return false;
+        if (horloge_ < plus_tard(derniere_livraison_, k.attente)) return false;
         annoncer(k);
         return true;
     }
@@ -101,7 +101,7 @@ class SansFenetre final : public Sortie {
             throw ArretProgramme(3, "key script exhausted: the program waits for a key");
         }
         ToucheScript k = touches_.front();
-        attendre_jusqua(derniere_livraison_ + k.attente);
+        attendre_jusqua(plus_tard(derniere_livraison_, k.attente));
         annoncer(k);
         touches_.pop_front();
         annoncee_ = false;

@@ -126,6 +126,20 @@ TEST(parcours, with_every_screen_opened_there_is_no_defaults_notice) {
     EXPECT_TRUE(contient(ecran_final(e), "un total de: 1 calories !"));
 }
 
+TEST(parcours, the_closing_fade_after_the_longest_waits_a_script_can_hold) {
+    // The default path, with eight of the longest waits before "Quitter": the closing fade
+    // counts BIOS ticks some 92 days into the virtual clock.
+    const e2e::dossier ici;
+    std::string attente;
+    for (int i = 0; i < 8; ++i)
+        attente += "<wait:999999999> ";
+    std::ofstream(ici.chemin / "tard.keys")
+        << "x 2 2 2 <space> x <wait:2000> z <wait:600000> <space> x 8 " << attente << "<space>\n";
+    const e2e::execution e = e2e::lancer((ici.chemin / "tard.keys").string(), ici);
+    EXPECT_EQ(e.statut, 0) << e.erreurs;
+    EXPECT_TRUE(contient(ecran_final(e), "un total de: 23437 calories !"));
+}
+
 TEST(parcours, a_script_that_runs_out_ends_with_status_3_and_the_title_is_found_anywhere) {
     // Run from an empty directory: the pictures come from the program's data folder.
     const e2e::dossier ici;

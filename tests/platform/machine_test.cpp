@@ -194,6 +194,31 @@ TEST_F(Machine, TickWaitLastsItsCountOfBiosTicks) {
     }
 }
 
+TEST_F(Machine, TheClocksKeepCountingAfterTheLongestWaitsAScriptCanHold) {
+    // Eight of the longest waits put the clock at 7999999992000 us, where the timer's
+    // 1193182 Hz times the time no longer fits in 64 bits.
+    std::string script;
+    for (int i = 0; i < 8; ++i)
+        script += "<wait:999999999> ";
+    plat::ajouter_touches(script + "x");
+    EXPECT_EQ(dos::getch(), 'x');
+    EXPECT_DOUBLE_EQ(plat::horloge_ms(), 7999999992.0);
+    EXPECT_EQ(vga::bios_ticks(), 145652099u);
+    // A one-tick wait ends at tick 145652100, 8000000021456 us; a retrace wait at the start
+    // of frame 560000000, 8000000000000 us.
+    const uint32_t debut = vga::bios_ticks();
+    while (vga::bios_ticks() == debut) {
+    }
+    EXPECT_DOUBLE_EQ(plat::horloge_ms(), 8000000021.456);
+    EXPECT_EQ(vga::bios_ticks(), 145652100u);
+    plat::reset(plat::Config{});
+    plat::ajouter_touches(script + "x");
+    dos::getch();
+    EXPECT_FALSE(vga::inp(vga::port_etat) & vga::bit_retrace);
+    retrace_comme_le_programme();
+    EXPECT_DOUBLE_EQ(plat::horloge_ms(), 8000000000.0);
+}
+
 TEST_F(Machine, FontHasGlyphsForSymbolsAndTextAndGlyphZeroIsEmpty) {
     std::string vide;
     for (int y = 0; y < 8; ++y)
