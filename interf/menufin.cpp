@@ -45,7 +45,6 @@ void ECRIRE_NON_SERVIES(const int16_t* nonservies) {
 int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies) {
     int16_t choix = 0;
     int16_t fini = 0;
-    touches_menu touches;
     GFX_EFFACEECRAN(0);
     PCX_BALANCEDIRECT("fin.pcx");
 
@@ -65,7 +64,7 @@ int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservie
         GFX_PRINTF(145, 130, couleurs.scan, "SCAN", 1);
         GFX_PRINTF(76, 140, couleurs.quitter, "Quitter le programme", 1);
 
-        const auto c = static_cast<unsigned char>(TOUCHE_ATTENDRE(&touches));
+        const auto c = static_cast<unsigned char>(dos::getch());
         if (c == ' ') fini = 1;
         if (c == '2') choix++;
         if (c == '8') choix--;

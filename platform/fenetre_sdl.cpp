@@ -1,7 +1,9 @@
 // The window backend: the emulated screen in an SDL2 window, the user's keyboard, and the
 // real clock. The only file of the program that includes SDL.
 #include "platform/cadre.h"
+#include "platform/image.h"
 #include "platform/interne.h"
+#include "platform/touches.h"
 
 #include <SDL.h>
 
@@ -22,76 +24,55 @@ constexpr Micro periode_presentation = un_million / images_par_seconde;
 // window from the exit handlers would wait on that dead connection for ever.
 bool processus_fini = false;
 
-// A key as the program reads it: a character, or 0 then the PC scan code.
-struct Traduction {
-    int n = 0;
-    int codes[2] = {0, 0};
-};
-
-// The keys that come as key presses rather than as typed text. Printable characters come
-// from SDL_TEXTINPUT, in the user's keyboard layout.
-Traduction traduire_touche(SDL_Keycode touche, Uint16 mod) {
+// The keys that come as key presses rather than as typed text, by the key each stands for.
+// Printable characters come from SDL_TEXTINPUT, in the user's keyboard layout.
+CodesTouche traduire_touche(SDL_Keycode touche, Uint16 mod) {
     struct Entree {
-        SDL_Keycode touche;
-        int code;
-        int scan;
+        SDL_Keycode sdl;
+        Touche touche;
     };
     static constexpr Entree table[] = {
-        {SDLK_RETURN, 13, -1}, {SDLK_KP_ENTER, 13, -1}, {SDLK_BACKSPACE, 8, -1},
-        {SDLK_ESCAPE, 27, -1}, {SDLK_TAB, 9, -1},       {SDLK_UP, 0, 72},
-        {SDLK_DOWN, 0, 80},    {SDLK_LEFT, 0, 75},      {SDLK_RIGHT, 0, 77},
-        {SDLK_PAGEUP, 0, 73},  {SDLK_PAGEDOWN, 0, 81},  {SDLK_HOME, 0, 71},
-        {SDLK_END, 0, 79},     {SDLK_INSERT, 0, 82},    {SDLK_DELETE, 0, 83},
-        {SDLK_F1, 0, 59},      {SDLK_F2, 0, 60},        {SDLK_F3, 0, 61},
-        {SDLK_F4, 0, 62},      {SDLK_F5, 0, 63},        {SDLK_F6, 0, 64},
-        {SDLK_F7, 0, 65},      {SDLK_F8, 0, 66},        {SDLK_F9, 0, 67},
-        {SDLK_F10, 0, 68},
+        {SDLK_RETURN, Touche::Entree},
+        {SDLK_KP_ENTER, Touche::Entree},
+        {SDLK_BACKSPACE, Touche::Retour},
+        {SDLK_ESCAPE, Touche::Echap},
+        {SDLK_TAB, Touche::Tab},
+        {SDLK_UP, Touche::Haut},
+        {SDLK_DOWN, Touche::Bas},
+        {SDLK_LEFT, Touche::Gauche},
+        {SDLK_RIGHT, Touche::Droite},
+        {SDLK_PAGEUP, Touche::PageHaut},
+        {SDLK_PAGEDOWN, Touche::PageBas},
+        {SDLK_HOME, Touche::Debut},
+        {SDLK_END, Touche::Fin},
+        {SDLK_INSERT, Touche::Inser},
+        {SDLK_DELETE, Touche::Suppr},
+        {SDLK_F1, Touche::F1},
+        {SDLK_F2, Touche::F2},
+        {SDLK_F3, Touche::F3},
+        {SDLK_F4, Touche::F4},
+        {SDLK_F5, Touche::F5},
+        {SDLK_F6, Touche::F6},
+        {SDLK_F7, Touche::F7},
+        {SDLK_F8, Touche::F8},
+        {SDLK_F9, Touche::F9},
+        {SDLK_F10, Touche::F10},
     };
     // Without Num Lock the keypad is the cursor block; with it, its digits come as text.
     static constexpr Entree pave[] = {
-        {SDLK_KP_8, 0, 72}, {SDLK_KP_2, 0, 80},      {SDLK_KP_4, 0, 75}, {SDLK_KP_6, 0, 77},
-        {SDLK_KP_9, 0, 73}, {SDLK_KP_3, 0, 81},      {SDLK_KP_7, 0, 71}, {SDLK_KP_1, 0, 79},
-        {SDLK_KP_0, 0, 82}, {SDLK_KP_PERIOD, 0, 83},
+        {SDLK_KP_8, Touche::Haut},     {SDLK_KP_2, Touche::Bas},
+        {SDLK_KP_4, Touche::Gauche},   {SDLK_KP_6, Touche::Droite},
+        {SDLK_KP_9, Touche::PageHaut}, {SDLK_KP_3, Touche::PageBas},
+        {SDLK_KP_7, Touche::Debut},    {SDLK_KP_1, Touche::Fin},
+        {SDLK_KP_0, Touche::Inser},    {SDLK_KP_PERIOD, Touche::Suppr},
     };
-    auto chercher = [&](const auto& t) {
-        Traduction r;
-        for (const Entree& e : t)
-            if (e.touche == touche) {
-                r.codes[r.n++] = e.code;
-                if (e.scan >= 0) r.codes[r.n++] = e.scan;
-                break;
-            }
-        return r;
-    };
-    Traduction r = chercher(table);
-    if (r.n == 0 && !(mod & KMOD_NUM)) r = chercher(pave);
-    return r;
+    for (const Entree& e : table)
+        if (e.sdl == touche) return codes_touche(e.touche);
+    if (!(mod & KMOD_NUM))
+        for (const Entree& e : pave)
+            if (e.sdl == touche) return codes_touche(e.touche);
+    return {};
 }
-
-// The keys typed ahead, drained by kbhit and getch.
-class Anneau {
-  public:
-    // A key goes in whole or not at all: when full it is lost, as in the BIOS buffer, which
-    // keeps an extended key as one entry, so that its 0 never comes without its scan code.
-    void mettre(const Traduction& t) {
-        if (codes_.size() - taille_ < static_cast<size_t>(t.n)) return;
-        for (int i = 0; i < t.n; ++i)
-            codes_[(debut_ + taille_++) % codes_.size()] = t.codes[i];
-    }
-    bool vide() const { return taille_ == 0; }
-    int prendre() {
-        int c = codes_[debut_];
-        debut_ = (debut_ + 1) % codes_.size();
-        --taille_;
-        return c;
-    }
-    void vider() { taille_ = 0; }
-
-  private:
-    std::array<int, 64> codes_{};
-    size_t debut_ = 0;
-    size_t taille_ = 0;
-};
 
 class Fenetre final : public Sortie {
   public:
@@ -122,11 +103,9 @@ class Fenetre final : public Sortie {
         rendu_ = SDL_CreateRenderer(fenetre_, -1, 0); // no vsync: a deadline paces presents
         if (!rendu_) rendu_ = SDL_CreateRenderer(fenetre_, -1, SDL_RENDERER_SOFTWARE);
         if (!rendu_) echec("cannot create a renderer for the window");
-        graphique_ = SDL_CreateTexture(rendu_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, 320, 200);
-        texte_ = SDL_CreateTexture(rendu_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   640, 200);
-        if (!graphique_ || !texte_) echec("cannot create the screen texture");
+        ecran_ = SDL_CreateTexture(rendu_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   image_largeur, image_hauteur);
+        if (!ecran_) echec("cannot create the screen texture");
         SDL_StartTextInput();
         debut_ = std::chrono::steady_clock::now();
         presenter();
@@ -218,11 +197,10 @@ class Fenetre final : public Sortie {
     }
 
     void liberer() {
-        if (texte_) SDL_DestroyTexture(texte_);
-        if (graphique_) SDL_DestroyTexture(graphique_);
+        if (ecran_) SDL_DestroyTexture(ecran_);
         if (rendu_) SDL_DestroyRenderer(rendu_);
         if (fenetre_) SDL_DestroyWindow(fenetre_);
-        texte_ = graphique_ = nullptr;
+        ecran_ = nullptr;
         rendu_ = nullptr;
         fenetre_ = nullptr;
         SDL_Event e; // what the closed window left in the queue is not for the next one
@@ -260,7 +238,7 @@ class Fenetre final : public Sortie {
         case SDL_TEXTINPUT:
             for (char c : utf8_vers_cp437(e.text.text))
                 if (static_cast<uint8_t>(c) >= 32)
-                    touches_.mettre({1, {static_cast<uint8_t>(c), 0}});
+                    touches_.mettre(codes_caractere(static_cast<uint8_t>(c)));
             break;
         default:
             break;
@@ -281,68 +259,17 @@ class Fenetre final : public Sortie {
 
   public:
     void presenter() override {
-        const Machine& m = machine();
-        void* pixels = nullptr;
-        int pas = 0;
-        SDL_Texture* tex = m.mode == 0x13 ? graphique_ : texte_;
-        if (SDL_LockTexture(tex, nullptr, &pixels, &pas) != 0) return;
-        if (m.mode == 0x13) {
-            std::array<uint32_t, 256> argb{};
-            for (size_t i = 0; i < 256; ++i)
-                argb[i] = 0xFF000000u | uint32_t{niveau_8bits(m.dac[i][0])} << 16 |
-                          uint32_t{niveau_8bits(m.dac[i][1])} << 8 | niveau_8bits(m.dac[i][2]);
-            for (int y = 0; y < 200; ++y) {
-                auto* ligne = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pas);
-                const uint8_t* src = m.ecran.data() + y * 320;
-                for (int x = 0; x < 320; ++x)
-                    ligne[x] = argb[src[x]];
-            }
-        } else {
-            // The 80x25 cells, each glyph row drawn in its attribute's two colours.
-            std::array<uint32_t, 16> argb{};
-            const auto couleurs = couleurs_texte();
-            for (size_t i = 0; i < 16; ++i)
-                argb[i] = 0xFF000000u | uint32_t{couleurs[i][0]} << 16 |
-                          uint32_t{couleurs[i][1]} << 8 | couleurs[i][2];
-            const uint8_t* police = vga::police_cp437();
-            for (int l = 0; l < 25; ++l)
-                for (int c = 0; c < 80; ++c) {
-                    uint16_t cellule = m.cellules[static_cast<size_t>(l * 80 + c)];
-                    const uint8_t* glyphe = police + (cellule & 0xFF) * 8;
-                    uint32_t avant = argb[(cellule >> 8) & 0x0F];
-                    uint32_t fond = argb[(cellule >> 12) & 0x07]; // bit 7 is blink, not shown
-                    for (int y = 0; y < 8; ++y) {
-                        auto* ligne = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                                  (l * 8 + y) * pas) +
-                                      c * 8;
-                        for (int x = 0; x < 8; ++x)
-                            ligne[x] = (glyphe[y] & (0x80 >> x)) ? avant : fond;
-                    }
-                }
-        }
         // The text cursor: an underline in the cell's colour, blinking while a line is typed.
         curseur_montre_ = curseur_visible();
-        if (m.mode != 0x13 && curseur_montre_) {
-            uint16_t cellule =
-                m.cellules[static_cast<size_t>(m.curseur_ligne * 80 + m.curseur_col)];
-            const auto c = couleurs_texte()[(cellule >> 8) & 0x0F];
-            uint32_t couleur = 0xFF000000u | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
-            for (int y = 6; y < 8; ++y) {
-                auto* ligne = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                          (m.curseur_ligne * 8 + y) * pas) +
-                              m.curseur_col * 8;
-                for (int x = 0; x < 8; ++x)
-                    ligne[x] = couleur;
-            }
-        }
-        SDL_UnlockTexture(tex);
+        dessiner_image(image_, format_argb, curseur_montre_);
+        SDL_UpdateTexture(ecran_, nullptr, image_.data(), image_largeur * 4);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(rendu_, &w, &h);
         Cadre c = cadre_image(w, h);
         SDL_Rect r{c.x, c.y, c.w, c.h};
         SDL_SetRenderDrawColor(rendu_, 0, 0, 0, 255);
         SDL_RenderClear(rendu_);
-        SDL_RenderCopy(rendu_, tex, nullptr, &r);
+        SDL_RenderCopy(rendu_, ecran_, nullptr, &r);
         SDL_RenderPresent(rendu_);
         prochaine_presentation_ = maintenant() + periode_presentation;
         ++presentations_;
@@ -351,8 +278,9 @@ class Fenetre final : public Sortie {
   private:
     SDL_Window* fenetre_ = nullptr;
     SDL_Renderer* rendu_ = nullptr;
-    SDL_Texture* graphique_ = nullptr;
-    SDL_Texture* texte_ = nullptr;
+    SDL_Texture* ecran_ = nullptr;
+    std::vector<uint32_t> image_stockage_ = std::vector<uint32_t>(pixels_image);
+    std::span<uint32_t, pixels_image> image_{image_stockage_.data(), pixels_image};
     std::chrono::steady_clock::time_point debut_;
     Micro prochaine_presentation_ = 0;
     Micro dernier_pompage_ = 0;

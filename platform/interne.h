@@ -115,9 +115,6 @@ constexpr uint8_t niveau_8bits(uint8_t v) {
     return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
 
-// The text screen drawn as 640x200 RGB pixels (8x8 cells).
-void dessiner_texte_rgb(std::vector<uint8_t>& rgb640x200);
-
 // Notes (or replaces) a text of the console's echo.
 void noter_ou_retirer(int x_px, int y_px, int couleur, bool transparent, const std::string& cp437);
 
@@ -133,6 +130,12 @@ struct ToucheScript {
     bool debut_jeton = false;
     Micro attente = 0; // the key is held back until this long after the previous delivery
 };
+struct ScriptLu {
+    std::vector<ToucheScript> touches;
+    std::string erreur; // empty for a valid script, else what is wrong (and no keys)
+};
+ScriptLu analyser_script(const std::string& script);
+// The same, throwing std::invalid_argument for a malformed script.
 std::vector<ToucheScript> lire_script(const std::string& script);
 
 } // namespace plat

@@ -260,61 +260,6 @@ std::string texte_ecran() {
 
 // --- Pictures ------------------------------------------------------------------------
 
-void dessiner_texte_rgb(std::vector<uint8_t>& rgb) {
-    const Machine& m = machine();
-    const auto couleurs = couleurs_texte();
-    const uint8_t* police = vga::police_cp437();
-    rgb.resize(size_t{640} * 200 * 3);
-    for (int l = 0; l < 25; ++l)
-        for (int c = 0; c < 80; ++c) {
-            uint16_t cellule = m.cellules[static_cast<size_t>(l * 80 + c)];
-            const uint8_t* glyphe = police + (cellule & 0xFF) * 8;
-            const auto& avant = couleurs[(cellule >> 8) & 0x0F];
-            const auto& fond = couleurs[(cellule >> 12) & 0x07]; // bit 7 is blink, not shown
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x) {
-                    bool allume = glyphe[y] & (0x80 >> x);
-                    size_t i =
-                        (static_cast<size_t>(l * 8 + y) * 640 + static_cast<size_t>(c * 8 + x)) * 3;
-                    const auto& col = allume ? avant : fond;
-                    rgb[i] = col[0];
-                    rgb[i + 1] = col[1];
-                    rgb[i + 2] = col[2];
-                }
-        }
-}
-
-std::vector<uint8_t> image_ecran_rgb() {
-    const Machine& m = machine();
-    std::vector<uint8_t> image(size_t{image_largeur} * image_hauteur * 3);
-    std::vector<uint8_t> source; // 8-bit RGB of the screen, 320x200 or 640x200
-    int largeur = 0;
-    if (m.mode == 0x13) {
-        largeur = vga::largeur_px;
-        source.resize(size_t{vga::taille_ecran} * 3);
-        for (size_t i = 0; i < vga::taille_ecran; ++i)
-            for (size_t k = 0; k < 3; ++k)
-                source[i * 3 + k] = niveau_8bits(m.dac[m.ecran[i]][k]);
-    } else {
-        largeur = 640;
-        dessiner_texte_rgb(source);
-    }
-    // Nearest neighbour: 200 rows stretched to 480 give the 4:3 shape of the screen.
-    for (int y = 0; y < image_hauteur; ++y) {
-        int sy = y * vga::hauteur_px / image_hauteur;
-        for (int x = 0; x < image_largeur; ++x) {
-            int sx = x * largeur / image_largeur;
-            size_t d = (static_cast<size_t>(y) * image_largeur + static_cast<size_t>(x)) * 3;
-            size_t s =
-                (static_cast<size_t>(sy) * static_cast<size_t>(largeur) + static_cast<size_t>(sx)) *
-                3;
-            for (size_t k = 0; k < 3; ++k)
-                image[d + k] = source[s + k];
-        }
-    }
-    return image;
-}
-
 void ecrire_dump() {
     Machine& m = machine();
     if (m.dossier_dumps.empty()) return;

@@ -1,6 +1,7 @@
 // The key script of the headless runs: tokens separated by blanks or line ends, each typed
 // character by character, except <name>, which is one key (or a wait).
 #include "platform/interne.h"
+#include "platform/touches.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -10,29 +11,20 @@ namespace plat {
 
 namespace {
 
-struct Nom {
-    const char* nom;
-    int code;
-    int scan; // an extended key: 0 then its scan code
-};
-
-constexpr Nom noms[] = {
-    {"space", ' ', -1}, {"enter", 13, -1}, {"esc", 27, -1}, {"bs", 8, -1},   {"tab", 9, -1},
-    {"lt", '<', -1},    {"up", 0, 72},     {"down", 0, 80}, {"left", 0, 75}, {"right", 0, 77},
-    {"pgup", 0, 73},    {"pgdn", 0, 81},   {"home", 0, 71}, {"end", 0, 79},  {"ins", 0, 82},
-    {"del", 0, 83},     {"f1", 0, 59},     {"f2", 0, 60},   {"f3", 0, 61},   {"f4", 0, 62},
-    {"f5", 0, 63},      {"f6", 0, 64},     {"f7", 0, 65},   {"f8", 0, 66},   {"f9", 0, 67},
-    {"f10", 0, 68},
-};
-
 bool blanc(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 } // namespace
 
-std::vector<ToucheScript> lire_script(const std::string& script) {
-    std::vector<ToucheScript> touches;
+ScriptLu analyser_script(const std::string& script) {
+    ScriptLu lu;
+    std::vector<ToucheScript>& touches = lu.touches;
+    auto refuser = [&](std::string pourquoi) {
+        lu.touches.clear();
+        lu.erreur = "key script: " + std::move(pourquoi);
+        return lu;
+    };
     Micro attente = 0;
     bool debut = true;
     auto ajouter = [&](int code) {
@@ -57,26 +49,34 @@ std::vector<ToucheScript> lire_script(const std::string& script) {
             continue;
         }
         size_t fin = script.find('>', i);
-        if (fin == std::string::npos)
-            throw std::invalid_argument("key script: '<' without '>' (write <lt> for '<')");
+        if (fin == std::string::npos) return refuser("'<' without '>' (write <lt> for '<')");
         std::string nom = script.substr(i + 1, fin - i - 1);
         i = fin + 1;
         if (nom.rfind("wait:", 0) == 0) {
             std::string ms = nom.substr(5);
             if (ms.empty() || ms.size() > 9 ||
                 ms.find_first_not_of("0123456789") != std::string::npos)
-                throw std::invalid_argument("key script: bad wait <" + nom + ">");
+                return refuser("bad wait <" + nom + ">");
             attente = plus_tard(attente, std::stoll(ms) * 1000);
             continue;
         }
-        const Nom* trouve = nullptr;
-        for (const Nom& n : noms)
-            if (nom == n.nom) trouve = &n;
-        if (!trouve) throw std::invalid_argument("key script: unknown key <" + nom + ">");
-        ajouter(trouve->code);
-        if (trouve->scan >= 0) ajouter(trouve->scan);
+        if (nom == "lt") { // the escape for the character that opens a name
+            ajouter('<');
+            continue;
+        }
+        const std::optional<Touche> touche = touche_script(nom);
+        if (!touche) return refuser("unknown key <" + nom + ">");
+        const CodesTouche codes = codes_touche(*touche);
+        for (int k = 0; k < codes.n; ++k)
+            ajouter(codes.codes[static_cast<size_t>(k)]);
     }
-    return touches;
+    return lu;
+}
+
+std::vector<ToucheScript> lire_script(const std::string& script) {
+    ScriptLu lu = analyser_script(script);
+    if (!lu.erreur.empty()) throw std::invalid_argument(lu.erreur);
+    return std::move(lu.touches);
 }
 
 namespace {
