@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/arrivees.h"
-#include "main/simulation.h"
+#include "engine/course.h"
 
 namespace {
 
@@ -29,19 +29,10 @@ std::vector<requete> requetes_lourdes(int n) {
 }
 
 int16_t une_course(const std::vector<requete>& arrivees) {
-    output* entree = O_INIT();
+    course c;
     for (const requete& r : arrivees)
-        O_AJOUTER(entree, r.temps, r.adr);
-    disque* d1 = D_INIT();
-    disque* d2 = D_INIT();
-    disque* d3 = D_INIT();
-    adresses_partagees partagees;
-    const int16_t temps = MAIN_SIMULATION(entree, d1, d2, d3, partagees, {});
-    D_LIBERER(d1);
-    D_LIBERER(d2);
-    D_LIBERER(d3);
-    O_LIBERER(entree);
-    return temps;
+        O_AJOUTER(c.entree, r.temps, r.adr);
+    return C_COURIR(&c);
 }
 
 void BM_course_par_defaut(benchmark::State& state) {

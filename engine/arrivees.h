@@ -9,10 +9,12 @@
 
 #include "engine/disque.h"
 
-struct requete {
-    int16_t temps; // arrival time in ticks
-    adresse adr;
+template <class T> struct requete_de {
+    T temps; // arrival time in ticks
+    adresse_de<T> adr;
 };
+
+using requete = requete_de<int16_t>;
 
 // The requests a run gets when the request entry screen was never opened: all arrive at
 // time 0 and are added in this order.
@@ -21,8 +23,9 @@ constexpr adresse requetes_par_defaut[9] = {
 };
 
 // One entry as the request entry screen makes it: walk to the end, O_AJOUTER, O_TRI.
-void O_SAISIR(output* o, int16_t tmp, adresse adr);
+template <class T> void O_SAISIR(output_de<T>* o, meme_t<T> tmp, meme_t<adresse_de<T>> adr);
 
 // The order an empty arrival list takes when the requests are entered one after the
 // other with O_SAISIR, in O(n log n).
-std::vector<requete> O_ORDRESAISIE(const std::vector<requete>& saisies);
+template <class T>
+std::vector<requete_de<T>> O_ORDRESAISIE(const std::vector<requete_de<T>>& saisies);

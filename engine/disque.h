@@ -1,59 +1,93 @@
-// DISQUE: disk addresses, timed address lists, the disk record and its three
-// scheduling strategies (FIFO, PCTR, SCAN).
+// DISQUE: disk addresses, timed address lists, the disk record and its scheduling
+// strategies.
+//
+// Every record is written once for both clocks, over its tick type T: int16_t for the
+// faithful clock (the program's 16-bit fields, narrowed on purpose) and int64_t for the
+// wide clock. The faithful names (adresse, output, disque, D_FIFO...) are the int16_t
+// ones; the _de templates and the D_..._DE steps serve either clock.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/liste.h"
 
-struct adresse {
-    int16_t piste;
-    int16_t secteur;
+template <class T> struct adresse_de {
+    T piste;
+    T secteur;
 };
 
-// A timed address list: two cursor lists moved in step, times (int16_t records, ticks
-// of 0.1 ms) and addresses. It owns the records of its entries.
-struct output {
+// A timed address list: two cursor lists moved in step, times (T records, ticks of
+// 0.1 ms) and addresses. It owns the records of its entries.
+template <class T> struct output_de {
     liste* temps;
     liste* adresses;
 };
 
-int16_t A_COMPARE(adresse a, adresse b);
-void A_EGAL(adresse* adr, int16_t piste, int16_t secteur);
-
-output* O_INIT();
-int16_t O_ESTVIDE(output* o);
-int16_t O_FIN(output* o);
-void O_PREMIER(output* o);
-void O_SUIVANT(output* o);
-void O_AJOUTER(output* o, int16_t tmp, adresse adr);
-void O_AJOUTERAVANT(output* o, int16_t tmp, adresse adr);
-void O_ENLEVER(output* o);
-int16_t O_LIRETEMPS(output* o);
-adresse O_LIREADRESSE(output* o);
-void O_TRI(output* o);
-// Releases the list, its entries' records and its two headers (for the owner at exit).
-void O_LIBERER(output* o);
-
-struct disque {
-    liste* requetes; // pending requests; cells refer to the driver's shared records
-    adresse positiontete;
-    adresse oov;       // the target (FIFO, PCTR); the last travelling position (SCAN)
-    int16_t direction; // SCAN's sweep: 1 toward maxpiste, -1 toward track 1
-    int16_t dir_sect;  // added to the sector at each sector move
-    output* ordre;     // the completion log
-    int16_t compteur;
-    int16_t tempsdernier;
-    int16_t maxsecteur;
-    int16_t maxpiste;
-    int16_t tempspiste;
-    int16_t tempssect;
+template <class T> struct disque_de {
+    liste* requetes; // pending requests; cells refer to the run's shared records
+    adresse_de<T> positiontete;
+    adresse_de<T> oov;   // the target (FIFO, PCTR); the last travelling position (SCAN)
+    T direction;         // the sweep: 1 toward maxpiste, -1 toward track 1
+    T dir_sect;          // added to the sector at each sector move
+    output_de<T>* ordre; // the completion log
+    T compteur;
+    T tempsdernier;
+    T maxsecteur;
+    T maxpiste;
+    T tempspiste;
+    T tempssect;
 };
 
-disque* D_INIT();
+using adresse = adresse_de<int16_t>;
+using output = output_de<int16_t>;
+using disque = disque_de<int16_t>;
+
+// The parameters after the first are never deduced from the call, so that
+// O_AJOUTER(o, 0, adr) takes its clock from o alone.
+template <class T> using meme_t = std::type_identity_t<T>;
+
+template <class T> int16_t A_COMPARE(adresse_de<T> a, meme_t<adresse_de<T>> b) {
+    return a.piste == b.piste && a.secteur == b.secteur ? 1 : 0;
+}
+// The faithful clock's, which also takes two brace lists: A_COMPARE({3, 4}, {3, 4}).
+inline int16_t A_COMPARE(adresse a, adresse b) {
+    return A_COMPARE<int16_t>(a, b);
+}
+template <class T> void A_EGAL(adresse_de<T>* adr, meme_t<T> piste, meme_t<T> secteur);
+
+template <class T = int16_t> output_de<T>* O_INIT();
+template <class T> int16_t O_ESTVIDE(output_de<T>* o);
+template <class T> int16_t O_FIN(output_de<T>* o);
+template <class T> void O_PREMIER(output_de<T>* o);
+template <class T> void O_SUIVANT(output_de<T>* o);
+template <class T> void O_AJOUTER(output_de<T>* o, meme_t<T> tmp, meme_t<adresse_de<T>> adr);
+template <class T> void O_AJOUTERAVANT(output_de<T>* o, meme_t<T> tmp, meme_t<adresse_de<T>> adr);
+template <class T> void O_ENLEVER(output_de<T>* o);
+template <class T> T O_LIRETEMPS(output_de<T>* o);
+template <class T> adresse_de<T> O_LIREADRESSE(output_de<T>* o);
+template <class T> void O_TRI(output_de<T>* o);
+// Releases the list, its entries' records and its two headers (for the owner at exit).
+template <class T> void O_LIBERER(output_de<T>* o);
+
+template <class T = int16_t> disque_de<T>* D_INIT();
+template <class T> int16_t D_FINI(disque_de<T>* d);
+// Releases the record, its pending list and its completion log (for the owner at exit).
+template <class T> void D_LIBERER(disque_de<T>* d);
+
+// The strategy steps. Each advances its disk by the one tick temps and returns
+//   0  idle: nothing pending (nothing reachable, for the policies that skip off-disk
+//      requests) and the head on its target; the step changed nothing, the count
+//      included;
+//   1  served a request in this step: it is logged in ordre with the tick temps, which
+//      becomes tempsdernier;
+//   2  otherwise: the head counted toward a move, or moved.
+// SCAN never returns 0: its head keeps sweeping with nothing pending.
+template <class T> int16_t D_FIFO_DE(disque_de<T>* d, meme_t<T> temps);
+template <class T> int16_t D_PCTR_DE(disque_de<T>* d, meme_t<T> temps);
+template <class T> int16_t D_SCAN_DE(disque_de<T>* d, meme_t<T> temps);
+
+// The faithful clock's steps, under the program's own names.
 int16_t D_FIFO(disque* d, int16_t temps);
 int16_t D_PCTR(disque* d, int16_t temps);
 int16_t D_SCAN(disque* d, int16_t temps);
-int16_t D_FINI(disque* d);
-// Releases the record, its pending list and its completion log (for the owner at exit).
-void D_LIBERER(disque* d);

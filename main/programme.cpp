@@ -1,6 +1,6 @@
-// MAIN: the program's flow. It owns the arrival list, the three disks and the shared
-// request records for the whole run, and goes through the title, the start menu, the
-// defaults, the run, the results menu and the closing screen, in that order.
+// MAIN: the program's flow. It owns the run (the arrival list, the three disks and the
+// shared request records) for the whole program, and goes through the title, the start
+// menu, the defaults, the run, the results menu and the closing screen, in that order.
 #include "main/programme.h"
 
 #include <cstdint>
@@ -13,26 +13,6 @@
 #include "platform/dos.h"
 
 namespace {
-
-// Everything MAIN creates lives until the program ends; this releases it then, also
-// when the platform ends the program early (the window closed, a script ran out).
-struct objets_programme {
-    output* entree = O_INIT();
-    disque* d1 = D_INIT();
-    disque* d2 = D_INIT();
-    disque* d3 = D_INIT();
-    adresses_partagees partagees;
-
-    objets_programme() = default;
-    objets_programme(const objets_programme&) = delete;
-    objets_programme& operator=(const objets_programme&) = delete;
-    ~objets_programme() {
-        D_LIBERER(d3);
-        D_LIBERER(d2);
-        D_LIBERER(d1);
-        O_LIBERER(entree);
-    }
-};
 
 int16_t COMPTER(output* o) {
     int16_t n = 0;
@@ -89,11 +69,14 @@ void MAIN() {
     RGB_palette pal{};
     adresse adr{0, 0};
 
-    objets_programme objets;
-    output* entree = objets.entree;
-    disque* d1 = objets.d1;
-    disque* d2 = objets.d2;
-    disque* d3 = objets.d3;
+    // The run owns the arrival list, the three disks and the shared request records
+    // until MAIN returns, also when the platform ends the program early (the window
+    // closed, a script ran out).
+    course c;
+    output* entree = c.entree;
+    disque* d1 = c.disques[0].d;
+    disque* d2 = c.disques[1].d;
+    disque* d3 = c.disques[2].d;
 
     GFX_MODE(19);
     GFX_LIREPALETTE(0, 255, &pal);
@@ -149,7 +132,7 @@ void MAIN() {
         };
     }
     const int16_t requetes = COMPTER(entree);
-    temps = MAIN_SIMULATION(entree, d1, d2, d3, objets.partagees, crochets);
+    temps = MAIN_SIMULATION(&c, crochets);
 
     // A disk that did not serve every request shows a partial run's time: the results
     // menu then says how many it left.

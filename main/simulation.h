@@ -1,18 +1,11 @@
-// The tick loop: one pass per tick of 0.1 ms, feeding the arrival list to the three
-// disks and stepping FIFO, PCTR and SCAN in lockstep. MAIN runs it with the keyboard
-// and the live screen; the batch runner runs it with neither.
+// The program's run: the engine's tick loop with the keyboard and the live screen as
+// hooks. MAIN runs it on its three disks; a run with neither hook is a fast run.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
 
-#include "engine/disque.h"
-
-// The address records handed to the disks, one per arrived request, shared by the
-// three pending lists. They live until the program ends; this owns them.
-using adresses_partagees = std::vector<std::unique_ptr<adresse>>;
+#include "engine/course.h"
 
 struct crochets_simulation {
     // The key waiting, or -1 when none (kbhit, then getch). Empty: no keyboard.
@@ -22,9 +15,6 @@ struct crochets_simulation {
     std::function<void(int16_t temps, int16_t detail, bool complet)> affichage;
 };
 
-constexpr int16_t passes_max = 32000;
-
-// Runs the passes until the three disks are idle with nothing left to arrive, the
-// key 'q' or 'Q', or pass 32000. Returns temps: the number of passes made.
-int16_t MAIN_SIMULATION(output* entree, disque* d1, disque* d2, disque* d3,
-                        adresses_partagees& partagees, const crochets_simulation& crochets);
+// Runs the passes until every disk is idle with nothing left to arrive, the key 'q' or
+// 'Q', or pass 32000. Returns temps: the number of passes made.
+int16_t MAIN_SIMULATION(course* c, const crochets_simulation& crochets);

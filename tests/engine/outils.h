@@ -10,11 +10,12 @@
 
 using entree_log = std::tuple<int, int, int>; // tick, track, sector
 
-inline std::vector<entree_log> lire_log(output* o) {
+template <class T> std::vector<entree_log> lire_log(output_de<T>* o) {
     std::vector<entree_log> v;
     for (O_PREMIER(o); !O_FIN(o); O_SUIVANT(o)) {
-        const adresse a = O_LIREADRESSE(o);
-        v.emplace_back(O_LIRETEMPS(o), a.piste, a.secteur);
+        const adresse_de<T> a = O_LIREADRESSE(o);
+        v.emplace_back(static_cast<int>(O_LIRETEMPS(o)), static_cast<int>(a.piste),
+                       static_cast<int>(a.secteur));
     }
     return v;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,23 +10,15 @@
 
 namespace {
 
-// The program's objects for one run, released at the end as MAIN's owner would.
-struct course {
-    output* entree = O_INIT();
-    disque* d1 = D_INIT();
-    disque* d2 = D_INIT();
-    disque* d3 = D_INIT();
-    adresses_partagees partagees;
+// The program's run with its hooks, as MAIN drives it.
+struct programme {
+    course c;
+    output* entree = c.entree;
+    disque* d1 = c.disques[0].d;
+    disque* d2 = c.disques[1].d;
+    disque* d3 = c.disques[2].d;
+    std::deque<adresse>& partagees = c.partagees;
     crochets_simulation crochets;
-    course() = default;
-    course(const course&) = delete;
-    course& operator=(const course&) = delete;
-    ~course() {
-        O_LIBERER(entree);
-        D_LIBERER(d1);
-        D_LIBERER(d2);
-        D_LIBERER(d3);
-    }
     void defauts() {
         adresse adr;
         for (const adresse& r : requetes_par_defaut) {
@@ -37,11 +30,11 @@ struct course {
     void touches(std::string s) {
         crochets.touche = [s, i = size_t{0}]() mutable { return i < s.size() ? s[i++] : -1; };
     }
-    int16_t lancer() { return MAIN_SIMULATION(entree, d1, d2, d3, partagees, crochets); }
+    int16_t lancer() { return MAIN_SIMULATION(&c, crochets); }
 };
 
 TEST(simulation, the_default_run_ends_after_23437_passes_with_each_disks_total) {
-    course c;
+    programme c;
     c.defauts();
     EXPECT_EQ(c.lancer(), 23437);
     EXPECT_EQ(c.d1->tempsdernier, 23436);
@@ -52,7 +45,7 @@ TEST(simulation, the_default_run_ends_after_23437_passes_with_each_disks_total) 
 }
 
 TEST(simulation, all_nine_defaults_are_pending_in_list_order_before_the_first_step) {
-    course c;
+    programme c;
     c.defauts();
     std::vector<std::pair<int, int>> vus;
     c.crochets.affichage = [&](int16_t temps, int16_t, bool) {
@@ -77,13 +70,13 @@ TEST(simulation, all_nine_defaults_are_pending_in_list_order_before_the_first_st
 }
 
 TEST(simulation, one_shared_record_per_request_in_the_three_pending_lists) {
-    course c;
+    programme c;
     O_AJOUTER(c.entree, 0, adresse{130, 2});
     c.crochets.affichage = [&](int16_t temps, int16_t, bool) {
         if (temps != 0) return;
         // FIFO and PCTR took it as their target; SCAN still holds the shared record.
         L_PREMIER(c.d3->requetes);
-        EXPECT_EQ(L_LIRE(c.d3->requetes), c.partagees.at(0).get());
+        EXPECT_EQ(L_LIRE(c.d3->requetes), &c.partagees.at(0));
         EXPECT_EQ(L_ESTVIDE(c.d1->requetes), 1);
     };
     c.lancer();
@@ -92,12 +85,12 @@ TEST(simulation, one_shared_record_per_request_in_the_three_pending_lists) {
 }
 
 TEST(simulation, an_empty_arrival_list_makes_exactly_one_pass) {
-    course c;
+    programme c;
     EXPECT_EQ(c.lancer(), 1);
 }
 
 TEST(simulation, a_request_due_at_tick_t_is_pending_before_the_steps_of_tick_t) {
-    course c;
+    programme c;
     O_AJOUTER(c.entree, 30, adresse{125, 4}); // the head's own address
     O_AJOUTER(c.entree, 30, adresse{125, 4});
     EXPECT_EQ(c.lancer(), 32);
@@ -106,7 +99,7 @@ TEST(simulation, a_request_due_at_tick_t_is_pending_before_the_steps_of_tick_t) 
 }
 
 TEST(simulation, negative_times_arrive_in_the_first_pass) {
-    course c;
+    programme c;
     O_AJOUTER(c.entree, -50, adresse{125, 4});
     EXPECT_EQ(c.lancer(), 1);
     EXPECT_EQ(lire_log(c.d1->ordre), (std::vector<entree_log>{{0, 125, 4}}));
@@ -114,7 +107,7 @@ TEST(simulation, negative_times_arrive_in_the_first_pass) {
 
 TEST(simulation, unserved_or_late_requests_run_to_the_32000_pass_limit) {
     {
-        course c;
+        programme c;
         O_AJOUTER(c.entree, 32000, adresse{125, 4}); // 3200 ms: never arrives
         int16_t dernier = -1;
         c.crochets.affichage = [&](int16_t temps, int16_t, bool) { dernier = temps; };
@@ -124,7 +117,7 @@ TEST(simulation, unserved_or_late_requests_run_to_the_32000_pass_limit) {
         EXPECT_TRUE(c.partagees.empty());
     }
     {
-        course c;
+        programme c;
         O_AJOUTER(c.entree, 0, adresse{300, 4}); // off the disk
         EXPECT_EQ(c.lancer(), 32000);
         EXPECT_EQ(O_ESTVIDE(c.d1->ordre), 1);
@@ -133,7 +126,7 @@ TEST(simulation, unserved_or_late_requests_run_to_the_32000_pass_limit) {
 
 TEST(simulation, q_or_q_stops_after_completing_the_pass) {
     for (const char* t : {"q", "Q", "xQ"}) {
-        course c;
+        programme c;
         c.defauts();
         c.touches(t);
         int affichages = 0;
@@ -146,7 +139,7 @@ TEST(simulation, q_or_q_stops_after_completing_the_pass) {
 }
 
 TEST(simulation, an_extended_key_is_two_keys_and_page_down_stops_the_run) {
-    course c;
+    programme c;
     c.defauts();
     c.touches(std::string("\0Q", 2)); // Page Down: 0, then scan code 81
     EXPECT_EQ(c.lancer(), 2);
@@ -164,7 +157,7 @@ TEST(simulation, keys_8_2_and_space_cycle_the_detail_with_wrap) {
         {"2 ", {3, 0}},
     };
     for (const auto& t : table) {
-        course c;
+        programme c;
         O_AJOUTER(c.entree, 200, adresse{125, 4}); // keeps the run going
         c.touches(t.touches);
         std::vector<int> vus;
@@ -177,7 +170,7 @@ TEST(simulation, keys_8_2_and_space_cycle_the_detail_with_wrap) {
 }
 
 TEST(simulation, the_whole_screen_is_redrawn_every_tenth_tick) {
-    course c;
+    programme c;
     c.defauts();
     std::vector<int> complets;
     c.crochets.affichage = [&](int16_t temps, int16_t, bool complet) {

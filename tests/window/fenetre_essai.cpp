@@ -83,20 +83,17 @@ double secondes_depuis(std::chrono::steady_clock::time_point t0) {
 // A fast run: 32000 passes of the tick loop, each with its kbhit poll; the nine default
 // requests keep the disks busy and one more, due after the last pass, keeps it going.
 double course_rapide() {
-    output* entree = O_INIT();
+    course c;
+    output* entree = c.entree;
     const adresse adrs[] = {{11, 1},   {101, 14}, {170, 8}, {4, 3},   {150, 0},
                             {199, 15}, {55, 5},   {77, 9},  {130, 12}};
     for (const adresse& a : adrs)
         O_AJOUTER(entree, 0, a);
     O_AJOUTER(entree, 32767, adresse{1, 0});
-    disque* d1 = D_INIT();
-    disque* d2 = D_INIT();
-    disque* d3 = D_INIT();
-    adresses_partagees partagees;
     crochets_simulation crochets;
     crochets.touche = [] { return dos::kbhit() ? dos::getch() : -1; };
     auto t0 = std::chrono::steady_clock::now();
-    int16_t passes = MAIN_SIMULATION(entree, d1, d2, d3, partagees, crochets);
+    int16_t passes = MAIN_SIMULATION(&c, crochets);
     double s = secondes_depuis(t0);
     std::printf("  %d passes\n", passes);
     return s;

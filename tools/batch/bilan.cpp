@@ -1,38 +1,17 @@
 #include "tools/batch/bilan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "main/simulation.h"
-
 namespace batch {
 
 namespace {
 
-// Watches one disk's head between passes: each pass makes at most one move per disk.
-struct observateur {
-    adresse avant;
-    int pistes = 0;
-    int secteurs = 0;
-    int pistes_au_dernier = 0;
-    int secteurs_au_dernier = 0;
-
-    void apres_passe(const disque* d, int16_t temps) {
-        if (d->positiontete.piste != avant.piste) ++pistes;
-        if (d->positiontete.secteur != avant.secteur) ++secteurs;
-        avant = d->positiontete;
-        // tempsdernier takes the tick of a service made in this pass.
-        if (d->tempsdernier == temps && !O_ESTVIDE(d->ordre)) {
-            pistes_au_dernier = pistes;
-            secteurs_au_dernier = secteurs;
-        }
-    }
-};
-
-void regler(disque* d, const parametres& p) {
+template <class T> void regler(disque_de<T>* d, const parametres_de<T>& p) {
     d->maxpiste = p.maxpiste;
     d->maxsecteur = p.maxsecteur;
     d->positiontete = p.depart;
@@ -49,76 +28,89 @@ std::string millisecondes(long long ticks) {
     return texte;
 }
 
-using cle = std::pair<int16_t, int16_t>;
-
 } // namespace
 
-bilan simuler(const parametres& p, const std::vector<requete>& arrivees) {
-    output* entree = O_INIT();
-    for (const requete& r : arrivees)
-        O_AJOUTER(entree, r.temps, r.adr);
-    disque* disques[3] = {D_INIT(), D_INIT(), D_INIT()};
-    observateur obs[3];
-    for (int i = 0; i < 3; ++i) {
-        regler(disques[i], p);
-        obs[i].avant = p.depart;
-    }
+template <class T>
+bilan simuler(const parametres_de<T>& p, const std::vector<requete_de<T>>& arrivees,
+              const std::vector<const politique_de<T>*>& politiques, bool chemins,
+              std::optional<T> arret) {
+    course_de<T> c(politiques);
+    for (const requete_de<T>& r : arrivees)
+        O_AJOUTER(c.entree, r.temps, r.adr);
+    for (auto& e : c.disques)
+        regler(e.d, p);
+    c.chemins = chemins;
+    c.arret = arret;
 
-    adresses_partagees partagees;
-    crochets_simulation crochets;
-    crochets.affichage = [&](int16_t temps, int16_t, bool) {
-        for (int i = 0; i < 3; ++i)
-            obs[i].apres_passe(disques[i], temps);
-    };
     bilan b{};
-    b.temps = MAIN_SIMULATION(entree, disques[0], disques[1], disques[2], partagees, crochets);
+    b.temps = C_COURIR(&c);
+    b.fin = c.fin;
 
     // The k-th service of an address answers the k-th arrival of that address; a
     // request timed before tick 0 arrives in the first pass.
-    std::map<cle, std::deque<int>> arrivees_par_adresse;
-    const size_t arrivees_faites = partagees.size();
+    using cle = std::pair<T, T>;
+    std::map<cle, std::deque<int64_t>> arrivees_par_adresse;
+    const size_t arrivees_faites = c.partagees.size();
+    b.non_arrivees = static_cast<int64_t>(arrivees.size() - arrivees_faites);
     for (size_t i = 0; i < arrivees_faites; ++i) {
-        const requete& r = arrivees[i];
-        arrivees_par_adresse[{r.adr.piste, r.adr.secteur}].push_back(std::max<int>(r.temps, 0));
+        const requete_de<T>& r = arrivees[i];
+        arrivees_par_adresse[{r.adr.piste, r.adr.secteur}].push_back(std::max<int64_t>(r.temps, 0));
     }
 
-    const char* const noms[3] = {"FIFO", "PCTR", "SCAN"};
-    for (int i = 0; i < 3; ++i) {
-        disque* d = disques[i];
-        bilan_strategie& s = b.strategies[static_cast<size_t>(i)];
-        s.nom = noms[i];
+    for (auto& e : c.disques) {
+        disque_de<T>* d = e.d;
+        bilan_strategie& s = b.strategies.emplace_back();
+        s.nom = e.politique->nom;
         s.tempsdernier = d->tempsdernier;
         auto attente = arrivees_par_adresse;
         long long somme = 0;
-        int maximum = 0;
+        int64_t maximum = 0;
         for (O_PREMIER(d->ordre); !O_FIN(d->ordre); O_SUIVANT(d->ordre)) {
-            const int tick = O_LIRETEMPS(d->ordre);
-            const adresse a = O_LIREADRESSE(d->ordre);
+            const int64_t tick = O_LIRETEMPS(d->ordre);
+            const adresse_de<T> a = O_LIREADRESSE(d->ordre);
             s.log.emplace_back(tick, a.piste, a.secteur);
             auto& file = attente[{a.piste, a.secteur}];
-            const int reponse = file.empty() ? 0 : tick - file.front();
+            const int64_t reponse = file.empty() ? 0 : tick - file.front();
             if (!file.empty()) file.pop_front();
             somme += reponse;
             maximum = std::max(maximum, reponse);
         }
-        s.servies = static_cast<int>(s.log.size());
-        s.nonservies = static_cast<int>(arrivees.size()) - s.servies;
+        s.servies = static_cast<int64_t>(s.log.size());
+        s.nonservies = static_cast<int64_t>(arrivees.size()) - s.servies;
+        s.en_attente = static_cast<int64_t>(arrivees_faites) - s.servies;
         if (s.servies > 0) {
-            s.mouvements_piste = obs[i].pistes_au_dernier;
-            s.mouvements_secteur = obs[i].secteurs_au_dernier;
-            s.reponse_moyenne = static_cast<double>(somme) / s.servies;
+            s.mouvements_piste = e.pistes_au_dernier;
+            s.mouvements_secteur = e.secteurs_au_dernier;
+            s.reponse_moyenne = static_cast<double>(somme) / static_cast<double>(s.servies);
             s.reponse_max = maximum;
         }
-        D_LIBERER(d);
+        s.chemin.reserve(e.chemin.size());
+        for (const auto& m : e.chemin)
+            s.chemin.push_back({m.tick, m.piste, m.secteur});
     }
-    O_LIBERER(entree);
     return b;
 }
+
+bilan simuler(const parametres& p, const std::vector<requete>& arrivees) {
+    std::vector<const politique*> trois;
+    for (const politique& q : D_POLITIQUESFIDELES())
+        trois.push_back(&q);
+    return simuler(p, arrivees, trois);
+}
+
+template bilan simuler<int16_t>(const parametres_de<int16_t>&,
+                                const std::vector<requete_de<int16_t>>&,
+                                const std::vector<const politique_de<int16_t>*>&, bool,
+                                std::optional<int16_t>);
+template bilan simuler<int64_t>(const parametres_de<int64_t>&,
+                                const std::vector<requete_de<int64_t>>&,
+                                const std::vector<const politique_de<int64_t>*>&, bool,
+                                std::optional<int64_t>);
 
 std::string en_table(const bilan& b) {
     std::string t;
     char ligne[256];
-    std::snprintf(ligne, sizeof ligne, "Passes (temps): %d\n\n", b.temps);
+    std::snprintf(ligne, sizeof ligne, "Passes (temps): %lld\n\n", static_cast<long long>(b.temps));
     t += ligne;
     std::snprintf(ligne, sizeof ligne, "%-8s %12s %7s %9s %12s %13s %14s %13s\n", "Strategy",
                   "Total time", "Served", "Unserved", "Track moves", "Sector moves",
@@ -128,9 +120,11 @@ std::string en_table(const bilan& b) {
         const std::string moyenne =
             s.reponse_moyenne ? millisecondes(std::llround(*s.reponse_moyenne)) : "-";
         const std::string maximum = s.reponse_max ? millisecondes(*s.reponse_max) : "-";
-        std::snprintf(ligne, sizeof ligne, "%-8s %12s %7d %9d %12d %13d %14s %13s\n", s.nom,
-                      millisecondes(s.tempsdernier).c_str(), s.servies, s.nonservies,
-                      s.mouvements_piste, s.mouvements_secteur, moyenne.c_str(), maximum.c_str());
+        std::snprintf(
+            ligne, sizeof ligne, "%-8s %12s %7lld %9lld %12lld %13lld %14s %13s\n", s.nom,
+            millisecondes(s.tempsdernier).c_str(), static_cast<long long>(s.servies),
+            static_cast<long long>(s.nonservies), static_cast<long long>(s.mouvements_piste),
+            static_cast<long long>(s.mouvements_secteur), moyenne.c_str(), maximum.c_str());
         t += ligne;
     }
     for (const auto& s : b.strategies) {
@@ -139,8 +133,8 @@ std::string en_table(const bilan& b) {
         t += ligne;
         if (s.log.empty()) t += "  (nothing served)\n";
         for (const auto& [tick, piste, secteur] : s.log) {
-            std::snprintf(ligne, sizeof ligne, "%7d %7d %12s\n", piste, secteur,
-                          millisecondes(tick).c_str());
+            std::snprintf(ligne, sizeof ligne, "%7lld %7lld %12s\n", static_cast<long long>(piste),
+                          static_cast<long long>(secteur), millisecondes(tick).c_str());
             t += ligne;
         }
     }

@@ -1,8 +1,8 @@
-// One batch run: the tick loop on the three disks with no keyboard and no screen, and
-// what it leaves, as figures per strategy.
+// One batch run: the engine's run on a list of policies with no keyboard and no screen,
+// and what it leaves, as figures per strategy. Either clock: T is int16_t (faithful) or
+// int64_t (wide); the figures are kept in 64 bits for both.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,40 +10,55 @@
 #include <vector>
 
 #include "engine/arrivees.h"
+#include "engine/course.h"
 
 namespace batch {
 
 // The disk parameters, stored as the disk form stores them (times in ticks).
-struct parametres {
-    int16_t maxpiste = 200;
-    int16_t maxsecteur = 16;
-    adresse depart{125, 4};
-    int16_t dir_sect = 1;
-    int16_t direction = 1;
-    int16_t tempspiste = 40;
-    int16_t tempssect = 10;
+template <class T> struct parametres_de {
+    T maxpiste = 200;
+    T maxsecteur = 16;
+    adresse_de<T> depart{125, 4};
+    T dir_sect = 1;
+    T direction = 1;
+    T tempspiste = 40;
+    T tempssect = 10;
 };
+
+using parametres = parametres_de<int16_t>;
 
 struct bilan_strategie {
     const char* nom;
-    int16_t tempsdernier;
-    int servies;
-    int nonservies;
+    int64_t tempsdernier;
+    int64_t servies;
+    int64_t nonservies;
+    int64_t en_attente; // arrived but still pending when the run ended
     // Head moves up to the last service (none when nothing was served).
-    int mouvements_piste;
-    int mouvements_secteur;
+    int64_t mouvements_piste;
+    int64_t mouvements_secteur;
     // Service tick minus arrival tick, in ticks; empty when nothing was served.
     std::optional<double> reponse_moyenne;
-    std::optional<int> reponse_max;
-    std::vector<std::tuple<int, int, int>> log; // tick, track, sector
+    std::optional<int64_t> reponse_max;
+    std::vector<std::tuple<int64_t, int64_t, int64_t>> log; // tick, track, sector
+    // The head's path, when asked for: the start, then one point per move.
+    std::vector<position_datee<int64_t>> chemin;
 };
 
 struct bilan {
-    int16_t temps;                             // passes made
-    std::array<bilan_strategie, 3> strategies; // FIFO, PCTR, SCAN
+    int64_t temps;        // passes made
+    int64_t non_arrivees; // requests still in the arrival list at the end
+    fin_course fin;
+    std::vector<bilan_strategie> strategies; // in the order of the policies given
 };
 
-// Runs the requests, given in arrival-list order, on three disks set to p.
+// Runs the requests, given in arrival-list order, on one disk per policy set to p.
+// chemins records the heads' paths; arret (wide clock) stops the run at that tick.
+template <class T>
+bilan simuler(const parametres_de<T>& p, const std::vector<requete_de<T>>& arrivees,
+              const std::vector<const politique_de<T>*>& politiques, bool chemins = false,
+              std::optional<T> arret = std::nullopt);
+
+// The program's FIFO, PCTR and SCAN on the faithful clock.
 bilan simuler(const parametres& p, const std::vector<requete>& arrivees);
 
 std::string en_table(const bilan& b);

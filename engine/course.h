@@ -1,0 +1,109 @@
+// COURSE: one run of the engine. It owns the arrival list, one disk per policy and the
+// request records the disks share, and releases them all; the pass is a function of its
+// own, and C_COURIR repeats it with the end tests.
+//
+// How to use it (T is the clock: int16_t faithful, int64_t wide):
+//
+//   course_de<int64_t> c({D_POLITIQUE<int64_t>("fifo"), D_POLITIQUE<int64_t>("look")});
+//   for (auto& e : c.disques) { e.d->maxpiste = 1000; e.d->tempspiste = 0; ... }
+//   c.chemins = true;                       // only if the heads' paths are wanted
+//   c.arret = 36000000;                     // wide clock: stop at this tick (optional)
+//   O_AJOUTER(c.entree, 0, {54, 1});        // the arrival list, in arrival order
+//   const int64_t passes = C_COURIR(&c);    // or C_PASSE(&c) one pass at a time
+//   for (auto& e : c.disques) {
+//       e.politique->nom;                   // "FIFO"
+//       e.d->ordre;                         // the completion log: (tick, address)
+//       e.d->tempsdernier;                  // the tick of the last service
+//       e.pistes_au_dernier;                // track moves up to the last service
+//       e.chemin;                           // start, then one point per move
+//   }
+//
+// course (= course_de<int16_t>) with no argument runs the program's FIFO, PCTR and SCAN.
+// The faithful clock stops after 32000 passes; the wide clock has no pass limit, only
+// the optional stop tick: without one, a run whose requests can never all be served
+// (FIFO chasing an off-disk track) does not end.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/disque.h"
+#include "engine/politiques.h"
+
+// The faithful clock's pass limit: the last tick a run can process is 31999.
+constexpr int16_t passes_max = 32000;
+
+// One point of a head's path: where the head stood after the step of tick `tick`.
+template <class T> struct position_datee {
+    T tick;
+    T piste;
+    T secteur;
+};
+
+// One disk of a run and what the run keeps about it.
+template <class T> struct disque_en_course {
+    const politique_de<T>* politique = nullptr;
+    disque_de<T>* d = nullptr;
+    // Head moves since the start (a change of track, a change of sector; a step makes at
+    // most one), and as they stood after the step of the last service.
+    int64_t mouvements_piste = 0;
+    int64_t mouvements_secteur = 0;
+    int64_t pistes_au_dernier = 0;
+    int64_t secteurs_au_dernier = 0;
+    // Filled only when the run records paths: the head's start, with the tick of the
+    // first pass, then one point per move.
+    std::vector<position_datee<T>> chemin;
+};
+
+enum class fin_course {
+    en_cours, // not ended yet
+    achevee,  // every disk finished with nothing left to arrive
+    crochet,  // the hook asked for it (the program's q key)
+    limite,   // the pass limit (faithful) or the stop tick (wide)
+};
+
+template <class T> struct crochets_course {
+    // Before each pass, with its tick; true makes this pass the last (it is still made
+    // in full). Empty: never.
+    std::function<bool(T temps)> avant;
+    // After each pass's steps, with its tick. Empty: nothing.
+    std::function<void(T temps)> apres;
+};
+
+template <class T> struct course_de {
+    // One disk per policy, in the order given, each with D_INIT's parameters.
+    explicit course_de(std::span<const politique_de<T>> politiques = D_POLITIQUESFIDELES<T>());
+    explicit course_de(const std::vector<const politique_de<T>*>& politiques);
+    ~course_de();
+    course_de(const course_de&) = delete;
+    course_de& operator=(const course_de&) = delete;
+
+    output_de<T>* entree; // the requests still to arrive, ascending in time
+    std::vector<disque_en_course<T>> disques;
+    // One record per arrived request, shared by every disk's pending list.
+    std::deque<adresse_de<T>> partagees;
+    T temps = 0;            // the tick of the next pass; after the run, the number of passes made
+    bool chemins = false;   // record the heads' paths; set before the first pass
+    std::optional<T> arret; // wide clock: the run ends when temps reaches this tick
+    fin_course fin = fin_course::en_cours;
+
+  private:
+    void ajouter_disque(const politique_de<T>* p);
+};
+
+using course = course_de<int16_t>;
+
+// One pass for tick temps: every request due by then joins each pending list, in
+// arrival-list order; then each disk steps once, in list order; then temps + 1.
+template <class T> void C_PASSE(course_de<T>* c);
+
+// The end tests after a pass: every disk finished with nothing left to arrive, or the
+// limit. Sets c->fin and returns true when the run is over.
+template <class T> bool C_TERMINEE(course_de<T>* c);
+
+// Makes passes until C_TERMINEE or the hook's stop; at least one. Returns temps.
+template <class T> T C_COURIR(course_de<T>* c, const crochets_course<T>& crochets = {});

@@ -1,0 +1,38 @@
+// The table of policies: every strategy the engine knows, with what a run needs to step
+// it and what a screen or a chart needs to show it. A run takes any list of them, in
+// order; the program's three disks are the first three entries.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "engine/disque.h"
+
+// A colour at 8 bits a channel, as a chart or a web page writes it.
+struct couleur_rgb {
+    uint8_t r, g, b;
+};
+
+template <class T> using pas_de = int16_t (*)(disque_de<T>*, meme_t<T>);
+template <class T> using fini_de = int16_t (*)(disque_de<T>*);
+
+template <class T> struct politique_de {
+    const char* nom;      // the name in every output: "FIFO", "C-SCAN"
+    const char* nom_long; // the French long name, plain ASCII as the graphic screens write
+    couleur_rgb couleur;  // fixed per policy; FIFO, PCTR and SCAN as the title picture
+    pas_de<T> pas;        // one step of a disk for one tick
+    fini_de<T> fini;      // the disk has nothing left to do (the run's end test)
+};
+
+using politique = politique_de<int16_t>;
+
+// Every policy, FIFO, PCTR and SCAN first, in the order "all" lists them.
+template <class T = int16_t> std::span<const politique_de<T>> D_POLITIQUES();
+
+// The program's own three: FIFO, PCTR, SCAN.
+template <class T = int16_t> std::span<const politique_de<T>> D_POLITIQUESFIDELES();
+
+// The policy a command line names: its output name in any case ("fifo", "C-Scan"), or
+// a usual English alias (fcfs, sstf, cscan, clook, sptf, satf); null when none.
+template <class T = int16_t> const politique_de<T>* D_POLITIQUE(std::string_view nom);
