@@ -210,24 +210,69 @@ TEST(batch, bad_request_lines_name_the_file_the_line_and_the_fault) {
     EXPECT_NE(r.erreurs.find(chemin + ":3: missing field"), std::string::npos) << r.erreurs;
 }
 
-TEST(batch, bad_options_exit_2_with_nothing_on_standard_output) {
-    const char* const table[] = {
-        "--defaults --tracks 0",        "--defaults --sectors 0",
-        "--defaults --sectors -0",      "--defaults --start 0,4",
-        "--defaults --start 5",         "--defaults --start 5,x",
-        "--defaults --start 40000,1",   "--defaults --rotation 2",
-        "--defaults --rotation 0",      "--defaults --scan-direction 3",
-        "--defaults --track-time 3277", "--defaults --sector-time -3277",
-        "--defaults --tracks 32768",    "--defaults --format xml",
-        "--defaults --tracks abc",      "--defaults --no-such-option",
-        "--defaults /no/such/file.txt", "/no/such/file.txt",
+TEST(batch, bad_options_exit_2_naming_the_fault_with_nothing_on_standard_output) {
+    struct cas {
+        const char* options;
+        const char* faute;
     };
-    for (const char* options : table) {
-        const resultat r = lancer(options);
-        EXPECT_EQ(r.code, 2) << options;
-        EXPECT_EQ(r.sortie, "") << options;
-        EXPECT_NE(r.erreurs, "") << options;
+    const cas table[] = {
+        {"--defaults --tracks 0", "--tracks: must not be 0"},
+        {"--defaults --sectors 0", "--sectors: must not be 0"},
+        {"--defaults --sectors -0", "--sectors: must not be 0"},
+        {"--defaults --start 0,4", "--start: the start track must not be 0"},
+        {"--defaults --start 5", "--start: expected T,S"},
+        {"--defaults --start 5,x", "--start: expected T,S"},
+        {"--defaults --start 40000,1", "--start: expected T,S"},
+        {"--defaults --rotation 2", "--rotation: must be 1 or -1, not \"2\""},
+        {"--defaults --rotation 0", "--rotation: must be 1 or -1, not \"0\""},
+        {"--defaults --scan-direction 3", "--scan-direction: must be 1 or -1"},
+        {"--defaults --track-time 3277", "--track-time: 3277 ms is out of range (-3276..3276"},
+        {"--defaults --sector-time -3277", "--sector-time: -3277 ms is out of range"},
+        {"--defaults --tracks 32768", "--tracks: 32768 is out of range (-32768..32767)"},
+        {"--defaults --format xml", "--format: \"xml\" is not one of table, json, csv"},
+        {"--defaults --tracks abc", "--tracks: \"abc\" is not a whole number"},
+        {"--defaults --no-such-option", "--no-such-option"},
+        {"--defaults /no/such/file.txt", "--defaults and FILE exclude each other"},
+        {"/no/such/file.txt", "/no/such/file.txt: cannot be read"},
+        // One number syntax for every option: decimal with an optional sign, nothing else.
+        {"--defaults --tracks 0x0", "--tracks: \"0x0\" is not a whole number"},
+        {"--defaults --tracks ' 0'", "--tracks: \" 0\" is not a whole number"},
+        {"--defaults --tracks '16 '", "--tracks: \"16 \" is not a whole number"},
+        {"--defaults --sectors 0X0", "--sectors: \"0X0\" is not a whole number"},
+        {"--defaults --sectors ' 0'", "--sectors: \" 0\" is not a whole number"},
+        {"--defaults --tracks 0x10", "--tracks: \"0x10\" is not a whole number"},
+        {"--defaults --tracks 1e2", "--tracks: \"1e2\" is not a whole number"},
+        {"--defaults --tracks ''", "--tracks: \"\" is not a whole number"},
+        {"--defaults --rotation 0x1", "--rotation: must be 1 or -1, not \"0x1\""},
+        {"--defaults --track-time 0x4", "--track-time: \"0x4\" is not a whole number"},
+        {"--defaults --track-time 1.5", "--track-time: \"1.5\" is not a whole number"},
+        {"--defaults --start 0x7d,4", "--start: expected T,S"},
+        {"--defaults --start '125, 4'", "--start: expected T,S"},
+    };
+    for (const auto& c : table) {
+        const resultat r = lancer(c.options);
+        EXPECT_EQ(r.code, 2) << c.options;
+        EXPECT_EQ(r.sortie, "") << c.options;
+        EXPECT_NE(r.erreurs.find(c.faute), std::string::npos) << c.options << ": " << r.erreurs;
     }
+}
+
+TEST(batch, a_head_start_off_the_disk_is_run_with_a_warning) {
+    const resultat hors = lancer("--defaults --tracks 100 --format csv");
+    EXPECT_EQ(hors.code, 0);
+    EXPECT_NE(hors.erreurs.find("warning: the head starts at 125,4, off a disk of 100 tracks"),
+              std::string::npos)
+        << hors.erreurs;
+    EXPECT_NE(hors.sortie.find("FIFO,"), std::string::npos);
+    for (const char* options : {"--defaults --tracks 125", "--defaults --start 200,15",
+                                "--defaults --sectors 5 --start 125,4"}) {
+        const resultat r = lancer(options);
+        EXPECT_EQ(r.code, 0) << options;
+        EXPECT_EQ(r.erreurs, "") << options;
+    }
+    EXPECT_NE(
+        lancer("--defaults --sectors 4").erreurs.find("off a disk of 200 tracks of 4 sectors"),
+        std::string::npos);
 }
 
 TEST(batch, limits_of_the_parameters_are_accepted_as_typed) {

@@ -8,6 +8,7 @@
 
 #include "engine/arrivees.h"
 #include "engine/fichier_requetes.h"
+#include "tools/batch/reglages.h"
 #include "tools/batch/bilan.h"
 
 namespace {
@@ -15,7 +16,10 @@ namespace {
 constexpr int code_erreur = 2;
 
 const char* const pied =
-    R"(Request file: one request a line, "TIME_MS TRACK SECTOR" as whole numbers
+    R"(Numbers: every number, in an option or a request file, is written in decimal with an
+optional sign ("12", "-3", "+7") and nothing else: "0x10", " 0" or "1e3" are refused.
+
+Request file: one request a line, "TIME_MS TRACK SECTOR" as whole numbers
 separated by blanks; '#' starts a comment; blank lines are skipped. Times are whole
 milliseconds, stored in ticks of 0.1 ms (x10), so they must lie within -3276..3276;
 tracks and sectors within -32768..32767. Requests are added to the arrival list as the
@@ -35,6 +39,33 @@ Exit status: 0 on success, 2 on a bad option or a bad request file (message on
 standard error, nothing on standard output).
 )";
 
+// Every option is taken as typed and checked by lire_reglages, so that one number
+// syntax holds for all of them whatever CLI11 would accept.
+void declarer_options(CLI::App& app, batch::options_tapees& o) {
+    const auto texte = [&](const std::string& nom, const std::string& aide) {
+        const std::string cle = nom.substr(0, nom.find(','));
+        return app.add_option_function<std::string>(
+            nom, [&o, cle](const std::string& v) { o[cle] = v; }, aide);
+    };
+    const auto drapeau = [&](const std::string& nom, const std::string& aide) {
+        return app.add_flag_function(
+            nom, [&o, nom](int64_t) { o[nom] = ""; }, aide);
+    };
+    texte("FILE", "request file; standard input when absent or \"-\"");
+    drapeau("--defaults", "the nine default requests, added as the program adds them "
+                          "(unsorted, all at time 0)");
+    texte("--tracks", "number of tracks (default 200); not 0");
+    texte("--sectors", "sectors per track (default 16); not 0");
+    texte("--start", "head start track and sector, T,S (default 125,4); the track not 0");
+    texte("--rotation", "direction of rotation: 1 sectors pass 0 to N-1, -1 the reverse "
+                        "(default 1)");
+    texte("--scan-direction",
+          "SCAN's start direction: 1 toward the last track, -1 toward track 1 (default 1)");
+    texte("--track-time", "whole milliseconds per track move, stored x10 in ticks (default 4)");
+    texte("--sector-time", "whole milliseconds per sector move, stored x10 in ticks (default 1)");
+    texte("--format", "output: table, json or csv (default table)");
+}
+
 // The default requests, added as the program adds them: in this order, all at tick 0,
 // not sorted.
 std::vector<requete> arrivees_par_defaut() {
@@ -44,30 +75,9 @@ std::vector<requete> arrivees_par_defaut() {
     return v;
 }
 
-// A whole number of at most 16 bits in the one syntax of every option, or nothing.
-std::optional<int> entier_16(const std::string& texte) {
-    int64_t v = 0;
-    if (F_ENTIER(texte, v) != nombre_lu::ok || v < INT16_MIN || v > INT16_MAX) return std::nullopt;
-    return static_cast<int>(v);
-}
-
 int erreur(const std::string& message) {
     std::cerr << "simdisque-batch: " << message << "\n";
     return code_erreur;
-}
-
-// Whole milliseconds whose ticks (x10) fit 16 bits, as the disk form stores them.
-CLI::Validator millisecondes_16_bits() {
-    return CLI::Validator(
-        [](std::string& s) -> std::string {
-            const auto v = entier_16(s);
-            if (!v) return "not a whole number of 16 bits: " + s;
-            if (*v * 10 < INT16_MIN || *v * 10 > INT16_MAX)
-                return s + " ms is " + std::to_string(*v * 10) +
-                       " ticks, which does not fit 16 bits (-3276..3276 ms)";
-            return {};
-        },
-        "MS", "");
 }
 
 } // namespace
@@ -78,49 +88,8 @@ int main(int argc, char** argv) {
                  "simdisque-batch"};
     app.footer(pied);
 
-    std::string fichier = "-";
-    bool defauts = false;
-    int pistes = 200, secteurs = 16, rotation = 1, sens_scan = 1;
-    int ms_piste = 4, ms_secteur = 1;
-    std::string depart = "125,4";
-    std::string format = "table";
-
-    auto* opt_fichier =
-        app.add_option("FILE", fichier, "request file; standard input when absent or \"-\"");
-    app.add_flag("--defaults", defauts,
-                 "run the nine default requests, added as the program adds them (unsorted, all "
-                 "at time 0)")
-        ->excludes(opt_fichier);
-    const auto non_nul = CLI::Validator(
-        [](std::string& s) -> std::string {
-            const auto v = entier_16(s);
-            return v && *v == 0 ? "must not be 0" : "";
-        },
-        "", "");
-    app.add_option("--tracks", pistes, "number of tracks (default 200); not 0")
-        ->check(CLI::Range(INT16_MIN, INT16_MAX))
-        ->check(non_nul);
-    app.add_option("--sectors", secteurs, "sectors per track (default 16); not 0")
-        ->check(CLI::Range(INT16_MIN, INT16_MAX))
-        ->check(non_nul);
-    app.add_option("--start", depart,
-                   "head start track and sector, T,S (default 125,4); the track not 0");
-    app.add_option("--rotation", rotation,
-                   "direction of rotation: 1 sectors pass 0 to N-1, -1 the reverse (default 1)")
-        ->check(CLI::IsMember({1, -1}));
-    app.add_option("--scan-direction", sens_scan,
-                   "SCAN's start direction: 1 toward the last track, -1 toward track 1 "
-                   "(default 1)")
-        ->check(CLI::IsMember({1, -1}));
-    app.add_option("--track-time", ms_piste,
-                   "whole milliseconds per track move, stored x10 in ticks (default 4)")
-        ->check(millisecondes_16_bits());
-    app.add_option("--sector-time", ms_secteur,
-                   "whole milliseconds per sector move, stored x10 in ticks (default 1)")
-        ->check(millisecondes_16_bits());
-    app.add_option("--format", format, "output: table, json or csv (default table)")
-        ->check(CLI::IsMember({"table", "json", "csv"}));
-
+    batch::options_tapees tapees;
+    declarer_options(app, tapees);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -128,35 +97,31 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : code_erreur;
     }
 
+    batch::reglages r;
+    if (const auto e = batch::lire_reglages(tapees, r)) return erreur(*e);
+    if (const auto a = batch::avertissement_depart(r))
+        std::cerr << "simdisque-batch: " << *a << "\n";
+    // Every value was checked against 16 bits by lire_reglages.
     batch::parametres p;
-    p.maxpiste = static_cast<int16_t>(pistes);
-    p.maxsecteur = static_cast<int16_t>(secteurs);
-    {
-        const auto virgule = depart.find(',');
-        const auto t = entier_16(depart.substr(0, virgule));
-        const auto s =
-            virgule == std::string::npos ? std::nullopt : entier_16(depart.substr(virgule + 1));
-        if (!t || !s)
-            return erreur("--start: expected T,S, two whole numbers of 16 bits, got \"" + depart +
-                          "\"");
-        if (*t == 0) return erreur("--start: the start track must not be 0");
-        p.depart = adresse{static_cast<int16_t>(*t), static_cast<int16_t>(*s)};
-    }
-    p.dir_sect = static_cast<int16_t>(rotation);
-    p.direction = static_cast<int16_t>(sens_scan);
-    p.tempspiste = static_cast<int16_t>(ms_piste * 10);
-    p.tempssect = static_cast<int16_t>(ms_secteur * 10);
+    p.maxpiste = static_cast<int16_t>(r.maxpiste);
+    p.maxsecteur = static_cast<int16_t>(r.maxsecteur);
+    p.depart =
+        adresse{static_cast<int16_t>(r.depart_piste), static_cast<int16_t>(r.depart_secteur)};
+    p.dir_sect = static_cast<int16_t>(r.dir_sect);
+    p.direction = static_cast<int16_t>(r.direction);
+    p.tempspiste = static_cast<int16_t>(r.tempspiste);
+    p.tempssect = static_cast<int16_t>(r.tempssect);
 
     std::vector<requete> arrivees;
-    if (defauts) {
+    if (r.depuis == batch::source::defauts) {
         arrivees = arrivees_par_defaut();
     } else {
         std::vector<requete> saisies;
-        const bool entree_standard = fichier == "-";
-        const std::string nom = entree_standard ? "standard input" : fichier;
+        const bool entree_standard = r.fichier == "-";
+        const std::string nom = entree_standard ? "standard input" : r.fichier;
         std::ifstream flux;
         if (!entree_standard) {
-            flux.open(fichier);
+            flux.open(r.fichier);
             if (!flux) return erreur(nom + ": cannot be read");
         }
         std::istream& in = entree_standard ? std::cin : flux;
@@ -167,9 +132,9 @@ int main(int argc, char** argv) {
     }
 
     const batch::bilan b = batch::simuler(p, arrivees);
-    const std::string sortie = format == "json"  ? batch::en_json(b)
-                               : format == "csv" ? batch::en_csv(b)
-                                                 : batch::en_table(b);
+    const std::string sortie = r.format == "json"  ? batch::en_json(b)
+                               : r.format == "csv" ? batch::en_csv(b)
+                                                   : batch::en_table(b);
     std::fwrite(sortie.data(), 1, sortie.size(), stdout);
     return 0;
 }
