@@ -1,6 +1,7 @@
 // The DOS console and C library services: keys, the text screen, number input with its
 // echo, the generator and image files.
 #include "platform/dos.h"
+#include "platform/hote.h"
 #include "platform/interne.h"
 
 #include <algorithm>
@@ -258,12 +259,7 @@ std::FILE* fopen_image(const char* nom) {
     std::string n = nom;
     if (n.find('/') != std::string::npos || n.find("..") != std::string::npos) return nullptr;
     if (std::FILE* f = std::fopen(nom, "rb")) return f;
-    std::error_code erreur;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erreur);
-    if (erreur) return nullptr;
-    const std::filesystem::path dossier = exe.parent_path();
-    for (const auto& d :
-         {dossier / "data", dossier / ".." / "data", dossier / ".." / "share" / "simdisque"})
+    for (const std::filesystem::path& d : plat::dossiers_donnees())
         if (std::FILE* f = std::fopen((d / n).c_str(), "rb")) return f;
     return nullptr;
 }

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace plat {
 
@@ -154,40 +152,6 @@ void reset(const Config& config) {
         m.sortie = creer_sortie_sans_fenetre();
     }
     m.sortie->ajouter_script(config.script_touches);
-}
-
-void demarrer_depuis_environnement() {
-    Config config;
-    config.backend = Backend::Window;
-    const char* video = std::getenv("SIMDISQUE_VIDEO");
-    if (video && *video) {
-        std::string v = video;
-        if (v == "headless") {
-            config.backend = Backend::Headless;
-        } else if (v != "window") {
-            std::cerr << "simdisque: SIMDISQUE_VIDEO must be headless or window, not \"" << v
-                      << "\"\n";
-            std::exit(2);
-        }
-    }
-    if (const char* touches = std::getenv("SIMDISQUE_KEYS"); touches && *touches) {
-        std::ifstream f(touches, std::ios::binary);
-        if (!f) {
-            std::cerr << "simdisque: cannot read the key script " << touches << "\n";
-            std::exit(2);
-        }
-        std::ostringstream s;
-        s << f.rdbuf();
-        config.script_touches = s.str();
-    }
-    if (const char* dumps = std::getenv("SIMDISQUE_DUMP"); dumps && *dumps)
-        config.dossier_dumps = dumps;
-    try {
-        reset(config);
-    } catch (const std::exception& e) {
-        std::cerr << "simdisque: " << e.what() << "\n";
-        std::exit(config.backend == Backend::Headless ? 2 : 1);
-    }
 }
 
 void fin_programme() {

@@ -1,0 +1,15 @@
+// What the platform takes from the system it runs on, one function per service. The desktop
+// (hote_bureau.cpp) reads its environment and finds its data folder from the executable's
+// place; the web page (hote_page.cpp) reads the page's address and carries its pictures in
+// its own file system.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace plat {
+
+// The folders where a picture is looked for when the current directory does not hold it.
+std::vector<std::filesystem::path> dossiers_donnees();
+
+} // namespace plat

@@ -1,0 +1,55 @@
+// The desktop's side of the platform: the backend, the key script and the dump folder
+// chosen by the environment, and the data folder beside the executable.
+#include "platform/hote.h"
+#include "platform/interne.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace plat {
+
+void demarrer_depuis_environnement() {
+    Config config;
+    config.backend = Backend::Window;
+    const char* video = std::getenv("SIMDISQUE_VIDEO");
+    if (video && *video) {
+        std::string v = video;
+        if (v == "headless") {
+            config.backend = Backend::Headless;
+        } else if (v != "window") {
+            std::cerr << "simdisque: SIMDISQUE_VIDEO must be headless or window, not \"" << v
+                      << "\"\n";
+            std::exit(2);
+        }
+    }
+    if (const char* touches = std::getenv("SIMDISQUE_KEYS"); touches && *touches) {
+        std::ifstream f(touches, std::ios::binary);
+        if (!f) {
+            std::cerr << "simdisque: cannot read the key script " << touches << "\n";
+            std::exit(2);
+        }
+        std::ostringstream s;
+        s << f.rdbuf();
+        config.script_touches = s.str();
+    }
+    if (const char* dumps = std::getenv("SIMDISQUE_DUMP"); dumps && *dumps)
+        config.dossier_dumps = dumps;
+    try {
+        reset(config);
+    } catch (const std::exception& e) {
+        std::cerr << "simdisque: " << e.what() << "\n";
+        std::exit(config.backend == Backend::Headless ? 2 : 1);
+    }
+}
+
+std::vector<std::filesystem::path> dossiers_donnees() {
+    std::error_code erreur;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erreur);
+    if (erreur) return {};
+    const std::filesystem::path dossier = exe.parent_path();
+    return {dossier / "data", dossier / ".." / "data", dossier / ".." / "share" / "simdisque"};
+}
+
+} // namespace plat

@@ -1,0 +1,157 @@
+// The page around the program: the picture's size, the keyboard, the messages, and the
+// state that the browser tests read (window.simdisque). The program (simdisque.js) calls
+// in through Module.simdisquePage; web/bibliotheque.js is its side of that door.
+(function () {
+  'use strict';
+
+  var cadre = document.getElementById('cadre');
+  var toile = document.getElementById('ecran');
+  var message = document.getElementById('message');
+  var fin = document.getElementById('fin');
+  var largeur = toile.width, hauteur = toile.height; // 640x480, the picture as it is drawn
+
+  function dire(texte) {
+    message.textContent = texte;
+    message.hidden = false;
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    dire('Ce navigateur ne sait pas exécuter WebAssembly : simdisque ne peut pas y ' +
+         'fonctionner. Ouvrez cette page dans un navigateur récent.');
+    return;
+  }
+
+  // What the tests and the messages follow: 'chargement', 'occupe' (the program runs),
+  // 'attente' (it waits for a key), 'termine'; how many key waits so far; when the first
+  // one began (the title), in milliseconds since the page was opened.
+  var etat = { etat: 'chargement', attentes: 0, premiereAttenteMs: null, erreurScript: null };
+  window.simdisque = etat;
+
+  // The picture is scaled by a whole number of device pixels where it fits, else fitted.
+  function ajuster() {
+    var dpr = window.devicePixelRatio || 1;
+    var w = cadre.clientWidth * dpr, h = cadre.clientHeight * dpr;
+    var k = Math.floor(Math.min(w / largeur, h / hauteur));
+    if (k < 1) k = Math.min(w / largeur, h / hauteur);
+    toile.style.width = (largeur * k / dpr) + 'px';
+    toile.style.height = (hauteur * k / dpr) + 'px';
+  }
+  new ResizeObserver(ajuster).observe(cadre);
+  window.addEventListener('resize', ajuster);
+  ajuster();
+
+  document.getElementById('plein-ecran').addEventListener('click', function () {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (cadre.requestFullscreen) cadre.requestFullscreen();
+    this.blur(); // Space and Enter are the program's, not the button's
+  });
+  document.getElementById('recommencer').addEventListener('click', function () {
+    location.reload();
+  });
+
+  // The key script of a link: index.html#keys=... (the headless syntax, URL-encoded).
+  var script = '';
+  var lien = /^#keys=([\s\S]*)$/.exec(location.hash);
+  if (lien) {
+    try {
+      script = decodeURIComponent(lien[1]);
+    } catch (e) {
+      signalerScript('its URL encoding is broken');
+    }
+  }
+  function signalerScript(pourquoi) {
+    etat.erreurScript = pourquoi;
+    dire('Le script de touches du lien est mal formé (' + pourquoi + ') : il est ignoré, ' +
+         'le programme attend le clavier.');
+  }
+
+  var contexte = toile.getContext('2d', { alpha: false });
+  var image = contexte.createImageData(largeur, hauteur);
+
+  // A key wait sleeps until a key comes (or until its time limit, for the cursor's blink
+  // or the script's next key): no timer runs while the program waits for the keyboard.
+  var reveilTouche = null, minuteur = null;
+  function reveiller() {
+    if (minuteur !== null) clearTimeout(minuteur);
+    minuteur = null;
+    var r = reveilTouche;
+    reveilTouche = null;
+    if (r) r();
+  }
+
+  // A turn for the browser at once: a message comes back without a timer's least delay.
+  var canal = new MessageChannel(), apresTour = null;
+  canal.port1.onmessage = function () {
+    var r = apresTour;
+    apresTour = null;
+    if (r) r();
+  };
+
+  var tamponCle = 0;
+  var prises = new Set(); // the keys held down that the program took, by their e.code
+  // Gives the program a key pressed in the page; true when it is one of its keys.
+  function donner(e) {
+    if (etat.etat === 'chargement' || etat.etat === 'termine' || e.isComposing) return false;
+    var altgr = e.getModifierState && e.getModifierState('AltGraph');
+    if (!altgr && (e.ctrlKey || e.metaKey || e.altKey)) return false; // the browser's
+    if (!tamponCle) tamponCle = Module._simdisque_tampon_cle();
+    Module.stringToUTF8(e.key, tamponCle, 64);
+    if (!Module._simdisque_touche()) return false;
+    reveiller();
+    return true;
+  }
+  document.addEventListener('keydown', function (e) {
+    if (!donner(e)) return;
+    // Space would scroll, Backspace go back, the arrows scroll; the function keys, which
+    // the program never reads, keep their meaning in the browser (F5 reloads).
+    if (!/^F[0-9]+$/.test(e.key)) {
+      e.preventDefault();
+      prises.add(e.code);
+    }
+  });
+  document.addEventListener('keyup', function (e) {
+    if (prises.delete(e.code)) e.preventDefault();
+  });
+
+  window.Module = {
+    print: function (t) { console.log(t); },
+    printErr: function (t) { console.warn(t); },
+    onAbort: function () {
+      dire('Le programme s\'est arrêté sur une erreur. Rechargez la page pour recommencer.');
+    },
+    simdisquePage: {
+      script: function () { return script; },
+      presenter: function (tas, adresse) {
+        image.data.set(tas.subarray(adresse, adresse + largeur * hauteur * 4));
+        contexte.putImageData(image, 0, 0);
+      },
+      ceder: function (r) {
+        apresTour = r;
+        canal.port2.postMessage(0);
+      },
+      attendreTouche: function (r, ms) {
+        reveilTouche = r;
+        if (ms >= 0) minuteur = setTimeout(reveiller, ms);
+      },
+      etat: function (n) {
+        if (n === 1) {
+          etat.attentes++;
+          etat.etat = 'attente';
+          if (etat.premiereAttenteMs === null) etat.premiereAttenteMs = performance.now();
+        } else if (n === 2) {
+          etat.etat = 'termine';
+          fin.hidden = false;
+        } else {
+          etat.etat = 'occupe';
+        }
+      },
+      erreur: function (texte) { signalerScript(texte); },
+    },
+  };
+  window.Module.onRuntimeInitialized = function () { etat.etat = 'occupe'; };
+
+  var programme = document.createElement('script');
+  programme.src = 'simdisque.js';
+  programme.onerror = function () { dire('Le programme (simdisque.js) n\'a pas pu être chargé.'); };
+  document.body.appendChild(programme);
+})();
