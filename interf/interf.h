@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/disque.h"
 
@@ -20,9 +21,28 @@ void GFX_MAKESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t d
 void GFX_UPDATESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t detail);
 void GFX_DISQUE(int16_t y, int16_t nbd, disque* d, const char* nom);
 void GFX_DISQUESIMPLE(int16_t y, int16_t nbd, disque* d, const char* nom);
+// One disk's head path for the chart screen.
+struct point_ecran {
+    int64_t tick;
+    int32_t piste;
+};
+struct trajet_ecran {
+    const char* nom;
+    int16_t couleur;                   // the path, in fin.pcx's palette
+    int16_t couleur_texte;             // the name and the service dots, a lighter shade
+    int32_t mouvement_pistes;          // head movement in tracks
+    std::vector<point_ecran> points;   // the start, then every track move
+    std::vector<point_ecran> services; // where and when each request was served
+};
+// Chart screen: the n (at most 3) paths side by side on the same axes, tracks 1 to
+// maxpiste across and time downward; returns after any key.
+void GFX_GRAPHIQUE(const trajet_ecran* trajets, int16_t n, int16_t maxpiste);
 // Results menu: 0, 1, 2 the completion log of d1, d2, d3; 3 quit. nonservies, when
 // given, holds for each disk the number of requests it never served; when one of them
-// is not 0 the menu says so under the three times.
-int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies = nullptr);
+// is not 0 the menu says so under the three times. trajets, when given, holds the three
+// disks' paths: G (either case) then shows them on the chart screen, and any key comes
+// back to the menu with its choice where it was.
+int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies = nullptr,
+                    const trajet_ecran* trajets = nullptr);
 // Completion log of one disk, 21 lines a page.
 void GFX_AFFICHEOUTPUT(disque* d);

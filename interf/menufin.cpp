@@ -40,11 +40,7 @@ void ECRIRE_NON_SERVIES(const int16_t* nonservies) {
     GFX_PRINTF(8, 76, 209, ligne, 1);
 }
 
-} // namespace
-
-int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies) {
-    int16_t choix = 0;
-    int16_t fini = 0;
+void DESSINER_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies) {
     GFX_EFFACEECRAN(0);
     PCX_BALANCEDIRECT("fin.pcx");
 
@@ -54,6 +50,15 @@ int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservie
     ECRIRE_TEMPS(65, "SCAN", d3);
     ECRIRE_NON_SERVIES(nonservies);
     GFX_PRINTF(20, 90, 50, "Afficher des details sur la methode:", 1);
+}
+
+} // namespace
+
+int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies,
+                    const trajet_ecran* trajets) {
+    int16_t choix = 0;
+    int16_t fini = 0;
+    DESSINER_MENUFIN(d1, d2, d3, nonservies);
 
     while (!fini) {
         // Redrawn in place: each text covers the same glyph pixels, so the new colour
@@ -68,6 +73,11 @@ int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservie
         if (c == ' ') fini = 1;
         if (c == '2') choix++;
         if (c == '8') choix--;
+        // The chart, then the menu again as it was.
+        if ((c == 'g' || c == 'G') && trajets != nullptr) {
+            GFX_GRAPHIQUE(trajets, 3, d1->maxpiste);
+            DESSINER_MENUFIN(d1, d2, d3, nonservies);
+        }
         // The choice wraps around.
         if (choix < 0) choix = 3;
         if (choix > 3) choix = 0;

@@ -1,0 +1,140 @@
+// The chart screen of the results menu: the three heads' paths side by side, tracks
+// across and time downward, as the textbooks draw them.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx/gfx.h"
+#include "interf/interf.h"
+#include "platform/dos.h"
+
+namespace {
+
+// fin.pcx's palette, in force since the results menu: its frames and rules ramp, the dark
+// panel colour and the results menu's own text colours.
+constexpr int16_t fond_trace = 1;
+constexpr int16_t cadre = 214;
+constexpr int16_t grille = 211;
+constexpr int16_t couleur_titre = 80;
+constexpr int16_t couleur_chiffres = 209;
+constexpr int16_t couleur_invite = 2;
+
+constexpr int16_t haut_trace = 36;
+constexpr int16_t bas_trace = 178;
+constexpr int16_t largeur_panneau = 96;
+constexpr int16_t pas_panneaux = 104;
+constexpr int16_t gauche_premier = 8;
+
+struct cadre_trace {
+    int16_t x0, x1, y0, y1; // inside the frame
+    int32_t maxpiste;
+    int64_t tick_max;
+    int16_t x(int32_t piste) const {
+        const int64_t p = std::clamp<int64_t>(piste, 1, std::max(maxpiste, 1));
+        return static_cast<int16_t>(x0 + (p - 1) * (x1 - x0) / std::max(maxpiste - 1, 1));
+    }
+    int16_t y(int64_t tick) const {
+        const int64_t t = std::clamp<int64_t>(tick, 0, tick_max);
+        return static_cast<int16_t>(y0 + t * (y1 - y0) / tick_max);
+    }
+};
+
+// A straight segment, both ends drawn, every pixel on the way (the library's own line
+// stops one row short of a shallow segment's end).
+void TRACER_SEGMENT(int16_t xa, int16_t ya, int16_t xb, int16_t yb, int16_t couleur) {
+    const int dx = std::abs(xb - xa), dy = -std::abs(yb - ya);
+    const int sx = xa < xb ? 1 : -1, sy = ya < yb ? 1 : -1;
+    int erreur = dx + dy;
+    int x = xa, y = ya;
+    for (;;) {
+        GFX_ECRITPIXEL(static_cast<int16_t>(x), static_cast<int16_t>(y), couleur);
+        if (x == xb && y == yb) return;
+        const int e2 = 2 * erreur;
+        if (e2 >= dy) {
+            erreur += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            erreur += dx;
+            y += sy;
+        }
+    }
+}
+
+void TRACER_PANNEAU(const cadre_trace& c, const trajet_ecran& t) {
+    GFX_RECTANGLE(c.x0, c.y0, c.x1, c.y1, fond_trace);
+    GFX_LIGNEH(static_cast<int16_t>(c.x0 - 1), static_cast<int16_t>(c.x1 + 1),
+               static_cast<int16_t>(c.y0 - 1), cadre);
+    GFX_LIGNEH(static_cast<int16_t>(c.x0 - 1), static_cast<int16_t>(c.x1 + 1),
+               static_cast<int16_t>(c.y1 + 1), cadre);
+    GFX_LIGNEV(static_cast<int16_t>(c.y0 - 1), static_cast<int16_t>(c.y1 + 1),
+               static_cast<int16_t>(c.x0 - 1), cadre);
+    GFX_LIGNEV(static_cast<int16_t>(c.y0 - 1), static_cast<int16_t>(c.y1 + 1),
+               static_cast<int16_t>(c.x1 + 1), cadre);
+    // Dotted quarters of the track range.
+    for (int q = 1; q < 4; ++q) {
+        const auto x = static_cast<int16_t>(c.x0 + (c.x1 - c.x0) * q / 4);
+        for (int y = c.y0 + 1; y < c.y1; y += 3)
+            GFX_ECRITPIXEL(x, static_cast<int16_t>(y), grille);
+    }
+
+    char ligne[32];
+    GFX_PRINTF(c.x0, 14, t.couleur_texte, t.nom, 1);
+    std::snprintf(ligne, sizeof ligne, "%ld pistes", static_cast<long>(t.mouvement_pistes));
+    GFX_PRINTF(c.x0, 24, couleur_chiffres, ligne, 1);
+
+    if (t.points.empty()) return;
+    int16_t xa = c.x(t.points.front().piste), ya = c.y(t.points.front().tick);
+    GFX_ECRITPIXEL(xa, ya, t.couleur);
+    for (const point_ecran& p : t.points) {
+        const int16_t xb = c.x(p.piste), yb = c.y(p.tick);
+        if (xb == xa && yb == ya) continue;
+        TRACER_SEGMENT(xa, ya, xb, yb, t.couleur);
+        xa = xb;
+        ya = yb;
+    }
+    // Each service a bright dot on the path.
+    for (const point_ecran& s : t.services) {
+        const int16_t x = c.x(s.piste), y = c.y(s.tick);
+        GFX_RECTANGLE(static_cast<int16_t>(std::max<int>(x - 1, c.x0)), y,
+                      static_cast<int16_t>(std::min<int>(x + 1, c.x1)), y, t.couleur_texte);
+        GFX_LIGNEV(static_cast<int16_t>(std::max<int>(y - 1, c.y0)),
+                   static_cast<int16_t>(std::min<int>(y + 1, c.y1)), x, t.couleur_texte);
+    }
+}
+
+} // namespace
+
+void GFX_GRAPHIQUE(const trajet_ecran* trajets, int16_t n, int16_t maxpiste) {
+    // The same time axis for every panel: up to the last move or service of any of them.
+    int64_t tick_max = 1;
+    for (int16_t i = 0; i < n; ++i) {
+        for (const point_ecran& p : trajets[i].points)
+            tick_max = std::max(tick_max, p.tick);
+        for (const point_ecran& s : trajets[i].services)
+            tick_max = std::max(tick_max, s.tick);
+    }
+
+    char ligne[64];
+    GFX_EFFACEECRAN(0);
+    std::snprintf(ligne, sizeof ligne, "Trajet de la tete, 0 a %lld,%lld ms",
+                  static_cast<long long>(tick_max / 10), static_cast<long long>(tick_max % 10));
+    GFX_PRINTF(4, 2, couleur_titre, ligne, 1);
+    for (int16_t i = 0; i < n && i < 3; ++i) {
+        const auto x0 = static_cast<int16_t>(gauche_premier + pas_panneaux * i);
+        const cadre_trace c{x0,         static_cast<int16_t>(x0 + largeur_panneau - 1),
+                            haut_trace, bas_trace,
+                            maxpiste,   tick_max};
+        TRACER_PANNEAU(c, trajets[i]);
+        // The track axis's two ends under the panel.
+        GFX_PRINTF(x0, 181, couleur_chiffres, "1", 1);
+        std::snprintf(ligne, sizeof ligne, "%d", maxpiste);
+        const auto largeur = static_cast<int16_t>(8 * std::strlen(ligne));
+        GFX_PRINTF(static_cast<int16_t>(c.x1 + 1 - largeur), 181, couleur_chiffres, ligne, 1);
+    }
+    GFX_PRINTF(4, 191, couleur_invite, "Appuyez sur une touche pour revenir.", 1);
+
+    // Any key, an extended one taken whole.
+    if (dos::getch() == 0) dos::getch();
+}

@@ -1,0 +1,123 @@
+// The chart screen and the results menu's G key.
+#include <gtest/gtest.h>
+
+#include "gfx/gfx.h"
+#include "interf/interf.h"
+#include "tests/interf/banc.h"
+
+namespace {
+
+// FIFO sweeps from track 1 at tick 0 to track 200 at tick 1000, a track every 5 ticks,
+// serving at track 100; PCTR never moves from track 100; SCAN goes from 200 to 1 at once.
+struct graphique : ::testing::Test {
+    trajet_ecran trajets[3] = {
+        {"FIFO", 194, 195, 199, {}, {{495, 100}}},
+        {"PCTR", 199, 200, 0, {{0, 100}}, {}},
+        {"SCAN", 204, 205, 250, {{0, 200}, {10, 1}}, {}},
+    };
+    banc::disque_test d1, d2, d3;
+    void SetUp() override {
+        for (int32_t p = 1; p <= 200; ++p)
+            trajets[0].points.push_back({5 * (p - 1) + (p == 200 ? 5 : 0), p});
+        d1.d->tempsdernier = 495;
+    }
+};
+
+TEST_F(graphique, writes_each_name_and_head_movement_and_the_time_span) {
+    banc::demarrer("");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_GRAPHIQUE(trajets, 3, 200); });
+    struct attendu {
+        int x, y, couleur;
+        const char* contenu;
+    };
+    const attendu textes[] = {
+        {4, 2, 80, "Trajet de la tete, 0 a 100,0 ms"},
+        {8, 14, 195, "FIFO"},
+        {8, 24, 209, "199 pistes"},
+        {112, 14, 200, "PCTR"},
+        {112, 24, 209, "0 pistes"},
+        {216, 14, 205, "SCAN"},
+        {216, 24, 209, "250 pistes"},
+        {4, 191, 2, "Appuyez sur une touche pour revenir."},
+    };
+    for (const attendu& a : textes) {
+        const auto t = banc::chercher(a.contenu);
+        ASSERT_TRUE(t) << a.contenu;
+        EXPECT_EQ(t->x, a.x) << a.contenu;
+        EXPECT_EQ(t->y, a.y) << a.contenu;
+        EXPECT_EQ(t->couleur, a.couleur) << a.contenu;
+    }
+}
+
+TEST_F(graphique, draws_the_paths_on_the_same_axes) {
+    banc::demarrer("");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_GRAPHIQUE(trajets, 3, 200); });
+    struct cas {
+        int x, y, couleur;
+        const char* pourquoi;
+    };
+    // Panels inside x 8-103, 112-207, 216-311 and y 36-178; time 0 to tick 1000.
+    const cas cases[] = {
+        {8, 36, 194, "FIFO's start, track 1 at tick 0: the top left corner"},
+        {103, 178, 194, "FIFO's last move, track 200 at tick 1000: the bottom right corner"},
+        {31, 70, 194, "FIFO on its way, track 50 at tick 245"},
+        {55, 106, 195, "FIFO's service at track 100, tick 495: a lighter dot"},
+        {159, 36, 199, "PCTR standing on track 100 at tick 0"},
+        {159, 38, 1, "and nothing below it: PCTR never moves"},
+        {311, 36, 204, "SCAN's start on track 200"},
+        {216, 37, 204, "SCAN at track 1 by tick 10: a shallow line to the left edge"},
+        {7, 35, 214, "the frame round the first panel"},
+        {208, 179, 214, "the frame round the second panel"},
+        {60, 60, 1, "the panel's dark ground"},
+        {108, 100, 0, "black between the panels"},
+    };
+    for (const cas& c : cases)
+        EXPECT_EQ(banc::pixel(c.x, c.y), c.couleur) << c.pourquoi;
+}
+
+TEST_F(graphique, g_in_either_case_opens_it_and_any_key_keeps_the_choice) {
+    banc::dossier_temporaire dossier;
+    struct cas {
+        const char* touches;
+        int16_t choix;
+        const char* pourquoi;
+    };
+    const cas cases[] = {
+        {"2 g x <space>", 1, "g, then any key: PCTR still highlighted"},
+        {"2 2 G <space> <space>", 2, "G, then space only leaves the chart"},
+        {"8 g <pgdn> <space>", 3, "an extended key leaves it whole"},
+        {"g 2 <space>", 0, "the key that leaves the chart does not move the choice"},
+    };
+    for (const cas& c : cases) {
+        banc::demarrer(c.touches);
+        GFX_MODE(19);
+        EXPECT_EQ(GFX_MENUFIN(d1.d, d2.d, d3.d, nullptr, trajets), c.choix) << c.pourquoi;
+    }
+
+    for (const char* touches : {"g", "G", "2 g x"}) {
+        banc::demarrer(touches);
+        GFX_MODE(19);
+        banc::jusqu_a_l_attente([&] { GFX_MENUFIN(d1.d, d2.d, d3.d, nullptr, trajets); });
+        const bool graphique_visible =
+            banc::chercher("Trajet de la tete, 0 a 100,0 ms").has_value();
+        EXPECT_EQ(graphique_visible, std::string(touches) != "2 g x") << touches;
+        EXPECT_EQ(banc::chercher("Temps de traitement des requetes:").has_value(),
+                  !graphique_visible)
+            << touches;
+    }
+    banc::demarrer("2 g x");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_MENUFIN(d1.d, d2.d, d3.d, nullptr, trajets); });
+    EXPECT_EQ(banc::chercher("PCTR")->couleur, 90) << "back on the menu, PCTR highlighted";
+    EXPECT_EQ(banc::chercher("FIFO = 49,5 millisecondes.")->couleur, 209);
+}
+
+TEST_F(graphique, without_paths_g_does_nothing) {
+    banc::demarrer("g <space>");
+    GFX_MODE(19);
+    EXPECT_EQ(GFX_MENUFIN(d1.d, d2.d, d3.d), 0);
+}
+
+} // namespace

@@ -1,0 +1,350 @@
+#include "tools/batch/graphique.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <unordered_set>
+
+namespace batch {
+
+namespace {
+
+// The page: the time axis's labels on the left of the first panel, the panels' titles
+// above them and the track axis's labels below.
+constexpr double marge_gauche_px = 78;
+constexpr double marge_droite_px = 24;
+constexpr double haut_trace_px = 92;
+constexpr double bas_page_px = 52;
+constexpr double ecart_px = 30;
+constexpr double largeur_visee_px = 1180;
+
+constexpr double rayon_service_px = 3;
+constexpr double taille_etiquette_px = 10;
+constexpr double chasse_etiquette_px = 6.2; // the sans-serif face's mean advance at 10 px
+
+std::string echapper(const std::string& s) {
+    std::string r;
+    for (const char c : s) {
+        switch (c) {
+        case '&':
+            r += "&amp;";
+            break;
+        case '<':
+            r += "&lt;";
+            break;
+        case '>':
+            r += "&gt;";
+            break;
+        case '"':
+            r += "&quot;";
+            break;
+        default:
+            r += c;
+        }
+    }
+    return r;
+}
+
+std::string nombre(double v) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.1f", v);
+    std::string s = t;
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string precis(double v) {
+    char t[40];
+    std::snprintf(t, sizeof t, "%.10g", v);
+    return t;
+}
+
+// A step of 1, 2 or 5 times a power of ten giving about `combien` steps over `etendue`.
+double pas_lisible(double etendue, int combien) {
+    if (etendue <= 0) return 1;
+    const double brut = etendue / combien;
+    const double p = std::pow(10.0, std::floor(std::log10(brut)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * p >= brut) return m * p;
+    return 10 * p;
+}
+
+// Where a label fits: cells of 2 pixels, marked as labels take them.
+struct occupation {
+    int colonnes, lignes;
+    std::vector<bool> prises;
+    occupation(double largeur, double hauteur)
+        : colonnes(static_cast<int>(largeur / 2) + 2), lignes(static_cast<int>(hauteur / 2) + 2),
+          prises(static_cast<size_t>(colonnes) * static_cast<size_t>(lignes), false) {}
+    // The cells of a rectangle, false when it leaves the grid.
+    bool libre(double x0, double y0, double x1, double y1, bool prendre) {
+        const int c0 = static_cast<int>(std::floor(x0 / 2)), c1 = static_cast<int>(x1 / 2);
+        const int l0 = static_cast<int>(std::floor(y0 / 2)), l1 = static_cast<int>(y1 / 2);
+        if (c0 < 0 || l0 < 0 || c1 >= colonnes || l1 >= lignes) return false;
+        for (int l = l0; l <= l1; ++l)
+            for (int c = c0; c <= c1; ++c) {
+                auto&& cellule = prises[static_cast<size_t>(l) * colonnes + c];
+                if (!prendre && cellule) return false;
+                if (prendre) cellule = true;
+            }
+        return true;
+    }
+};
+
+} // namespace
+
+taille_panneau taille_du_panneau(size_t n) {
+    const double par_panneau = largeur_visee_px / static_cast<double>(std::max<size_t>(n, 1));
+    return {std::clamp(par_panneau - ecart_px, 140.0, 300.0), 560};
+}
+
+std::vector<size_t> points_gardes(const std::vector<point_trajet>& trajet, double sx, double sy) {
+    const size_t n = trajet.size();
+    std::vector<size_t> gardes;
+    if (n <= 2) {
+        for (size_t i = 0; i < n; ++i)
+            gardes.push_back(i);
+        return gardes;
+    }
+    // The turns: where the head reverses, both the move that brought it to the turning
+    // track and the last point before it leaves.
+    std::vector<bool> force(n, false);
+    force[0] = force[n - 1] = true;
+    int sens = 0;
+    size_t arrivee = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const int64_t dp = trajet[i].piste - trajet[i - 1].piste;
+        if (dp == 0) continue;
+        const int s = dp > 0 ? 1 : -1;
+        if (sens != 0 && s != sens) force[arrivee] = force[i - 1] = true;
+        sens = s;
+        arrivee = i;
+    }
+
+    // Between the forced points, a sleeve from the last kept point: the line may go on
+    // while some direction passes within the tolerance of every point left out.
+    constexpr double eps = tolerance_trace_px;
+    const double infini = std::numeric_limits<double>::infinity();
+    size_t ancre = 0;
+    double bas = -infini, haut = infini, plus_loin = 0;
+    gardes.push_back(0);
+    const auto ancrer = [&](size_t i) {
+        gardes.push_back(i);
+        ancre = i;
+        bas = -infini;
+        haut = infini;
+        plus_loin = 0;
+    };
+    // Narrows the sleeve to point i; false when i lies outside it.
+    const auto resserrer = [&](size_t i) {
+        const double dx = static_cast<double>(trajet[i].piste - trajet[ancre].piste) * sx;
+        const double dy = static_cast<double>(trajet[i].tick - trajet[ancre].tick) * sy;
+        const double d = std::hypot(dx, dy);
+        if (d <= eps) return d + eps >= plus_loin;
+        const double angle = std::atan2(dy, dx), demi = std::asin(eps / d);
+        if (angle < bas || angle > haut || d + eps < plus_loin) return false;
+        bas = std::max(bas, angle - demi);
+        haut = std::min(haut, angle + demi);
+        plus_loin = std::max(plus_loin, d);
+        return true;
+    };
+    for (size_t i = 1; i < n; ++i) {
+        if (!resserrer(i)) {
+            if (i - 1 != ancre) ancrer(i - 1);
+            resserrer(i);
+        }
+        if (force[i]) ancrer(i);
+    }
+    return gardes;
+}
+
+std::string en_svg(const graphique& g) {
+    const size_t n = g.panneaux.size();
+    const taille_panneau taille = taille_du_panneau(n);
+    const double w = taille.largeur_px, h = taille.hauteur_px;
+    const double largeur = marge_gauche_px + static_cast<double>(n) * w +
+                           static_cast<double>(n > 0 ? n - 1 : 0) * ecart_px + marge_droite_px;
+    const double hauteur = haut_trace_px + h + bas_page_px;
+
+    int64_t tick_max = 1;
+    for (const panneau& p : g.panneaux) {
+        if (!p.trajet.empty()) tick_max = std::max(tick_max, p.trajet.back().tick);
+        for (const service_graphique& s : p.services)
+            tick_max = std::max(tick_max, s.tick);
+    }
+    for (const int64_t a : g.arrivees)
+        tick_max = std::max(tick_max, a);
+    const int64_t piste_min = g.piste_min;
+    const int64_t piste_max = std::max(g.piste_max, g.piste_min + 1);
+    const double sx = w / static_cast<double>(piste_max - piste_min);
+    const double sy = h / static_cast<double>(tick_max);
+    const auto x_px = [&](double x0, int64_t piste) {
+        return x0 + static_cast<double>(piste - piste_min) * sx;
+    };
+    const auto y_px = [&](int64_t tick) { return haut_trace_px + static_cast<double>(tick) * sy; };
+    const std::string unite_piste = g.cylindres ? "cylinder" : "track";
+
+    std::string s;
+    s.reserve(1 << 16);
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + nombre(largeur) + "\" height=\"" +
+         nombre(hauteur) + "\" viewBox=\"0 0 " + nombre(largeur) + " " + nombre(hauteur) +
+         "\" font-family=\"sans-serif\">\n";
+    s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    s += "<text x=\"" + nombre(marge_gauche_px) +
+         "\" y=\"24\" font-size=\"16\" font-weight=\"bold\" fill=\"#202020\">" + echapper(g.titre) +
+         "</text>\n";
+    s += "<text x=\"" + nombre(marge_gauche_px) + "\" y=\"42\" font-size=\"11\" fill=\"#505050\">" +
+         echapper(unite_piste) +
+         "s across, time downward; dots: requests served (labelled where there is room); "
+         "triangles: arrivals; ring: the head's start</text>\n";
+
+    // The time axis: its grid runs through every panel, its labels stand left of the first.
+    const double unite = g.ticks_par_unite;
+    const double pas_t =
+        std::max(g.cylindres ? 1.0 : 0.1, pas_lisible(static_cast<double>(tick_max) / unite, 8));
+    const std::string nom_temps = g.cylindres ? "time (head moves)" : "time (ms)";
+    std::string grille, etiquettes_temps;
+    for (int k = 0;; ++k) {
+        const double v = k * pas_t;
+        const auto tick = static_cast<int64_t>(std::llround(v * unite));
+        if (tick > tick_max) break;
+        const double y = y_px(tick);
+        grille += "M" + nombre(0) + " " + nombre(y) + "h" + nombre(w);
+        etiquettes_temps += "<text x=\"" + nombre(marge_gauche_px - 8) + "\" y=\"" + nombre(y + 4) +
+                            "\">" + nombre(v) + "</text>";
+    }
+    s += "<g font-size=\"11\" fill=\"#404040\" text-anchor=\"end\">" + etiquettes_temps + "</g>\n";
+    s += "<text transform=\"translate(16," + nombre(haut_trace_px + h / 2) +
+         ") rotate(-90)\" font-size=\"12\" fill=\"#404040\" text-anchor=\"middle\">" + nom_temps +
+         "</text>\n";
+
+    // The track axis: both ends and the round values between them far enough from the ends.
+    std::vector<int64_t> graduations = {piste_min};
+    const auto pas_p = static_cast<int64_t>(
+        std::max(1.0, pas_lisible(static_cast<double>(piste_max - piste_min), 4)));
+    for (int64_t v = (piste_min / pas_p + 1) * pas_p; v < piste_max; v += pas_p)
+        if ((v - piste_min) * 2 >= pas_p && (piste_max - v) * 2 >= pas_p) graduations.push_back(v);
+    graduations.push_back(piste_max);
+
+    for (size_t i = 0; i < n; ++i) {
+        const panneau& p = g.panneaux[i];
+        const double x0 = marge_gauche_px + static_cast<double>(i) * (w + ecart_px);
+        const std::string couleur = echapper(p.couleur);
+        s += "<g class=\"panel\" data-policy=\"" + echapper(p.nom) + "\">\n";
+        s += "<text x=\"" + nombre(x0) +
+             "\" y=\"66\" font-size=\"15\" font-weight=\"bold\" fill=\"" + couleur + "\">" +
+             echapper(p.nom) + "</text>\n";
+        s += "<text x=\"" + nombre(x0) +
+             "\" y=\"82\" font-size=\"11\" fill=\"#303030\">head "
+             "movement " +
+             std::to_string(p.mouvement) + "</text>\n";
+
+        std::string verticales;
+        for (const int64_t v : graduations)
+            verticales += "M" + nombre(x_px(x0, v)) + " " + nombre(haut_trace_px) + "v" + nombre(h);
+        s += "<path d=\"" + verticales + "\" stroke=\"#e2e2e2\" fill=\"none\"/>\n";
+        s += "<path transform=\"translate(" + nombre(x0) + ",0)\" d=\"" + grille +
+             "\" stroke=\"#e2e2e2\" fill=\"none\"/>\n";
+        s += "<rect x=\"" + nombre(x0) + "\" y=\"" + nombre(haut_trace_px) + "\" width=\"" +
+             nombre(w) + "\" height=\"" + nombre(h) + "\" fill=\"none\" stroke=\"#8a8a8a\"/>\n";
+        s += "<g font-size=\"11\" fill=\"#404040\" text-anchor=\"middle\">";
+        for (const int64_t v : graduations)
+            s += "<text x=\"" + nombre(x_px(x0, v)) + "\" y=\"" + nombre(haut_trace_px + h + 15) +
+                 "\">" + std::to_string(v) + "</text>";
+        s += "</g>\n";
+        s += "<text x=\"" + nombre(x0 + w / 2) + "\" y=\"" + nombre(haut_trace_px + h + 32) +
+             "\" font-size=\"12\" fill=\"#404040\" text-anchor=\"middle\">" + unite_piste +
+             "</text>\n";
+
+        // Arrivals on the panel's time axis, one mark a pixel row.
+        std::string fleches;
+        long dernier_rang = -1;
+        std::vector<int64_t> arrivees = g.arrivees;
+        std::sort(arrivees.begin(), arrivees.end());
+        for (const int64_t a : arrivees) {
+            const double y = y_px(a);
+            const long rang = std::lround(y);
+            if (rang == dernier_rang) continue;
+            dernier_rang = rang;
+            fleches += "M" + nombre(x0 - 7) + " " + nombre(y - 3.5) + "l7 3.5l-7 3.5z";
+        }
+        if (!fleches.empty()) s += "<path d=\"" + fleches + "\" fill=\"#606060\"/>\n";
+
+        // The path itself, in the chart's own units (track, tick): its points are the
+        // recorded ones, thinned where the picture cannot tell them apart.
+        const double ox = x0 - static_cast<double>(piste_min) * sx;
+        std::string d;
+        const std::vector<size_t> gardes = points_gardes(p.trajet, sx, sy);
+        for (size_t k = 0; k < gardes.size(); ++k) {
+            const point_trajet& pt = p.trajet[gardes[k]];
+            d += (k == 0 ? "M" : " L") + std::to_string(pt.piste) + " " + std::to_string(pt.tick);
+        }
+        s += "<path class=\"head-path\" data-policy=\"" + echapper(p.nom) +
+             "\" transform=\"translate(" + precis(ox) + "," + precis(haut_trace_px) + ") scale(" +
+             precis(sx) + "," + precis(sy) + ")\" d=\"" + d + "\" fill=\"none\" stroke=\"" +
+             couleur +
+             "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" "
+             "vector-effect=\"non-scaling-stroke\"/>\n";
+
+        if (!p.trajet.empty())
+            s += "<circle class=\"start\" cx=\"" + nombre(x_px(x0, p.trajet.front().piste)) +
+                 "\" cy=\"" + nombre(y_px(p.trajet.front().tick)) +
+                 "\" r=\"3.5\" fill=\"#ffffff\" stroke=\"" + couleur +
+                 "\" stroke-width=\"1.6\"/>\n";
+
+        // The services: one dot a pixel, a label beside it where it overlaps no dot and no
+        // other label. The grid of free room starts a margin left of and above the panel.
+        constexpr double marge = 8;
+        occupation place(w + 2 * marge, h + 2 * marge);
+        const auto prendre = [&](double gx0, double gy0, double gx1, double gy1, bool marquer) {
+            return place.libre(gx0 - x0 + marge, gy0 - haut_trace_px + marge, gx1 - x0 + marge,
+                               gy1 - haut_trace_px + marge, marquer);
+        };
+        std::unordered_set<int64_t> pixels;
+        std::string points, etiquettes;
+        for (const service_graphique& sv : p.services) {
+            const double x = x_px(x0, sv.piste), y = y_px(sv.tick);
+            if (!pixels.insert(std::llround(y) * 1000000 + std::llround(x)).second) continue;
+            points += "<circle cx=\"" + nombre(x) + "\" cy=\"" + nombre(y) + "\" r=\"" +
+                      nombre(rayon_service_px) + "\"/>";
+            prendre(x - rayon_service_px, y - rayon_service_px, x + rayon_service_px,
+                    y + rayon_service_px, true);
+        }
+        std::unordered_set<int64_t> etiquetes;
+        for (const service_graphique& sv : p.services) {
+            if (sv.etiquette.empty()) continue;
+            const double x = x_px(x0, sv.piste), y = y_px(sv.tick);
+            if (!etiquetes.insert(std::llround(y) * 1000000 + std::llround(x)).second) continue;
+            const double largeur_t = chasse_etiquette_px * static_cast<double>(sv.etiquette.size());
+            const double haut_t = y - 5, bas_t = y + 4;
+            // Right of the dot, else left of it, within the panel.
+            const double droite = x + rayon_service_px + 2, gauche = x - rayon_service_px - 2;
+            bool a_droite = false;
+            if (droite + largeur_t <= x0 + w &&
+                prendre(droite, haut_t, droite + largeur_t, bas_t, false)) {
+                prendre(droite, haut_t, droite + largeur_t, bas_t, true);
+                a_droite = true;
+            } else if (gauche - largeur_t >= x0 &&
+                       prendre(gauche - largeur_t, haut_t, gauche, bas_t, false)) {
+                prendre(gauche - largeur_t, haut_t, gauche, bas_t, true);
+            } else {
+                continue;
+            }
+            etiquettes += "<text x=\"" + nombre(a_droite ? droite : gauche) + "\" y=\"" +
+                          nombre(y + 3.5) + "\"" + (a_droite ? "" : " text-anchor=\"end\"") + ">" +
+                          echapper(sv.etiquette) + "</text>";
+        }
+        s += "<g class=\"services\" fill=\"" + couleur +
+             "\" stroke=\"#ffffff\" stroke-width=\"0.8\">" + points + "</g>\n";
+        s += "<g class=\"labels\" font-size=\"" + nombre(taille_etiquette_px) +
+             "\" fill=\"#202020\">" + etiquettes + "</g>\n";
+        s += "</g>\n";
+    }
+    s += "</svg>\n";
+    return s;
+}
+
+} // namespace batch
