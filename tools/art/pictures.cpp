@@ -307,12 +307,13 @@ void key_hint(Canvas& c, const uint8_t* font, int x, int y, std::string_view key
     text(c, font, x1 + 1 + cap_gap_px, y + 3, word, steel + 13, shadow);
 }
 
-// "8 Haut   2 Bas   Espace Choisir", each key on its cap, centred on row y.
-void key_line(Canvas& c, const uint8_t* font, int y) {
-    struct Hint {
-        std::string_view key, word;
-    };
-    constexpr std::array<Hint, 3> hints = {{{"8", "Haut"}, {"2", "Bas"}, {"Espace", "Choisir"}}};
+struct Hint {
+    std::string_view key, word;
+};
+
+// Each key on its cap followed by its word, the hints centred on row y.
+template <size_t N>
+void key_line(Canvas& c, const uint8_t* font, int y, const std::array<Hint, N>& hints) {
     constexpr int spacing_px = 18;
     int total = spacing_px * (static_cast<int>(hints.size()) - 1);
     for (const Hint& h : hints)
@@ -322,6 +323,11 @@ void key_line(Canvas& c, const uint8_t* font, int y) {
         key_hint(c, font, x, y, h.key, h.word);
         x += hint_width(h.key, h.word) + spacing_px;
     }
+}
+
+// "8 Haut   2 Bas   Espace Choisir".
+void key_line(Canvas& c, const uint8_t* font, int y) {
+    key_line(c, font, y, std::array<Hint, 3>{{{"8", "Haut"}, {"2", "Bas"}, {"Espace", "Choisir"}}});
 }
 
 // A rule that fades out towards both ends.
@@ -559,8 +565,9 @@ void draw_results(Canvas& c, const uint8_t* font) {
     draw_platter(c, small);
     icon_stopwatch(c, 252, 123);
 
-    key_line(c, font, 172);
-    rule(c, 16, 303, 191, steel + 8);
+    key_line(c, font, 159);
+    key_line(c, font, 176, std::array<Hint, 1>{{{"G", "Graphique des trajets"}}});
+    rule(c, 16, 303, 193, steel + 8);
 }
 
 } // namespace
