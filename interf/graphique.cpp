@@ -62,7 +62,36 @@ void TRACER_SEGMENT(int16_t xa, int16_t ya, int16_t xb, int16_t yb, int16_t coul
     }
 }
 
+// The palette entry that shows a colour best: the nearest of the registers in force,
+// black and the entry the fade leaves alone aside.
+int16_t COULEUR_PROCHE(couleur_rgb voulue) {
+    int16_t meilleure = 15;
+    long ecart_min = -1;
+    for (int16_t i = 1; i < 255; ++i) {
+        RGB_color r{};
+        GFX_LIRECOULEUR_REG(i, &r);
+        // The registers keep 6 bits a channel; widened to 8 as the display does.
+        const auto ecart = [](int a, uint8_t v) {
+            const int d = a - ((v << 2) | (v >> 4));
+            return static_cast<long>(d) * d;
+        };
+        const long e = ecart(voulue.r, r.red) + ecart(voulue.g, r.green) + ecart(voulue.b, r.blue);
+        if (ecart_min < 0 || e < ecart_min) {
+            ecart_min = e;
+            meilleure = i;
+        }
+    }
+    return meilleure;
+}
+
+couleur_rgb ECLAIRCIR(couleur_rgb c) {
+    return {static_cast<uint8_t>((c.r + 255) / 2), static_cast<uint8_t>((c.g + 255) / 2),
+            static_cast<uint8_t>((c.b + 255) / 2)};
+}
+
 void TRACER_PANNEAU(const cadre_trace& c, const trajet_ecran& t) {
+    const int16_t couleur = COULEUR_PROCHE(t.couleur);
+    const int16_t couleur_claire = COULEUR_PROCHE(ECLAIRCIR(t.couleur));
     GFX_RECTANGLE(c.x0, c.y0, c.x1, c.y1, fond_trace);
     GFX_LIGNEH(static_cast<int16_t>(c.x0 - 1), static_cast<int16_t>(c.x1 + 1),
                static_cast<int16_t>(c.y0 - 1), cadre);
@@ -80,27 +109,28 @@ void TRACER_PANNEAU(const cadre_trace& c, const trajet_ecran& t) {
     }
 
     char ligne[32];
-    GFX_PRINTF(c.x0, 14, t.couleur_texte, t.nom, 1);
-    std::snprintf(ligne, sizeof ligne, "%ld pistes", static_cast<long>(t.mouvement_pistes));
+    GFX_PRINTF(c.x0, 14, couleur_claire, t.nom, 1);
+    std::snprintf(ligne, sizeof ligne, "%lld pistes", static_cast<long long>(t.mouvement_pistes));
     GFX_PRINTF(c.x0, 24, couleur_chiffres, ligne, 1);
 
     if (t.points.empty()) return;
     int16_t xa = c.x(t.points.front().piste), ya = c.y(t.points.front().tick);
-    GFX_ECRITPIXEL(xa, ya, t.couleur);
+    GFX_ECRITPIXEL(xa, ya, couleur);
     for (const point_ecran& p : t.points) {
         const int16_t xb = c.x(p.piste), yb = c.y(p.tick);
         if (xb == xa && yb == ya) continue;
-        TRACER_SEGMENT(xa, ya, xb, yb, t.couleur);
+        TRACER_SEGMENT(xa, ya, xb, yb, couleur);
         xa = xb;
         ya = yb;
     }
-    // Each service a bright dot on the path.
+    // Each service a white dot on the path.
+    const int16_t blanc = COULEUR_PROCHE({255, 255, 255});
     for (const point_ecran& s : t.services) {
         const int16_t x = c.x(s.piste), y = c.y(s.tick);
         GFX_RECTANGLE(static_cast<int16_t>(std::max<int>(x - 1, c.x0)), y,
-                      static_cast<int16_t>(std::min<int>(x + 1, c.x1)), y, t.couleur_texte);
+                      static_cast<int16_t>(std::min<int>(x + 1, c.x1)), y, blanc);
         GFX_LIGNEV(static_cast<int16_t>(std::max<int>(y - 1, c.y0)),
-                   static_cast<int16_t>(std::min<int>(y + 1, c.y1)), x, t.couleur_texte);
+                   static_cast<int16_t>(std::min<int>(y + 1, c.y1)), x, blanc);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/disque.h"
+#include "engine/politiques.h"
 
 // Start menu: 0 request entry, 1 disk parameters, 2 speed, 3 start.
 int16_t GFX_MENUDEBUT();
@@ -28,14 +29,14 @@ struct point_ecran {
 };
 struct trajet_ecran {
     const char* nom;
-    int16_t couleur;                   // the path, in fin.pcx's palette
-    int16_t couleur_texte;             // the name and the service dots, a lighter shade
-    int32_t mouvement_pistes;          // head movement in tracks
+    couleur_rgb couleur;               // the policy's own colour
+    int64_t mouvement_pistes;          // head movement in tracks
     std::vector<point_ecran> points;   // the start, then every track move
     std::vector<point_ecran> services; // where and when each request was served
 };
 // Chart screen: the n (at most 3) paths side by side on the same axes, tracks 1 to
-// maxpiste across and time downward; returns after any key.
+// maxpiste across and time downward, each in the colour of the palette in force nearest
+// to its policy's; returns after any key.
 void GFX_GRAPHIQUE(const trajet_ecran* trajets, int16_t n, int16_t maxpiste);
 // Results menu: 0, 1, 2 the completion log of d1, d2, d3; 3 quit. nonservies, when
 // given, holds for each disk the number of requests it never served; when one of them

@@ -58,6 +58,7 @@ int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservie
                     const trajet_ecran* trajets) {
     int16_t choix = 0;
     int16_t fini = 0;
+    bool etendue = false; // the code read before was 0: this one is an extended key's scan code
     DESSINER_MENUFIN(d1, d2, d3, nonservies);
 
     while (!fini) {
@@ -73,11 +74,12 @@ int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservie
         if (c == ' ') fini = 1;
         if (c == '2') choix++;
         if (c == '8') choix--;
-        // The chart, then the menu again as it was.
-        if ((c == 'g' || c == 'G') && trajets != nullptr) {
+        // The chart, then the menu again as it was. Home's scan code is the code of 'G'.
+        if ((c == 'g' || c == 'G') && !etendue && trajets != nullptr) {
             GFX_GRAPHIQUE(trajets, 3, d1->maxpiste);
             DESSINER_MENUFIN(d1, d2, d3, nonservies);
         }
+        etendue = c == 0 && !etendue;
         // The choice wraps around.
         if (choix < 0) choix = 3;
         if (choix > 3) choix = 0;

@@ -3,6 +3,7 @@
 // menu, the defaults, the run, the results menu and the closing screen, in that order.
 #include "main/programme.h"
 
+#include <array>
 #include <cstdint>
 
 #include "engine/arrivees.h"
@@ -22,6 +23,25 @@ int16_t COMPTER(output* o) {
         O_SUIVANT(o);
     }
     return n;
+}
+
+// What the chart screen draws of one disk: its start, every track move and the last
+// sector move before each (the head turns on its track while it waits for the sector),
+// and where and when it served each request.
+trajet_ecran TRAJET(const disque_en_course<int16_t>& e) {
+    trajet_ecran t{e.politique->nom, e.politique->couleur, e.pistes_au_dernier, {}, {}};
+    const position_datee<int16_t>* avant = nullptr;
+    for (const position_datee<int16_t>& p : e.chemin) {
+        if (t.points.empty() || p.piste != avant->piste) {
+            if (avant != nullptr && avant->tick != t.points.back().tick)
+                t.points.push_back({avant->tick, avant->piste});
+            t.points.push_back({p.tick, p.piste});
+        }
+        avant = &p;
+    }
+    for (O_PREMIER(e.d->ordre); !O_FIN(e.d->ordre); O_SUIVANT(e.d->ordre))
+        t.services.push_back({O_LIRETEMPS(e.d->ordre), O_LIREADRESSE(e.d->ordre).piste});
+    return t;
 }
 
 void AVIS_DEFAUTS() {
@@ -132,7 +152,11 @@ void MAIN() {
         };
     }
     const int16_t requetes = COMPTER(entree);
+    // The results menu's chart draws the three heads' paths: a few moves a request.
+    c.chemins = true;
     temps = MAIN_SIMULATION(&c, crochets);
+    const std::array<trajet_ecran, 3> trajets = {TRAJET(c.disques[0]), TRAJET(c.disques[1]),
+                                                 TRAJET(c.disques[2])};
 
     // A disk that did not serve every request shows a partial run's time: the results
     // menu then says how many it left.
@@ -145,7 +169,7 @@ void MAIN() {
     choix = 0;
     dos::clrscr();
     while (choix != 3) {
-        choix = GFX_MENUFIN(d1, d2, d3, nonservies);
+        choix = GFX_MENUFIN(d1, d2, d3, nonservies, trajets.data());
         if (choix == 0) GFX_AFFICHEOUTPUT(d1);
         if (choix == 1) GFX_AFFICHEOUTPUT(d2);
         if (choix == 2) GFX_AFFICHEOUTPUT(d3);

@@ -115,6 +115,16 @@ TEST(parcours, the_results_menu_wraps_and_the_log_has_pages_of_21_lines) {
     EXPECT_TRUE(contient(ecran_final(e), "un total de: 32000 calories !"));
 }
 
+TEST(parcours, g_on_the_results_shows_the_runs_three_paths_and_comes_back) {
+    // The defaults at normal speed; on the results '2' then 'g'. Dumps: 9 the chart, with
+    // the head movements of the run's real paths, 10 the results again with PCTR still
+    // highlighted, 12 PCTR's completion log opened from there.
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"graphique", {9, 10, 12}}, ici);
+    EXPECT_TRUE(contient(e.texte(9), "8 24 209 t 555 pistes"));
+    EXPECT_TRUE(contient(e.texte(10), "145 120 90 t PCTR"));
+}
+
 TEST(parcours, with_every_screen_opened_there_is_no_defaults_notice) {
     // The request entry left with nothing, the form answered 'n', the fast speed: the
     // start goes straight to the fast notice, and the empty run makes one pass. Dumps:

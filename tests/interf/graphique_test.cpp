@@ -2,18 +2,38 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
+#include "engine/politiques.h"
 #include "interf/interf.h"
 #include "tests/interf/banc.h"
 
 namespace {
 
+// A palette where only the strategies' colours and a lighter shade of each are set, at
+// fin.pcx's entries, and white; every other entry is black.
+void palette_de_test() {
+    for (int16_t i = 0; i < 256; ++i) {
+        RGB_color noir{0, 0, 0};
+        GFX_ECRIRECOULEUR_REG(i, &noir);
+    }
+    struct entree {
+        int16_t index;
+        RGB_color c;
+    };
+    const entree entrees[] = {{194, {63, 30, 12}}, {195, {63, 47, 38}}, {199, {24, 58, 26}},
+                              {200, {44, 61, 45}}, {204, {36, 42, 63}}, {205, {50, 53, 63}},
+                              {15, {63, 63, 63}}};
+    for (entree e : entrees)
+        GFX_ECRIRECOULEUR_REG(e.index, &e.c);
+}
+
 // FIFO sweeps from track 1 at tick 0 to track 200 at tick 1000, a track every 5 ticks,
 // serving at track 100; PCTR never moves from track 100; SCAN goes from 200 to 1 at once.
+// Their colours are the policy table's.
 struct graphique : ::testing::Test {
     trajet_ecran trajets[3] = {
-        {"FIFO", 194, 195, 199, {}, {{495, 100}}},
-        {"PCTR", 199, 200, 0, {{0, 100}}, {}},
-        {"SCAN", 204, 205, 250, {{0, 200}, {10, 1}}, {}},
+        {"FIFO", D_POLITIQUE("fifo")->couleur, 199, {}, {{495, 100}}},
+        {"PCTR", D_POLITIQUE("pctr")->couleur, 0, {{0, 100}}, {}},
+        {"SCAN", D_POLITIQUE("scan")->couleur, 250, {{0, 200}, {10, 1}}, {}},
     };
     banc::disque_test d1, d2, d3;
     void SetUp() override {
@@ -26,6 +46,7 @@ struct graphique : ::testing::Test {
 TEST_F(graphique, writes_each_name_and_head_movement_and_the_time_span) {
     banc::demarrer("");
     GFX_MODE(19);
+    palette_de_test();
     banc::jusqu_a_l_attente([&] { GFX_GRAPHIQUE(trajets, 3, 200); });
     struct attendu {
         int x, y, couleur;
@@ -53,6 +74,7 @@ TEST_F(graphique, writes_each_name_and_head_movement_and_the_time_span) {
 TEST_F(graphique, draws_the_paths_on_the_same_axes) {
     banc::demarrer("");
     GFX_MODE(19);
+    palette_de_test();
     banc::jusqu_a_l_attente([&] { GFX_GRAPHIQUE(trajets, 3, 200); });
     struct cas {
         int x, y, couleur;
@@ -63,7 +85,7 @@ TEST_F(graphique, draws_the_paths_on_the_same_axes) {
         {8, 36, 194, "FIFO's start, track 1 at tick 0: the top left corner"},
         {103, 178, 194, "FIFO's last move, track 200 at tick 1000: the bottom right corner"},
         {31, 70, 194, "FIFO on its way, track 50 at tick 245"},
-        {55, 106, 195, "FIFO's service at track 100, tick 495: a lighter dot"},
+        {55, 106, 15, "FIFO's service at track 100, tick 495: a white dot"},
         {159, 36, 199, "PCTR standing on track 100 at tick 0"},
         {159, 38, 1, "and nothing below it: PCTR never moves"},
         {311, 36, 204, "SCAN's start on track 200"},
@@ -114,10 +136,19 @@ TEST_F(graphique, g_in_either_case_opens_it_and_any_key_keeps_the_choice) {
     EXPECT_EQ(banc::chercher("FIFO = 49,5 millisecondes.")->couleur, 209);
 }
 
-TEST_F(graphique, without_paths_g_does_nothing) {
+TEST_F(graphique, without_paths_or_after_an_extended_key_g_does_nothing) {
     banc::demarrer("g <space>");
     GFX_MODE(19);
     EXPECT_EQ(GFX_MENUFIN(d1.d, d2.d, d3.d), 0);
+
+    // Home reaches the menu as 0 then its scan code 71, the code of 'G'.
+    banc::demarrer("<home> <space>");
+    GFX_MODE(19);
+    EXPECT_EQ(GFX_MENUFIN(d1.d, d2.d, d3.d, nullptr, trajets), 0);
+    banc::demarrer("<home>");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_MENUFIN(d1.d, d2.d, d3.d, nullptr, trajets); });
+    EXPECT_TRUE(banc::chercher("Temps de traitement des requetes:").has_value());
 }
 
 } // namespace
