@@ -1,9 +1,11 @@
 // simdisque-art: draws the program's six pictures and writes them as PCX files.
 //
 //   simdisque-art [--png] OUTDIR
+//   simdisque-art --icons OUTDIR
 //
 // --png also writes OUTDIR/<name>.png (each pixel doubled) to look at them, and views
-// with the program's texts over them (fin-menu, fin-log, debreq-saisie).
+// with the program's texts over them (fin-menu, fin-log, debreq-saisie). --icons writes
+// only the desktop icon, OUTDIR/NxN/apps/simdisque.png at each size of the icon theme.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/vga.h"
+#include "tools/art/icon.h"
 #include "tools/art/pcx_writer.h"
 #include "tools/art/pictures.h"
 #include "tools/art/preview.h"
@@ -24,24 +27,43 @@ bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& b
     return static_cast<bool>(out);
 }
 
+int write_icons(const std::filesystem::path& dir) {
+    for (int size : art::icon_sizes_px) {
+        const std::string nxn = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = dir / nxn / "apps";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (!write_file(folder / "simdisque.png",
+                        art::encode_png_rgba(size, size, art::draw_icon(size)))) {
+            std::fprintf(stderr, "simdisque-art: cannot write %s\n",
+                         (folder / "simdisque.png").c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool png = false, bad = false;
+    bool png = false, icons = false, bad = false;
     std::string dir;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--png")
             png = true;
+        else if (arg == "--icons")
+            icons = true;
         else if (dir.empty() && !arg.empty() && arg[0] != '-')
             dir = arg;
         else
             bad = true;
     }
-    if (bad || dir.empty()) {
-        std::fprintf(stderr, "usage: simdisque-art [--png] OUTDIR\n");
+    if (bad || dir.empty() || (png && icons)) {
+        std::fprintf(stderr, "usage: simdisque-art [--png] OUTDIR | --icons OUTDIR\n");
         return 2;
     }
+    if (icons) return write_icons(dir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const uint8_t* font = vga::rom_char_set();

@@ -132,4 +132,24 @@ std::vector<uint8_t> encode_png(const Canvas& c, int scale) {
     return png;
 }
 
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    put32_be(ihdr, static_cast<uint32_t>(width));
+    put32_be(ihdr, static_cast<uint32_t>(height));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
+    chunk(png, "IHDR", ihdr);
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> raw;
+    raw.reserve((row + 1) * static_cast<size_t>(height));
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
+        raw.push_back(0); // no filter
+        raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                   rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
+    }
+    chunk(png, "IDAT", zlib_stored(raw));
+    chunk(png, "IEND", {});
+    return png;
+}
+
 } // namespace art

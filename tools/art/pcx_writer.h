@@ -21,4 +21,7 @@ void encode_pcx_line(const uint8_t* line, int length, std::vector<uint8_t>& out)
 // widened to 8 bits as the window shows them.
 std::vector<uint8_t> encode_png(const Canvas& c, int scale);
 
+// A PNG of width * height pixels given as 8-bit red, green, blue and alpha, rows top first.
+std::vector<uint8_t> encode_png_rgba(int width, int height, const std::vector<uint8_t>& rgba);
+
 } // namespace art

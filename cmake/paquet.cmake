@@ -1,0 +1,30 @@
+# The Debian package: `bash scripts/package` builds it with CPack into build/package/.
+# The runtime libraries it depends on (the SDL2 runtime, the C and C++ libraries) are read
+# from the executables by dpkg-shlibdeps, so the Depends line matches what was linked.
+set(CPACK_PACKAGE_NAME simdisque)
+set(CPACK_PACKAGE_VENDOR simdisque)
+set(CPACK_PACKAGE_CONTACT "simdisque <dev@simdisque.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "disk-arm scheduling strategies side by side, for OS courses")
+set(CPACK_PACKAGE_DESCRIPTION
+    "simdisque lets students and teachers of operating systems watch the FIFO, PCTR\n"
+    "(shortest seek time first) and SCAN disk-arm scheduling strategies serve the same\n"
+    "timed requests side by side on identical virtual disks, and compare their times.\n"
+    "The interface is in French, with 320x200 VGA screens and 80x25 text screens, and\n"
+    "is driven by the keyboard only.\n"
+    "\n"
+    "simdisque-batch runs the same engine on a request file without the screens, with\n"
+    "further policies (LOOK, C-SCAN, C-LOOK, shortest positioning time), textbook queues\n"
+    "and an exercise generator, and prints a table, JSON or CSV.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # simdisque_VERSION-RELEASE_ARCH.deb
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)

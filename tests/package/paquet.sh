@@ -1,0 +1,21 @@
+#!/bin/sh
+# Checks the Debian package that scripts/package built: its Depends line names the runtime
+# libraries the programs link, and its contents, unpacked into a scratch root, run from any
+# directory (verifier_installation.sh).
+# usage: paquet.sh DEB BUILD_TREE
+set -u
+deb=$1 arbre=$2
+echec() { echo "package: $*" >&2; exit 1; }
+
+depends=$(dpkg-deb -f "$deb" Depends) || echec "$deb is not a Debian package"
+for bibliotheque in libc6 libstdc++6 libsdl2-2.0-0; do
+    echo "$depends" | grep -q "$bibliotheque" || echec "Depends lacks $bibliotheque: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = simdisque ] || echec "the package is not named simdisque"
+
+racine=$(mktemp -d)
+trap 'rm -rf "$racine"' EXIT
+dpkg -x "$deb" "$racine" || echec "cannot unpack $deb"
+sh "$(dirname "$0")/verifier_installation.sh" "$racine/usr" "$(dirname "$0")/../.." \
+    "$arbre/tools/batch/simdisque-batch" || exit 1
+echo "package: $(basename "$deb") installs and runs ($depends)"
