@@ -135,6 +135,7 @@ template <class T> disque_de<T>* D_INIT() {
     d->maxpiste = 200;
     d->tempspiste = 40;
     d->tempssect = 10;
+    d->retour = 0;
     return d;
 }
 

@@ -37,6 +37,7 @@ template <class T> struct disque_de {
     T maxpiste;
     T tempspiste;
     T tempssect;
+    T retour; // C-SCAN, C-LOOK: 1 while the head travels back, serving nothing
 };
 
 using adresse = adresse_de<int16_t>;
@@ -87,7 +88,24 @@ template <class T> int16_t D_FIFO_DE(disque_de<T>* d, meme_t<T> temps);
 template <class T> int16_t D_PCTR_DE(disque_de<T>* d, meme_t<T> temps);
 template <class T> int16_t D_SCAN_DE(disque_de<T>* d, meme_t<T> temps);
 
+// LOOK, C-SCAN, C-LOOK and PCTP never choose or wait for an unreachable request (see
+// D_ATTEIGNABLE): it stays pending for good, and a disk with nothing reachable pending
+// is finished (D_FINIATTEIGNABLES) and stays still.
+template <class T> int16_t D_LOOK_DE(disque_de<T>* d, meme_t<T> temps);
+template <class T> int16_t D_CSCAN_DE(disque_de<T>* d, meme_t<T> temps);
+template <class T> int16_t D_CLOOK_DE(disque_de<T>* d, meme_t<T> temps);
+template <class T> int16_t D_PCTP_DE(disque_de<T>* d, meme_t<T> temps);
+
+// 1 when the address lies on the disk: track 1..maxpiste, sector 0..maxsecteur - 1.
+template <class T> int16_t D_ATTEIGNABLE(const disque_de<T>* d, meme_t<adresse_de<T>> a);
+// 1 when no reachable request is pending and the head stands on its target.
+template <class T> int16_t D_FINIATTEIGNABLES(disque_de<T>* d);
+
 // The faithful clock's steps, under the program's own names.
 int16_t D_FIFO(disque* d, int16_t temps);
 int16_t D_PCTR(disque* d, int16_t temps);
 int16_t D_SCAN(disque* d, int16_t temps);
+int16_t D_LOOK(disque* d, int16_t temps);
+int16_t D_CSCAN(disque* d, int16_t temps);
+int16_t D_CLOOK(disque* d, int16_t temps);
+int16_t D_PCTP(disque* d, int16_t temps);

@@ -11,12 +11,24 @@ namespace {
 constexpr couleur_rgb orange{255, 121, 48}; // 63, 30, 12
 constexpr couleur_rgb vert{97, 235, 105};   // 24, 58, 26
 constexpr couleur_rgb bleu{146, 170, 255};  // 36, 42, 63
+// The other four are darker, each at its own grey level (Rec. 601 luma about 42, 69,
+// 94 and 113, the three above 153 to 179), so that they stay apart on white and in
+// greyscale print.
+constexpr couleur_rgb marine{25, 35, 120};   // LOOK
+constexpr couleur_rgb pourpre{150, 50, 170}; // C-SCAN
+constexpr couleur_rgb sarcelle{0, 160, 170}; // C-LOOK
+constexpr couleur_rgb brun{120, 55, 10};     // PCTP
 
 template <class T>
-constexpr std::array<politique_de<T>, 3> table = {{
+constexpr std::array<politique_de<T>, 7> table = {{
     {"FIFO", "First In First Out", orange, &D_FIFO_DE<T>, &D_FINI<T>},
     {"PCTR", "Plus Court Temps Recherche", vert, &D_PCTR_DE<T>, &D_FINI<T>},
     {"SCAN", "Algorithme de balayage", bleu, &D_SCAN_DE<T>, &D_FINI<T>},
+    {"LOOK", "Balayage avec demi-tour anticipe", marine, &D_LOOK_DE<T>, &D_FINIATTEIGNABLES<T>},
+    {"C-SCAN", "Balayage circulaire", pourpre, &D_CSCAN_DE<T>, &D_FINIATTEIGNABLES<T>},
+    {"C-LOOK", "Balayage circulaire avec retour anticipe", sarcelle, &D_CLOOK_DE<T>,
+     &D_FINIATTEIGNABLES<T>},
+    {"PCTP", "Plus Court Temps de Positionnement", brun, &D_PCTP_DE<T>, &D_FINIATTEIGNABLES<T>},
 }};
 
 struct alias {

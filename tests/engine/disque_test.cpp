@@ -294,7 +294,7 @@ TEST(disque, off_disk_targets_are_chased_for_good_by_each_strategys_bound_rule) 
 }
 
 TEST(disque, every_step_leaves_the_pending_cursor_where_an_arrival_appends) {
-    for (strategie pas : {D_FIFO, D_PCTR, D_SCAN}) {
+    for (strategie pas : {D_FIFO, D_PCTR, D_SCAN, D_LOOK, D_CSCAN, D_CLOOK, D_PCTP}) {
         banc b;
         for (auto [p, s] : neuf_requetes)
             b.arrive(p, s);
@@ -355,7 +355,7 @@ TEST(disque, extreme_parameters_and_addresses_give_defined_steps) {
     std::mt19937 alea(7);
     auto tirer = [&] { return extremes[alea() % std::size(extremes)]; };
     for (int essai = 0; essai < 300; ++essai) {
-        for (strategie pas : {D_FIFO, D_PCTR, D_SCAN}) {
+        for (strategie pas : {D_FIFO, D_PCTR, D_SCAN, D_LOOK, D_CSCAN, D_CLOOK, D_PCTP}) {
             banc b;
             b.d->maxpiste = tirer();
             b.d->maxsecteur = tirer();
