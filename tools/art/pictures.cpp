@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "tools/art/title_paths.h"
+
 namespace art {
 
 namespace {
@@ -342,35 +344,29 @@ void rule(Canvas& c, int x0, int x1, int y, int bright) {
 // ----------------------------------------------------------------------------------------
 // The title
 
-// The head's path for the nine requests every run starts with when none are typed, under
-// each strategy (tracks, head first at 125): how far each one makes the arm travel.
-constexpr std::array<int, 10> path_fifo = {125, 85, 145, 90, 180, 95, 150, 100, 175, 130};
-constexpr std::array<int, 10> path_pctr = {125, 130, 145, 150, 175, 180, 100, 95, 90, 85};
-constexpr std::array<int, 11> path_scan = {125, 130, 145, 150, 175, 180, 200, 100, 95, 90, 85};
-
-template <size_t N>
-void seek_chart(Canvas& c, const uint8_t* font, int x0, int y0, int x1, int y1,
-                std::string_view name, int shades, const std::array<int, N>& path) {
-    text(c, font, (x0 + x1 + 1) / 2 - 16, y0 - 11, name, shades + 3, shadow);
+// One of the title's small charts: a strategy's path for the nine default requests,
+// track across and time downward, on the time axis shared by the three (up to the last
+// service of the slowest); each service a light dot.
+void seek_chart(Canvas& c, const uint8_t* font, int x0, int y0, int x1, int y1, int shades,
+                const TitlePath& path, int last_tick) {
+    text(c, font, (x0 + x1 + 1) / 2 - 16, y0 - 11, path.name, shades + 3, shadow);
     fill_round_rect(c, x0, y0, x1, y1, 2, ink::panel);
     frame_round_rect(c, x0, y0, x1, y1, 2, steel + 4);
     const int left = x0 + 3, right = x1 - 3, top = y0 + 4, bottom = y1 - 4;
     for (int t = 50; t < 200; t += 50)
         for (int y = top; y <= bottom; y += 2)
             put(c, left + (right - left) * t / 200, y, steel + 1);
-    // Travel so far sets the height: the longest route (FIFO's, 555 tracks) fills the box.
-    constexpr int longest = 555;
-    std::array<std::pair<int, int>, N> points{};
-    int travelled = 0;
-    for (size_t i = 0; i < N; ++i) {
-        if (i > 0) travelled += std::abs(path[i] - path[i - 1]);
-        points[i] = {left + (right - left) * path[i] / 200,
-                     top + (bottom - top) * travelled / longest};
+    const auto at = [&](const PathPoint& p) {
+        return std::pair{left + (right - left) * (p.track - 1) / 199,
+                         top + (bottom - top) * p.tick / std::max(last_tick, 1)};
+    };
+    for (size_t i = 1; i < path.points.size(); ++i) {
+        const auto [xa, ya] = at(path.points[i - 1]);
+        const auto [xb, yb] = at(path.points[i]);
+        line(c, xa, ya, xb, yb, shades + 2);
     }
-    for (size_t i = 1; i < N; ++i)
-        line(c, points[i - 1].first, points[i - 1].second, points[i].first, points[i].second,
-             shades + 2);
-    for (const auto& [x, y] : points) {
+    for (const PathPoint& s : path.services) {
+        const auto [x, y] = at(s);
         put(c, x, y, shades + 4);
         put(c, x + 1, y, shades + 4);
     }
@@ -390,9 +386,13 @@ void draw_title(Canvas& c, const uint8_t* font) {
     const auto [hx, hy] = on_platter(p, head_rho, p.head_angle);
     draw_arm(c, 158, 116, hx, hy);
 
-    seek_chart(c, font, 170, 64, 213, 134, "FIFO", fifo, path_fifo);
-    seek_chart(c, font, 221, 64, 264, 134, "PCTR", pctr, path_pctr);
-    seek_chart(c, font, 272, 64, 315, 134, "SCAN", scan, path_scan);
+    const std::array<TitlePath, 3> paths = title_paths();
+    int last_tick = 0;
+    for (const TitlePath& p : paths)
+        if (!p.services.empty()) last_tick = std::max(last_tick, p.services.back().tick);
+    seek_chart(c, font, 170, 64, 213, 134, fifo, paths[0], last_tick);
+    seek_chart(c, font, 221, 64, 264, 134, pctr, paths[1], last_tick);
+    seek_chart(c, font, 272, 64, 315, 134, scan, paths[2], last_tick);
 
     struct Line {
         std::string_view name, full;
