@@ -43,7 +43,7 @@ void GFX_GRAPHIQUE(const trajet_ecran* trajets, int16_t n, int16_t maxpiste);
 // is not 0 the menu says so under the three times. trajets, when given, holds the three
 // disks' paths: G (either case) then shows them on the chart screen, and any key comes
 // back to the menu with its choice where it was.
-int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies = nullptr,
+int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int* nonservies = nullptr,
                     const trajet_ecran* trajets = nullptr);
 // Completion log of one disk, 21 lines a page.
 void GFX_AFFICHEOUTPUT(disque* d);

@@ -1,6 +1,7 @@
 // The results menu (each strategy's total time, then a choice of completion logs or
 // leaving) and the completion log of one disk, 21 lines to a page.
 #include <cstdio>
+#include <cstring>
 
 #include "gfx/gfx.h"
 #include "interf/interf.h"
@@ -29,18 +30,25 @@ void ECRIRE_TEMPS(int16_t y, const char* methode, const disque* d) {
     GFX_PRINTF(55, y, 209, ligne, 1);
 }
 
+// The panel holds 38 characters from x = 8.
+constexpr std::size_t largeur_note = 38;
+
 // After a run that ended early the times above are those of a partial run: say how many
-// requests each disk left unserved.
-void ECRIRE_NON_SERVIES(const int16_t* nonservies) {
+// requests each disk left unserved. Counts of a long request file may not fit the
+// strategies' names: they are then given by initial, in the order of the times above.
+void ECRIRE_NON_SERVIES(const int* nonservies) {
     if (nonservies == nullptr) return;
     if (nonservies[0] == 0 && nonservies[1] == 0 && nonservies[2] == 0) return;
     char ligne[64];
     std::snprintf(ligne, sizeof ligne, "Non servies: FIFO %d PCTR %d SCAN %d", nonservies[0],
                   nonservies[1], nonservies[2]);
+    if (std::strlen(ligne) > largeur_note)
+        std::snprintf(ligne, sizeof ligne, "Non servies: F %d P %d S %d", nonservies[0],
+                      nonservies[1], nonservies[2]);
     GFX_PRINTF(8, 76, 209, ligne, 1);
 }
 
-void DESSINER_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies) {
+void DESSINER_MENUFIN(disque* d1, disque* d2, disque* d3, const int* nonservies) {
     GFX_EFFACEECRAN(0);
     PCX_BALANCEDIRECT("fin.pcx");
 
@@ -54,7 +62,7 @@ void DESSINER_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonserv
 
 } // namespace
 
-int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int16_t* nonservies,
+int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int* nonservies,
                     const trajet_ecran* trajets) {
     int16_t choix = 0;
     int16_t fini = 0;

@@ -1,14 +1,107 @@
-// The simdisque program: starts the machine from the environment (window or headless)
-// and runs MAIN.
+// The simdisque program: reads its command line (an optional request file, --help,
+// --version), starts the machine from the environment (window or headless) and runs MAIN.
+// A bad argument or request file is refused before any window opens.
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/arrivees.h"
+#include "engine/fichier_requetes.h"
 #include "main/programme.h"
 #include "platform/machine.h"
 
-int main() {
+namespace {
+
+constexpr int code_erreur = 2;
+
+const char* const aide =
+    R"(Usage: simdisque [FILE]
+       simdisque --help | --version
+
+Simulateur de strategies de gestion de disques: three disk-arm scheduling strategies,
+FIFO (First In First Out), PCTR (Plus Court Temps Recherche, shortest seek first) and
+SCAN (the sweep), serve the same timed requests side by side on three identical
+virtual disks, live on screen, and the results menu compares their times. French
+screens, keyboard only: in the menus 8 or Up moves up, 2 or Down moves down and space
+chooses; during a run 8, 2 (or Up, Down) and space pick the disk shown in detail and
+q stops.
+
+FILE      a request file to start with ("-": standard input). Its requests are
+          entered as if typed on the request entry screen, which lists them and takes
+          more; the run does not replace them with the nine default requests. The
+          batch runner's format: one request a line, "TIME_MS TRACK SECTOR" as whole
+          numbers separated by blanks; '#' starts a comment; blank lines are skipped.
+          Times lie within -3276..3276 ms (kept in ticks of 0.1 ms), tracks and
+          sectors within -32768..32767; a request timed at 3200 ms or later never
+          arrives. Requests with equal times are ordered as the entry screen orders
+          them.
+--help    this help
+--version the program's version
+
+Environment: SIMDISQUE_VIDEO=headless runs without a window on a virtual clock,
+SIMDISQUE_KEYS=FILE types a key script, SIMDISQUE_DUMP=DIR writes screen dumps.
+
+Exit status: 0 when the program ends, 2 on a bad argument or request file (message
+on standard error, before any window opens), 3 when a headless key script runs out.
+)";
+
+int refuser(const std::string& message) {
+    std::cerr << "simdisque: " << message << "\n";
+    return code_erreur;
+}
+
+// Reads the request file the batch runner's way; the message names the file and line.
+std::optional<std::string> lire_fichier(const std::string& fichier, std::vector<requete>& saisies) {
+    const bool entree_standard = fichier == "-";
+    const std::string nom = entree_standard ? "standard input" : fichier;
+    std::ifstream flux;
+    if (!entree_standard) {
+        flux.open(fichier);
+        if (!flux) return nom + ": cannot be read";
+    }
+    std::istream& in = entree_standard ? std::cin : flux;
+    if (const auto e = F_LIREREQUETES(in, saisies))
+        return nom + ":" + std::to_string(e->ligne) + ": " + e->message;
+    if (in.bad()) return nom + ": read error";
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<std::string> fichier;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help") {
+            std::fputs(aide, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("simdisque %s\n", SIMDISQUE_VERSION);
+            return 0;
+        }
+        if (argument.size() > 1 && argument[0] == '-')
+            return refuser("unknown option " + argument +
+                           " (simdisque --help tells what it takes)");
+        if (fichier)
+            return refuser("one request file at most, got " + *fichier + " and " + argument);
+        fichier = argument;
+    }
+
+    // The requests come in the order the entry screen gives them when typed one by one.
+    std::vector<requete> requetes;
+    if (fichier) {
+        std::vector<requete> saisies;
+        if (const auto e = lire_fichier(*fichier, saisies)) return refuser(*e);
+        requetes = O_ORDRESAISIE(saisies);
+    }
+
     plat::demarrer_depuis_environnement();
     try {
-        MAIN();
+        MAIN(fichier ? &requetes : nullptr);
         plat::fin_programme();
         return 0;
     } catch (const plat::ArretProgramme& e) {

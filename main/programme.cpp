@@ -15,8 +15,9 @@
 
 namespace {
 
-int16_t COMPTER(output* o) {
-    int16_t n = 0;
+// In int: a request file can hold more requests than 16 bits count.
+int COMPTER(output* o) {
+    int n = 0;
     O_PREMIER(o);
     while (!O_FIN(o)) {
         n++;
@@ -79,7 +80,7 @@ void ECRAN_FINAL(int16_t temps) {
 
 } // namespace
 
-void MAIN() {
+void MAIN(const std::vector<requete>* fichier) {
     int16_t modif0 = 0;
     int16_t modif1 = 0;
     int16_t modif2 = 0;
@@ -97,6 +98,15 @@ void MAIN() {
     disque* d1 = c.disques[0].d;
     disque* d2 = c.disques[1].d;
     disque* d3 = c.disques[2].d;
+
+    // A request file's requests count as typed on the entry screen: no default requests
+    // replace them; the disk form and the speed keep their defaults until opened.
+    if (fichier) {
+        modif0 = 1;
+        for (const requete& r : *fichier)
+            O_AJOUTER(entree, r.temps, r.adr);
+        O_PREMIER(entree);
+    }
 
     GFX_MODE(19);
     GFX_LIREPALETTE(0, 255, &pal);
@@ -151,7 +161,7 @@ void MAIN() {
                 GFX_UPDATESCREEN(d1, d2, d3, t, detail);
         };
     }
-    const int16_t requetes = COMPTER(entree);
+    const int requetes = COMPTER(entree);
     // The results menu's chart draws the three heads' paths: a few moves a request.
     c.chemins = true;
     temps = MAIN_SIMULATION(&c, crochets);
@@ -160,10 +170,10 @@ void MAIN() {
 
     // A disk that did not serve every request shows a partial run's time: the results
     // menu then says how many it left.
-    const int16_t nonservies[3] = {
-        static_cast<int16_t>(requetes - COMPTER(d1->ordre)),
-        static_cast<int16_t>(requetes - COMPTER(d2->ordre)),
-        static_cast<int16_t>(requetes - COMPTER(d3->ordre)),
+    const int nonservies[3] = {
+        requetes - COMPTER(d1->ordre),
+        requetes - COMPTER(d2->ordre),
+        requetes - COMPTER(d3->ordre),
     };
 
     choix = 0;

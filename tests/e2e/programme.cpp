@@ -73,7 +73,8 @@ std::string entre_guillemets(const std::string& s) {
 } // namespace
 
 execution lancer(const std::string& script, const dossier& ici,
-                 const std::map<std::string, std::string>& environnement) {
+                 const std::map<std::string, std::string>& environnement,
+                 const std::vector<std::string>& arguments) {
     execution e;
     e.dumps = ici.chemin / "dumps";
     std::filesystem::create_directories(e.dumps);
@@ -91,11 +92,16 @@ execution lancer(const std::string& script, const dossier& ici,
     for (const auto& [nom, valeur] : env)
         commande += " " + nom + "=" + entre_guillemets(valeur);
     const std::filesystem::path erreurs = ici.chemin / "stderr.txt";
+    const std::filesystem::path sortie = ici.chemin / "stdout.txt";
+    commande += " " + entre_guillemets(programme().string());
+    for (const std::string& a : arguments)
+        commande += " " + entre_guillemets(a);
     commande +=
-        " " + entre_guillemets(programme().string()) + " 2>" + entre_guillemets(erreurs.string());
+        " >" + entre_guillemets(sortie.string()) + " 2>" + entre_guillemets(erreurs.string());
     const int brut = std::system(commande.c_str());
     e.statut = WIFEXITED(brut) ? WEXITSTATUS(brut) : -1;
     e.erreurs = lire(erreurs);
+    e.sortie = lire(sortie);
     return e;
 }
 

@@ -24,15 +24,18 @@ struct execution {
     int statut = -1;
     std::filesystem::path dumps;
     std::string erreurs; // what the program wrote on stderr
+    std::string sortie;  // and on stdout
     // The dumps it wrote: NNNN.txt, in order.
     std::vector<std::filesystem::path> textes() const;
     std::string texte(int numero) const;
 };
 
 // Runs the program headless from an empty current directory with the key script file
-// (under tests/e2e/scripts), writing its dumps into `ici`.
+// (under tests/e2e/scripts), writing its dumps into `ici`; arguments go on its command
+// line.
 execution lancer(const std::string& script, const dossier& ici,
-                 const std::map<std::string, std::string>& environnement = {});
+                 const std::map<std::string, std::string>& environnement = {},
+                 const std::vector<std::string>& arguments = {});
 
 std::string lire(const std::filesystem::path& fichier);
 std::filesystem::path attendus();

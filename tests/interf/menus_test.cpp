@@ -1,6 +1,8 @@
 // The start menu, the speed choice, the results menu and the completion log.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gfx/gfx.h"
 #include "interf/interf.h"
 #include "platform/dos.h"
@@ -186,14 +188,14 @@ TEST_F(resultats, wraps_around_and_colours_the_highlighted_choice) {
 }
 
 TEST_F(resultats, says_how_many_requests_were_left_only_when_some_were) {
-    const int16_t aucune[3] = {0, 0, 0};
+    const int aucune[3] = {0, 0, 0};
     banc::demarrer("");
     GFX_MODE(19);
     banc::jusqu_a_l_attente([&] { GFX_MENUFIN(d1.d, d2.d, d3.d, aucune); });
     for (const banc::texte& t : banc::textes())
         EXPECT_NE(t.contenu.rfind("Non servies", 0), 0u) << t.contenu;
 
-    const int16_t quelques[3] = {3, 0, 1};
+    const int quelques[3] = {3, 0, 1};
     banc::demarrer("");
     GFX_MODE(19);
     banc::jusqu_a_l_attente([&] { GFX_MENUFIN(d1.d, d2.d, d3.d, quelques); });
@@ -203,6 +205,26 @@ TEST_F(resultats, says_how_many_requests_were_left_only_when_some_were) {
     EXPECT_EQ(t->y, 76);
     EXPECT_EQ(t->couleur, 209);
     EXPECT_TRUE(t->transparent);
+
+    // A request file's counts pass 16 bits; the note still fits the panel (x 8 to 312).
+    struct cas {
+        int n[3];
+        const char* note;
+    };
+    const cas cases[] = {
+        {{40000, 39990, 0}, "Non servies: F 40000 P 39990 S 0"},
+        {{100000, 99987, 96279}, "Non servies: F 100000 P 99987 S 96279"},
+        {{9999, 0, 999}, "Non servies: FIFO 9999 PCTR 0 SCAN 999"},
+        {{9999, 0, 9999}, "Non servies: F 9999 P 0 S 9999"},
+    };
+    for (const cas& c : cases) {
+        banc::demarrer("");
+        GFX_MODE(19);
+        banc::jusqu_a_l_attente([&] { GFX_MENUFIN(d1.d, d2.d, d3.d, c.n); });
+        const auto note = banc::chercher(c.note);
+        ASSERT_TRUE(note) << c.note;
+        EXPECT_LE(8 + 8 * std::strlen(c.note), 312u) << c.note;
+    }
 }
 
 // The completion log with n served requests, request k at track k + 1, sector k % 16,
