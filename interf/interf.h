@@ -7,6 +7,17 @@
 #include "engine/disque.h"
 #include "engine/politiques.h"
 
+// Keys of the menus, the speed choice and the run's detail choice: the Up and Down
+// arrows come as '8' and '2'; any other key as getch gives it, an extended one as 0 and
+// then its scan code, which waits in suivante in between.
+struct touches_menu {
+    int suivante = -1;
+};
+// Waits for a key.
+int TOUCHE_ATTENDRE(touches_menu* t);
+// The key waiting, or -1 when none; never waits.
+int TOUCHE_LIRE(touches_menu* t);
+
 // Start menu: 0 request entry, 1 disk parameters, 2 speed, 3 start.
 int16_t GFX_MENUDEBUT();
 // Request entry (graphic): lists the arrival list and adds requests to it, sorted.

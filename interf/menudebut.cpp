@@ -1,5 +1,5 @@
-// The start menu: one full-screen picture per highlighted entry, '2' and '8' move the
-// highlight, space confirms.
+// The start menu: one full-screen picture per highlighted entry, '2' and '8' (or the
+// Down and Up arrows) move the highlight, space confirms.
 #include "gfx/gfx.h"
 #include "interf/interf.h"
 #include "platform/dos.h"
@@ -13,12 +13,13 @@ const char* const images_menu[4] = {"debreq.pcx", "debdisk.pcx", "debvit.pcx", "
 int16_t GFX_MENUDEBUT() {
     int16_t choix = 0;
     int16_t fini = 0;
+    touches_menu touches;
     while (!fini) {
         // Every key but space shows the picture again, with a flash of black.
         GFX_EFFACEECRAN(0);
         VERTICAL_RETRACE();
         PCX_BALANCEDIRECT(images_menu[choix]);
-        const auto c = static_cast<unsigned char>(dos::getch());
+        const auto c = static_cast<unsigned char>(TOUCHE_ATTENDRE(&touches));
         if (c == ' ') fini = 1;
         if (c == '2') choix++;
         if (c == '8') choix--;

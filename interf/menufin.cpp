@@ -67,6 +67,7 @@ int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int* nonservies,
     int16_t choix = 0;
     int16_t fini = 0;
     bool etendue = false; // the code read before was 0: this one is an extended key's scan code
+    touches_menu touches;
     DESSINER_MENUFIN(d1, d2, d3, nonservies);
 
     while (!fini) {
@@ -78,7 +79,7 @@ int16_t GFX_MENUFIN(disque* d1, disque* d2, disque* d3, const int* nonservies,
         GFX_PRINTF(145, 130, couleurs.scan, "SCAN", 1);
         GFX_PRINTF(76, 140, couleurs.quitter, "Quitter le programme", 1);
 
-        const auto c = static_cast<unsigned char>(dos::getch());
+        const auto c = static_cast<unsigned char>(TOUCHE_ATTENDRE(&touches));
         if (c == ' ') fini = 1;
         if (c == '2') choix++;
         if (c == '8') choix--;

@@ -6,6 +6,7 @@
 int16_t TEXT_CHOIXVITESSE() {
     int16_t choix = 0;
     int16_t fini = 0;
+    touches_menu touches;
     while (!fini) {
         dos::clrscr();
         TEXT_TITRE(1);
@@ -25,7 +26,7 @@ int16_t TEXT_CHOIXVITESSE() {
         else
             dos::printf("\t\t      Vitesse normale (disques affichés)      \n");
 
-        const auto c = static_cast<unsigned char>(dos::getch());
+        const auto c = static_cast<unsigned char>(TOUCHE_ATTENDRE(&touches));
         if (c == ' ') fini = 1;
         if (c == '2') choix++;
         if (c == '8') choix--;

@@ -36,6 +36,11 @@ TEST_F(menu_de_test, moves_and_clamps_and_returns_the_confirmed_entry) {
         {"8 <space>", 0, "8 on the first entry stays there"},
         {"2 2 8 <space>", 1, "8 moves up"},
         {"2 a <enter> x <space>", 1, "other keys change nothing"},
+        {"<down> <down> <space>", 2, "the Down arrow moves down as 2 does"},
+        {"<down> <down> <up> <space>", 1, "the Up arrow moves up as 8 does"},
+        {"<up> <space>", 0, "the Up arrow on the first entry stays there"},
+        {"<down> <down> <down> <down> <space>", 3, "the Down arrow stops on the last entry"},
+        {"<down> <pgdn> <f1> <left> <right> <space>", 1, "other extended keys change nothing"},
     };
     for (const cas& c : cases) {
         banc::demarrer(c.touches);
@@ -76,13 +81,44 @@ TEST_F(menu_de_test, a_missing_picture_leaves_a_black_screen_and_the_keys_work) 
     EXPECT_EQ(GFX_MENUDEBUT(), 2);
 }
 
+TEST(touches, the_arrows_come_as_8_and_2_and_other_extended_keys_whole) {
+    struct cas {
+        const char* touches;
+        std::vector<int> lues; // what the run's poll reads, until nothing is waiting
+    };
+    const cas cases[] = {
+        {"<up>", {'8'}},
+        {"<down>", {'2'}},
+        {"<pgdn>", {0, 81}},
+        {"<f1> <left>", {0, 59, 0, 75}},
+        {"<up> q <down>", {'8', 'q', '2'}},
+        {"", {}},
+    };
+    for (const cas& c : cases) {
+        banc::demarrer(c.touches);
+        touches_menu t;
+        std::vector<int> lues;
+        for (int k = TOUCHE_LIRE(&t); k >= 0; k = TOUCHE_LIRE(&t))
+            lues.push_back(k);
+        EXPECT_EQ(lues, c.lues) << c.touches;
+    }
+}
+
 TEST(vitesse, returns_the_highlighted_line_and_stops_at_either_end) {
     struct cas {
         const char* touches;
         int16_t vitesse;
     };
-    const cas cases[] = {{"<space>", 0},   {"2 <space>", 1},   {"2 2 <space>", 1},
-                         {"8 <space>", 0}, {"2 8 <space>", 0}, {"q <enter> 2 x <space>", 1}};
+    const cas cases[] = {{"<space>", 0},
+                         {"2 <space>", 1},
+                         {"2 2 <space>", 1},
+                         {"8 <space>", 0},
+                         {"2 8 <space>", 0},
+                         {"q <enter> 2 x <space>", 1},
+                         {"<down> <space>", 1},
+                         {"<down> <up> <space>", 0},
+                         {"<down> <down> <space>", 1},
+                         {"<pgdn> <home> <space>", 0}};
     for (const cas& c : cases) {
         banc::demarrer(c.touches);
         GFX_MODE(3);
@@ -169,8 +205,16 @@ TEST_F(resultats, wraps_around_and_colours_the_highlighted_choice) {
         int fifo, pctr, scan, quitter;
     };
     const cas cases[] = {
-        {"", 0, 90, 10, 10, 60},  {"2", 1, 10, 90, 10, 60},   {"2 2", 2, 10, 10, 90, 60},
-        {"8", 3, 10, 10, 10, 90}, {"8 2", 0, 90, 10, 10, 60}, {"2 2 2 2", 0, 90, 10, 10, 60},
+        {"", 0, 90, 10, 10, 60},
+        {"2", 1, 10, 90, 10, 60},
+        {"2 2", 2, 10, 10, 90, 60},
+        {"8", 3, 10, 10, 10, 90},
+        {"8 2", 0, 90, 10, 10, 60},
+        {"2 2 2 2", 0, 90, 10, 10, 60},
+        {"<down>", 1, 10, 90, 10, 60},
+        {"<up>", 3, 10, 10, 10, 90},
+        {"<up> <down> <down>", 1, 10, 90, 10, 60},
+        {"<down> <pgup> <end>", 1, 10, 90, 10, 60},
     };
     for (const cas& c : cases) {
         banc::demarrer(c.touches);
