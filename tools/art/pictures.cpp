@@ -504,9 +504,6 @@ void draw_menu(Canvas& c, const uint8_t* font, int current) {
             hline(c, bx0 + 3, bx1 - 3, y0 + 1, steel + 5);
             text(c, font, bx0 + 12, y0 + 7, entries[static_cast<size_t>(i)], steel + 10, shadow);
         }
-        // The entry's place in the menu, on the right of its bar.
-        const char number[2] = {static_cast<char>('1' + i), '\0'};
-        text(c, font, bx1 - 14, y0 + 7, number, on ? lit + 14 : steel + 5);
     }
 
     rule(c, 16, 303, 166, steel + 11);
