@@ -1,12 +1,9 @@
 // The keys of the menus and of the run's detail choice, with the arrows of the keypad.
 #include "interf/interf.h"
 #include "platform/dos.h"
+#include "platform/touches.h"
 
 namespace {
-
-// PC scan codes of the Up and Down arrows, which getch gives after a 0.
-constexpr int scan_haut = 72;
-constexpr int scan_bas = 80;
 
 // On a PC keypad 8 and 2 are the Up and Down arrows: an arrow acts as its digit. An
 // extended key's scan code is always waiting behind its 0; any other one is kept for
@@ -14,8 +11,8 @@ constexpr int scan_bas = 80;
 int TRADUIRE(touches_menu* t, int c) {
     if (c != 0 || !dos::kbhit()) return c;
     const int scan = dos::getch();
-    if (scan == scan_haut) return '8';
-    if (scan == scan_bas) return '2';
+    if (scan == plat::codes_touche(plat::Touche::Haut).codes[1]) return '8';
+    if (scan == plat::codes_touche(plat::Touche::Bas).codes[1]) return '2';
     t->suivante = scan;
     return 0;
 }

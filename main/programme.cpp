@@ -152,7 +152,8 @@ void MAIN(const std::vector<requete>* fichier) {
     GFX_CHARGEPALETTE(0, 255, &pal);
 
     crochets_simulation crochets;
-    crochets.touche = [] { return dos::kbhit() ? dos::getch() : -1; };
+    // The arrows pick the detailed disk as 8 and 2 do; Page Down still stops the run.
+    crochets.touche = [touches = touches_menu{}]() mutable { return TOUCHE_LIRE(&touches); };
     if (vitesse != 0) {
         crochets.affichage = [=](int16_t t, int16_t detail, bool complet) {
             if (complet)

@@ -5,10 +5,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "tests/e2e/programme.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct parcours {
     const char* nom;        // the key script is scripts/<nom>.keys, the dumps expected/<nom>/
@@ -100,6 +103,33 @@ TEST(parcours, the_four_layouts_of_the_live_screen) {
     const e2e::dossier ici;
     const e2e::execution e = verifier({"detail", {7, 8, 9, 10, 11, 12, 13}}, ici);
     EXPECT_TRUE(contient(e.texte(13), "FIFO = 2343,6 millisecondes."));
+}
+
+TEST(parcours, the_arrows_pick_the_detailed_disk_as_8_and_2_do) {
+    // The live-screen session with Up for each 8 and Down for the 2 during the run: the
+    // same screens at the same ticks. Page Down in place of q still stops the run.
+    std::string fleches;
+    std::istringstream lignes(e2e::lire(e2e::scripts() / "detail.keys"));
+    for (std::string ligne; std::getline(lignes, ligne);) {
+        if (ligne == "<wait:20000> 8") ligne = "<wait:20000> <up>";
+        if (ligne == "<wait:20000> 2") ligne = "<wait:20000> <down>";
+        fleches += ligne + "\n";
+    }
+    const e2e::dossier ici;
+    const fs::path script = ici.chemin / "fleches.keys";
+    std::ofstream(script) << fleches;
+    const e2e::execution e = e2e::lancer(script.string(), ici);
+    EXPECT_EQ(e.statut, 0) << e.erreurs;
+    for (int numero : {7, 8, 9, 10, 11, 12, 13})
+        EXPECT_EQ(e.texte(numero), e2e::lire(e2e::attendus() / "detail" / nom_dump(numero)))
+            << "dump " << numero;
+
+    const e2e::dossier ici_arret;
+    const fs::path arret = ici_arret.chemin / "pgdn.keys";
+    std::ofstream(arret) << "x 2 2 2 <space> x <wait:30000> <pgdn> <space> x 8 <space>";
+    const e2e::execution f = e2e::lancer(arret.string(), ici_arret);
+    EXPECT_EQ(f.statut, 0) << f.erreurs;
+    EXPECT_TRUE(contient(f.texte(8), "8 76 209 t Non servies: FIFO ")) << f.texte(8);
 }
 
 TEST(parcours, the_results_menu_wraps_and_the_log_has_pages_of_21_lines) {
