@@ -27,7 +27,7 @@ SCAN (the sweep), serve the same timed requests side by side on three identical
 virtual disks, live on screen, and the results menu compares their times. French
 screens, keyboard only: in the menus 8 or Up moves up, 2 or Down moves down and space
 chooses; during a run 8, 2 (or Up, Down) and space pick the disk shown in detail and
-q stops.
+q stops; on the results menu G draws the three heads' paths.
 
 FILE      a request file to start with ("-": standard input). Its requests are
           entered as if typed on the request entry screen, which lists them and takes
@@ -44,8 +44,9 @@ FILE      a request file to start with ("-": standard input). Its requests are
 Environment: SIMDISQUE_VIDEO=headless runs without a window on a virtual clock,
 SIMDISQUE_KEYS=FILE types a key script, SIMDISQUE_DUMP=DIR writes screen dumps.
 
-Exit status: 0 when the program ends, 2 on a bad argument or request file (message
-on standard error, before any window opens), 3 when a headless key script runs out.
+Exit status: 0 when the program ends, 1 when no window can be opened, 2 on a bad
+argument or request file (message on standard error, before any window opens), 3 when
+a headless key script runs out.
 )";
 
 int refuser(const std::string& message) {
