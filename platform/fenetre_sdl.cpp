@@ -3,6 +3,7 @@
 #include "platform/cadre.h"
 #include "platform/image.h"
 #include "platform/interne.h"
+#include "platform/rendu.h"
 #include "platform/touches.h"
 
 #include <SDL.h>
@@ -74,6 +75,33 @@ CodesTouche traduire_touche(SDL_Keycode touche, Uint16 mod) {
     return {};
 }
 
+// The GL that SDL's renderer drew with runs on the CPU. Its context is current just after
+// the renderer is made.
+bool gl_sans_gpu(SDL_Renderer* rendu) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(rendu, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return false; // opengl, opengles2: the others are not GL
+    using LireChaine = const unsigned char* (*)(unsigned);
+    constexpr unsigned gl_renderer = 0x1F01;
+    auto lire = reinterpret_cast<LireChaine>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* nom = lire ? lire(gl_renderer) : nullptr;
+    return nom && rasteriseur_logiciel(reinterpret_cast<const char*>(nom));
+}
+
+// No vsync: a deadline paces the presents. Without a GPU, the window's own surface, which
+// X shows through shared memory (XShm) once SDL is told not to put a GL texture behind it;
+// a renderer the user named in SDL_RENDER_DRIVER is kept whatever it is.
+SDL_Renderer* creer_rendu(SDL_Window* fenetre) {
+    SDL_Renderer* rendu = SDL_CreateRenderer(fenetre, -1, 0);
+    if (rendu && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && gl_sans_gpu(rendu)) {
+        SDL_DestroyRenderer(rendu);
+        rendu = nullptr;
+    }
+    if (rendu) return rendu;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(fenetre, -1, SDL_RENDERER_SOFTWARE);
+}
+
 class Fenetre final : public Sortie {
   public:
     explicit Fenetre(const Config& config) {
@@ -100,8 +128,7 @@ class Fenetre final : public Sortie {
                              config.largeur_fenetre, config.hauteur_fenetre, SDL_WINDOW_RESIZABLE);
         if (!fenetre_) echec("cannot open the window");
         SDL_SetWindowMinimumSize(fenetre_, 320, 240);
-        rendu_ = SDL_CreateRenderer(fenetre_, -1, 0); // no vsync: a deadline paces presents
-        if (!rendu_) rendu_ = SDL_CreateRenderer(fenetre_, -1, SDL_RENDERER_SOFTWARE);
+        rendu_ = creer_rendu(fenetre_);
         if (!rendu_) echec("cannot create a renderer for the window");
         ecran_ = SDL_CreateTexture(rendu_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    image_largeur, image_hauteur);
