@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # The X server of the window tests, sourced by their scripts (POSIX sh).
 #
 #   xvfb_outils                     exits 77 (skipped) when Xvfb or xdotool is missing

@@ -6,6 +6,7 @@
 set -u
 simdisque=$1 xshot=$2 comparer=$3 dossier=$4
 
+# shellcheck source=tests/xvfb.sh
 . "$(dirname "$0")/../xvfb.sh"
 xvfb_outils
 
