@@ -45,6 +45,7 @@ bilan simuler(const parametres_de<T>& p, const std::vector<requete_de<T>>& arriv
     bilan b{};
     b.temps = C_COURIR(&c);
     b.fin = c.fin;
+    if (arret) b.arret = int64_t{*arret};
 
     // The k-th service of an address answers the k-th arrival of that address; a
     // request timed before tick 0 arrives in the first pass.
@@ -78,6 +79,19 @@ bilan simuler(const parametres_de<T>& p, const std::vector<requete_de<T>>& arriv
         s.servies = static_cast<int64_t>(s.log.size());
         s.nonservies = static_cast<int64_t>(arrivees.size()) - s.servies;
         s.en_attente = static_cast<int64_t>(arrivees_faites) - s.servies;
+        const auto hors_disque = [d](const adresse_de<T>& a) {
+            return a.piste < 1 || a.piste > d->maxpiste || a.secteur < 0 ||
+                   a.secteur >= d->maxsecteur;
+        };
+        s.inaccessibles = 0;
+        int64_t en_liste = 0;
+        for (L_PREMIER(d->requetes); !L_FIN(d->requetes); L_SUIVANT(d->requetes)) {
+            ++en_liste;
+            if (hors_disque(*static_cast<const adresse_de<T>*>(L_LIRE(d->requetes))))
+                ++s.inaccessibles;
+        }
+        // A pending request missing from the list is the target the disk took out of it.
+        if (s.en_attente > en_liste && hors_disque(d->oov)) ++s.inaccessibles;
         if (s.servies > 0) {
             s.mouvements_piste = e.pistes_au_dernier;
             s.mouvements_secteur = e.secteurs_au_dernier;
@@ -107,11 +121,75 @@ template bilan simuler<int64_t>(const parametres_de<int64_t>&,
                                 const std::vector<const politique_de<int64_t>*>&, bool,
                                 std::optional<int64_t>);
 
-std::string en_table(const bilan& b) {
+namespace {
+
+long long ll(int64_t v) {
+    return static_cast<long long>(v);
+}
+
+// Why a policy left requests unserved, in one line; empty when it served them all.
+std::string avertissement(const bilan& b, const bilan_strategie& s) {
+    if (s.nonservies == 0) return {};
+    std::vector<std::string> raisons;
+    if (b.non_arrivees > 0)
+        raisons.push_back(std::to_string(b.non_arrivees) + " never arrived (timed at or after "
+                                                           "the run's end)");
+    if (s.inaccessibles > 0)
+        raisons.push_back(std::to_string(s.inaccessibles) + " unreachable (off the disk)");
+    const int64_t restantes = s.en_attente - s.inaccessibles;
+    if (restantes > 0) {
+        std::string r = std::to_string(restantes) + " still pending when the run stopped";
+        if (b.fin == fin_course::limite)
+            r += b.arret ? " at the time limit" : " at the 32000-pass limit";
+        raisons.push_back(r);
+    }
+    std::string t = "Warning: " + std::string(s.nom) + " left " + std::to_string(s.nonservies) +
+                    " of " + std::to_string(s.servies + s.nonservies) + " requests unserved: ";
+    for (size_t i = 0; i < raisons.size(); ++i)
+        t += (i == 0 ? "" : ", ") + raisons[i];
+    return t + ".\n";
+}
+
+std::string fin_de_course(const bilan& b) {
+    if (b.fin != fin_course::limite) return {};
+    if (!b.arret) return "The run stopped at the 32000-pass limit.\n";
+    return "The run stopped at the time limit, " + millisecondes(*b.arret) +
+           " of simulated time (--max-ms).\n";
+}
+
+int64_t position(int64_t piste, presentation vue) {
+    return vue == presentation::cylindres ? piste - 1 : piste;
+}
+
+std::string en_table_file(const bilan& b) {
     std::string t;
     char ligne[256];
-    std::snprintf(ligne, sizeof ligne, "Passes (temps): %lld\n\n", static_cast<long long>(b.temps));
+    std::snprintf(ligne, sizeof ligne, "%-8s %13s  %s\n", "Policy", "Head movement",
+                  "Service order (cylinders)");
     t += ligne;
+    for (const auto& s : b.strategies) {
+        std::snprintf(ligne, sizeof ligne, "%-8s %13lld ", s.nom, ll(s.mouvements_piste));
+        t += ligne;
+        for (const auto& [tick, piste, secteur] : s.log)
+            t += " " + std::to_string(position(piste, presentation::cylindres));
+        t += "\n";
+    }
+    return t;
+}
+
+} // namespace
+
+std::string en_table(const bilan& b, presentation vue) {
+    std::string t;
+    char ligne[256];
+    std::snprintf(ligne, sizeof ligne, "Passes (temps): %lld\n", ll(b.temps));
+    t += ligne + fin_de_course(b) + "\n";
+    if (vue == presentation::cylindres) {
+        t += en_table_file(b);
+        for (const auto& s : b.strategies)
+            t += avertissement(b, s);
+        return t;
+    }
     std::snprintf(ligne, sizeof ligne, "%-8s %12s %7s %9s %12s %13s %14s %13s\n", "Strategy",
                   "Total time", "Served", "Unserved", "Track moves", "Sector moves",
                   "Mean response", "Max response");
@@ -120,28 +198,29 @@ std::string en_table(const bilan& b) {
         const std::string moyenne =
             s.reponse_moyenne ? millisecondes(std::llround(*s.reponse_moyenne)) : "-";
         const std::string maximum = s.reponse_max ? millisecondes(*s.reponse_max) : "-";
-        std::snprintf(
-            ligne, sizeof ligne, "%-8s %12s %7lld %9lld %12lld %13lld %14s %13s\n", s.nom,
-            millisecondes(s.tempsdernier).c_str(), static_cast<long long>(s.servies),
-            static_cast<long long>(s.nonservies), static_cast<long long>(s.mouvements_piste),
-            static_cast<long long>(s.mouvements_secteur), moyenne.c_str(), maximum.c_str());
+        std::snprintf(ligne, sizeof ligne, "%-8s %12s %7lld %9lld %12lld %13lld %14s %13s\n", s.nom,
+                      millisecondes(s.tempsdernier).c_str(), ll(s.servies), ll(s.nonservies),
+                      ll(s.mouvements_piste), ll(s.mouvements_secteur), moyenne.c_str(),
+                      maximum.c_str());
         t += ligne;
     }
+    for (const auto& s : b.strategies)
+        t += avertissement(b, s);
     for (const auto& s : b.strategies) {
         std::snprintf(ligne, sizeof ligne, "\n%s completion log\n%7s %7s %12s\n", s.nom, "Track",
                       "Sector", "Time");
         t += ligne;
         if (s.log.empty()) t += "  (nothing served)\n";
         for (const auto& [tick, piste, secteur] : s.log) {
-            std::snprintf(ligne, sizeof ligne, "%7lld %7lld %12s\n", static_cast<long long>(piste),
-                          static_cast<long long>(secteur), millisecondes(tick).c_str());
+            std::snprintf(ligne, sizeof ligne, "%7lld %7lld %12s\n", ll(piste), ll(secteur),
+                          millisecondes(tick).c_str());
             t += ligne;
         }
     }
     return t;
 }
 
-std::string en_json(const bilan& b) {
+nlohmann::ordered_json en_document(const bilan& b, presentation vue) {
     nlohmann::ordered_json doc;
     doc["temps"] = b.temps;
     doc["strategies"] = nlohmann::ordered_json::array();
@@ -157,12 +236,21 @@ std::string en_json(const bilan& b) {
                                                : nlohmann::ordered_json(nullptr);
         j["max_response"] = s.reponse_max ? nlohmann::ordered_json(*s.reponse_max)
                                           : nlohmann::ordered_json(nullptr);
+        // Track moves are the head's movement; the order is in the disk's own numbering.
+        j["head_movement"] = s.mouvements_piste;
+        j["order"] = nlohmann::ordered_json::array();
+        for (const auto& [tick, piste, secteur] : s.log)
+            j["order"].push_back(position(piste, vue));
         j["log"] = nlohmann::ordered_json::array();
         for (const auto& [tick, piste, secteur] : s.log)
             j["log"].push_back({tick, piste, secteur});
         doc["strategies"].push_back(j);
     }
-    return doc.dump(2) + "\n";
+    return doc;
+}
+
+std::string en_json(const bilan& b, presentation vue) {
+    return en_document(b, vue).dump(2) + "\n";
 }
 
 std::string en_csv(const bilan& b) {

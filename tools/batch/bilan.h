@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/arrivees.h"
 #include "engine/course.h"
@@ -33,6 +34,9 @@ struct bilan_strategie {
     int64_t servies;
     int64_t nonservies;
     int64_t en_attente; // arrived but still pending when the run ended
+    // Of those, the ones off the disk: a track outside 1..maxpiste or a sector outside
+    // 0..maxsecteur-1.
+    int64_t inaccessibles;
     // Head moves up to the last service (none when nothing was served).
     int64_t mouvements_piste;
     int64_t mouvements_secteur;
@@ -48,8 +52,12 @@ struct bilan {
     int64_t temps;        // passes made
     int64_t non_arrivees; // requests still in the arrival list at the end
     fin_course fin;
+    std::optional<int64_t> arret;            // the wide clock's stop tick; none: the pass limit
     std::vector<bilan_strategie> strategies; // in the order of the policies given
 };
+
+// How positions are shown: the disk's tracks, or a textbook queue's cylinders (track - 1).
+enum class presentation { pistes, cylindres };
 
 // Runs the requests, given in arrival-list order, on one disk per policy set to p.
 // chemins records the heads' paths; arret (wide clock) stops the run at that tick.
@@ -61,8 +69,13 @@ bilan simuler(const parametres_de<T>& p, const std::vector<requete_de<T>>& arriv
 // The program's FIFO, PCTR and SCAN on the faithful clock.
 bilan simuler(const parametres& p, const std::vector<requete>& arrivees);
 
-std::string en_table(const bilan& b);
-std::string en_json(const bilan& b);
+// The figures per policy, then, on their own lines, a warning per policy that left
+// requests unserved, saying why; then the completion logs. For a queue, the head
+// movement and the service order in cylinders instead of the times and the logs.
+std::string en_table(const bilan& b, presentation vue = presentation::pistes);
+// The document whose fields every mode shares; times in ticks.
+std::string en_json(const bilan& b, presentation vue = presentation::pistes);
+nlohmann::ordered_json en_document(const bilan& b, presentation vue);
 std::string en_csv(const bilan& b);
 
 } // namespace batch

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/fichier_requetes.h"
+#include "engine/politiques.h"
 
 namespace batch {
 
@@ -71,6 +72,35 @@ faute un_parmi(const std::string& nom, const std::string& texte,
     for (const char* c : choix)
         liste += (liste.empty() ? "" : ", ") + std::string(c);
     return nom + ": \"" + texte + "\" is not one of " + liste;
+}
+
+// "--policies fifo,look" in that order, or "all" for every policy.
+faute lire_politiques(const std::string& texte, std::vector<std::string>& noms) {
+    noms.clear();
+    if (texte == "all") {
+        for (const auto& p : D_POLITIQUES<int64_t>())
+            noms.push_back(p.nom);
+        return std::nullopt;
+    }
+    size_t debut = 0;
+    for (;;) {
+        const size_t virgule = texte.find(',', debut);
+        const std::string nom = texte.substr(debut, virgule - debut);
+        const politique_de<int64_t>* p = D_POLITIQUE<int64_t>(nom);
+        if (nom == "all") return std::string("--policies: \"all\" stands alone");
+        if (!p) {
+            std::string connus;
+            for (const auto& q : D_POLITIQUES<int64_t>())
+                connus += (connus.empty() ? "" : ", ") + std::string(q.nom);
+            return "--policies: \"" + nom + "\" is not a policy (" + connus +
+                   ", or all; fcfs, sstf, cscan, clook, sptf and satf are accepted too)";
+        }
+        if (std::find(noms.begin(), noms.end(), p->nom) != noms.end())
+            return "--policies: " + std::string(p->nom) + " is listed twice";
+        noms.push_back(p->nom);
+        if (virgule == std::string::npos) return std::nullopt;
+        debut = virgule + 1;
+    }
 }
 
 // "T,S": two whole numbers within min..max, the track not 0.
@@ -269,6 +299,9 @@ std::optional<std::string> lire_reglages(const options_tapees& o, reglages& r) {
         if (auto e = un_parmi("--order", o.at("--order"), {"entry", "file"})) return e;
         r.ordre_fichier = o.at("--order") == "file";
     }
+
+    if (donnee(o, "--policies"))
+        if (auto e = lire_politiques(o.at("--policies"), r.politiques)) return e;
 
     if (r.depuis == source::file_manuel) {
         if (auto e = lire_file_manuel(o, r)) return e;
