@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -287,10 +288,336 @@ TEST(batch, limits_of_the_parameters_are_accepted_as_typed) {
 TEST(batch, help_documents_every_option_and_the_file_format) {
     const resultat r = lancer("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* mot :
-         {"--defaults", "--tracks", "--sectors", "--start", "--rotation", "--scan-direction",
-          "--track-time", "--sector-time", "--format", "TIME_MS TRACK SECTOR", "standard input"})
+    for (const char* mot : {"--defaults",     "--tracks",
+                            "--sectors",      "--start",
+                            "--rotation",     "--scan-direction",
+                            "--track-time",   "--sector-time",
+                            "--format",       "TIME_MS TRACK SECTOR",
+                            "standard input", "--policies",
+                            "--clock",        "--max-ms",
+                            "--order",        "--queue",
+                            "--head",         "--cylinders",
+                            "--direction",    "--previous",
+                            "--exercise",     "--size",
+                            "--answers",      "98,183,37,122,14,124,65,67",
+                            "FIFO    640",    "PCTR    236"})
         EXPECT_NE(r.sortie.find(mot), std::string::npos) << mot;
+}
+
+const std::string file_200 = "--queue 98,183,37,122,14,124,65,67 --head 53 --cylinders 200";
+
+struct politique_attendue {
+    const char* nom;
+    int mouvement;
+    std::vector<int> ordre;
+};
+
+// Head movement and service order per policy, as JSON gives them.
+std::vector<politique_attendue> politiques_de(const nlohmann::json& j) {
+    std::vector<politique_attendue> v;
+    for (const auto& s : j["strategies"])
+        v.push_back({nullptr, s["head_movement"].get<int>(), s["order"].get<std::vector<int>>()});
+    return v;
+}
+
+TEST(batch, the_200_cylinder_textbook_queue_in_both_directions) {
+    // FCFS 640 and SSTF 236 are the textbook's; SCAN sweeps to the end cylinder (199 or
+    // 0) before it turns: up 146 + 185, down 53 + 183.
+    struct cas {
+        const char* sens;
+        std::vector<politique_attendue> attendu;
+    };
+    const cas table[] = {
+        {"--direction up",
+         {{"FIFO", 640, {98, 183, 37, 122, 14, 124, 65, 67}},
+          {"PCTR", 236, {65, 67, 37, 14, 98, 122, 124, 183}},
+          {"SCAN", 331, {65, 67, 98, 122, 124, 183, 37, 14}}}},
+        {"--direction down",
+         {{"FIFO", 640, {98, 183, 37, 122, 14, 124, 65, 67}},
+          {"PCTR", 236, {65, 67, 37, 14, 98, 122, 124, 183}},
+          {"SCAN", 236, {37, 14, 65, 67, 98, 122, 124, 183}}}},
+    };
+    for (const auto& c : table) {
+        const nlohmann::json j = json_de(file_200 + " --policies fifo,pctr,scan " + c.sens);
+        const auto obtenu = politiques_de(j);
+        ASSERT_EQ(obtenu.size(), c.attendu.size()) << c.sens;
+        for (size_t i = 0; i < obtenu.size(); ++i) {
+            EXPECT_EQ(j["strategies"][i]["name"], c.attendu[i].nom) << c.sens;
+            EXPECT_EQ(obtenu[i].mouvement, c.attendu[i].mouvement)
+                << c.sens << " " << c.attendu[i].nom;
+            EXPECT_EQ(obtenu[i].ordre, c.attendu[i].ordre) << c.sens << " " << c.attendu[i].nom;
+            EXPECT_EQ(j["strategies"][i]["unserved"], 0);
+        }
+    }
+    // The table shows the same figures, the order in cylinders.
+    const resultat r = lancer(file_200);
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_NE(r.sortie.find("FIFO               640  98 183 37 122 14 124 65 67\n"),
+              std::string::npos)
+        << r.sortie;
+    EXPECT_NE(r.sortie.find("PCTR               236  65 67 37 14 98 122 124 183\n"),
+              std::string::npos);
+}
+
+TEST(batch, the_previous_request_sets_the_direction_as_the_direction_option_does) {
+    const auto scan = [](const std::string& options) {
+        return json_de(file_200 + " --policies scan " + options)["strategies"][0]["head_movement"];
+    };
+    EXPECT_EQ(scan(""), 331); // up is the default
+    EXPECT_EQ(scan("--previous 40"), 331);
+    EXPECT_EQ(scan("--previous 60"), 236);
+    EXPECT_EQ(scan("--previous 0"), 331);
+    EXPECT_EQ(scan("--previous 199"), 236);
+}
+
+TEST(batch, a_queue_is_cylinder_c_on_track_c_plus_1_with_one_tick_per_move) {
+    // Cylinders 0 and N-1 are the disk's end tracks; every move is one tick.
+    const nlohmann::json j = json_de("--queue 0,9,0 --head 5 --cylinders 10 --policies fifo");
+    const auto& s = j["strategies"][0];
+    EXPECT_EQ(s["order"], (std::vector<int>{0, 9, 0}));
+    EXPECT_EQ(s["head_movement"], 5 + 9 + 9);
+    EXPECT_EQ(s["sector_moves"], 0);
+    for (const auto& entree : s["log"])
+        EXPECT_EQ(entree[2], 0); // one sector
+    EXPECT_EQ(s["log"][0][1], 1);
+    EXPECT_EQ(s["log"][1][1], 10);
+}
+
+TEST(batch, bad_queues_and_lab_options_exit_2_naming_the_fault) {
+    struct cas {
+        const char* options;
+        const char* faute;
+    };
+    const cas table[] = {
+        {"--queue 98,183 --head 53 --cylinders 100",
+         "--queue: cylinder 183 (entry 2) is outside the disk's cylinders 0..99"},
+        {"--queue 98,-1 --head 53", "--queue: cylinder -1 (entry 2) is outside"},
+        {"--queue 98 --head 200", "--head: 200 is not a cylinder of the disk (0..199)"},
+        {"--queue 98 --head -1", "--head: -1 is not a cylinder"},
+        {"--queue 98 --head 0x10", "--head: 0x10 is not a cylinder"},
+        {"--queue 98", "--queue needs --head"},
+        {"--queue 98,,183 --head 53", "--queue: \"98,,183\" is not a comma-separated list"},
+        {"--queue '98, 183' --head 53", "is not a comma-separated list"},
+        {"--queue 98,183, --head 53", "is not a comma-separated list"},
+        {"--queue '98;183' --head 53", "is not a comma-separated list"},
+        {"--queue 9.5 --head 53", "is not a comma-separated list"},
+        {"--queue 0x62 --head 53", "is not a comma-separated list"},
+        {"--queue '' --head 53", "is not a comma-separated list"},
+        {"--queue 98 --head 53 --cylinders 0", "--cylinders: 0 is out of range"},
+        {"--queue 98 --head 53 --direction left", "--direction: \"left\" is not one of up, down"},
+        {"--queue 98 --head 53 --previous 53", "--previous: 53 is the head's own cylinder"},
+        {"--queue 98 --head 53 --previous 200", "--previous: 200 is not a cylinder"},
+        {"--queue 98 --head 53 --previous 1 --direction up", "exclude each other"},
+        {"--queue 98 --head 53 --tracks 300", "--queue sets the disk itself: --tracks"},
+        {"--queue 98 --head 53 --track-time 1", "--queue sets the disk itself: --track-time"},
+        {"--queue 98 --head 53 --defaults", "--queue sets the disk itself: --defaults"},
+        {"--queue 98 --head 53 some.txt", "--queue sets the disk itself: a request file"},
+        {"--queue 98 --head 53 --clock faithful", "--queue runs on the wide clock"},
+        {"--queue 98 --head 53 --order entry", "--queue keeps the queue's order"},
+        {"--queue 98 --head 53 --exercise 1", "--queue and --exercise exclude each other"},
+        {"--defaults --head 53", "--head needs --queue"},
+        {"--defaults --direction up", "--direction needs --queue"},
+        {"--defaults --cylinders 200", "--cylinders needs --queue or --exercise"},
+        {"--defaults --answers", "--answers needs --exercise"},
+        {"--defaults --policies fifo,elevator", "--policies: \"elevator\" is not a policy"},
+        {"--defaults --policies fifo,fcfs", "--policies: FIFO is listed twice"},
+        {"--defaults --policies all,fifo", "--policies: \"all\" stands alone"},
+        {"--defaults --policies fifo,", "--policies: \"\" is not a policy"},
+        {"--defaults --clock fast", "--clock: \"fast\" is not one of faithful, wide"},
+        {"--defaults --order random", "--order: \"random\" is not one of entry, file"},
+        {"--defaults --max-ms 100", "--max-ms needs the wide clock"},
+        {"--defaults --clock wide --max-ms 0", "--max-ms: 0 ms is out of range"},
+        {"--defaults --clock wide --max-ms 1e6", "--max-ms: \"1e6\" is not a number"},
+        {"--defaults --clock wide --track-time 0.25", "--track-time: \"0.25\" is not a number"},
+        {"--defaults --clock wide --sector-time -1", "--sector-time: -1 ms is out of range"},
+        {"--defaults --clock wide --tracks 0", "--tracks: 0 is out of range (1..2147483647)"},
+        {"--defaults --clock wide --tracks 2147483648", "--tracks: 2147483648 is out of range"},
+        {"--defaults --clock wide --tracks 0x10", "--tracks: \"0x10\" is not a whole number"},
+        {"--exercise -1", "--exercise: -1 is out of range"},
+        {"--exercise x", "--exercise: \"x\" is not a whole number"},
+        {"--exercise 1 --size 0", "--size: 0 is out of range"},
+        {"--exercise 1 --cylinders 5 --size 5", "--size: 5 is out of range (1..4"},
+        {"--exercise 1 --size 10001", "--size: 10001 is out of range (1..199"},
+        {"--exercise 1 --cylinders 1", "--cylinders: 1 is out of range (2..2147483647)"},
+        {"--exercise 1 --format csv", "--exercise prints a table or JSON"},
+        {"--exercise 1 --head 3", "--head needs --queue"},
+    };
+    for (const auto& c : table) {
+        const resultat r = lancer(c.options);
+        EXPECT_EQ(r.code, 2) << c.options;
+        EXPECT_EQ(r.sortie, "") << c.options;
+        EXPECT_NE(r.erreurs.find(c.faute), std::string::npos) << c.options << ": " << r.erreurs;
+    }
+}
+
+TEST(batch, policies_run_in_the_order_given_under_their_output_names) {
+    const nlohmann::json j = json_de("--defaults --policies scan,FCFS,sstf");
+    ASSERT_EQ(j["strategies"].size(), 3u);
+    EXPECT_EQ(j["strategies"][0]["name"], "SCAN");
+    EXPECT_EQ(j["strategies"][1]["name"], "FIFO");
+    EXPECT_EQ(j["strategies"][2]["name"], "PCTR");
+    // The same disks as in the default order: SCAN's figures do not depend on its place.
+    EXPECT_EQ(j["strategies"][0]["tempsdernier"], 8656);
+    EXPECT_EQ(j["strategies"][1]["tempsdernier"], 23436);
+    const nlohmann::json seul = json_de("--defaults --policies pctr");
+    ASSERT_EQ(seul["strategies"].size(), 1u);
+    EXPECT_EQ(seul["temps"], 7008); // the run ends with its only disk
+    const nlohmann::json tous = json_de("--defaults --policies all");
+    ASSERT_GE(tous["strategies"].size(), 3u);
+    EXPECT_EQ(tous["strategies"][0]["name"], "FIFO");
+    EXPECT_EQ(tous["strategies"][1]["name"], "PCTR");
+    EXPECT_EQ(tous["strategies"][2]["name"], "SCAN");
+}
+
+TEST(batch, every_strategy_has_the_same_fields_in_every_mode) {
+    const std::vector<std::string> champs = {
+        "name",          "tempsdernier", "served",        "unserved", "track_moves", "sector_moves",
+        "mean_response", "max_response", "head_movement", "order",    "log"};
+    for (const std::string& options :
+         {std::string("--defaults"), std::string("--defaults --clock wide"), file_200}) {
+        const resultat r = lancer(options + " --format json");
+        const auto j = nlohmann::ordered_json::parse(r.sortie);
+        EXPECT_EQ(j.size(), 2u) << options; // temps and strategies, as before
+        for (const auto& s : j["strategies"]) {
+            std::vector<std::string> cles;
+            for (const auto& [cle, valeur] : s.items())
+                cles.push_back(cle);
+            EXPECT_EQ(cles, champs) << options;
+        }
+    }
+    // Off a queue, the order is in tracks and the head movement is the track moves.
+    const nlohmann::json j = json_de("--defaults --policies fifo");
+    EXPECT_EQ(j["strategies"][0]["head_movement"], 555);
+    EXPECT_EQ(j["strategies"][0]["order"],
+              (std::vector<int>{85, 145, 90, 180, 95, 150, 100, 175, 130}));
+}
+
+TEST(batch, the_wide_clock_gives_the_faithful_figures_on_a_run_that_fits_16_bits) {
+    for (const char* options : {"--defaults", "--defaults --start 100,0 --scan-direction -1",
+                                "--defaults --rotation -1 --track-time 2 --sector-time 3"}) {
+        const resultat fidele = lancer(std::string(options) + " --format json");
+        const resultat large = lancer(std::string(options) + " --format json --clock wide");
+        ASSERT_EQ(large.code, 0) << large.erreurs;
+        EXPECT_EQ(fidele.sortie, large.sortie) << options;
+    }
+    const std::string fichier = "0 130 2\n7 60 7\n7 61 3\n";
+    EXPECT_EQ(lancer("--format csv", fichier).sortie,
+              lancer("--format csv --clock wide", fichier).sortie);
+}
+
+TEST(batch, the_wide_clock_reads_tenths_of_ms_and_runs_past_the_faithful_end) {
+    // 0.5 ms is 5 ticks: the track move 41 ticks after 0 becomes 6 ticks apart.
+    EXPECT_EQ(logs(json_de("--clock wide --track-time 0.5 --policies fifo", "0 126 4\n"))[0],
+              (std::vector<std::vector<int>>{{5, 126, 4}}));
+    // Arrival at 12.5 ms is tick 125; the head is already there.
+    EXPECT_EQ(logs(json_de("--clock wide --policies fifo", "12.5 125 4\n"))[0],
+              (std::vector<std::vector<int>>{{125, 125, 4}}));
+    // Past 3200 ms and past 16 bits of tracks.
+    const nlohmann::json j =
+        json_de("--clock wide --tracks 100000 --start 99000,0 --track-time 0 --sector-time 0 "
+                "--policies fifo",
+                "5000 99990 0\n");
+    EXPECT_EQ(j["strategies"][0]["log"][0][1], 99990);
+    EXPECT_GT(j["strategies"][0]["log"][0][0].get<int64_t>(), 50000);
+    EXPECT_EQ(j["strategies"][0]["unserved"], 0);
+}
+
+TEST(batch, the_table_says_why_requests_went_unserved) {
+    struct cas {
+        const char* options;
+        const char* requetes;
+        std::vector<std::string> lignes;
+    };
+    const cas table[] = {
+        {"",
+         "0 130 2\n3200 125 4\n",
+         {"The run stopped at the 32000-pass limit.\n",
+          "Warning: FIFO left 1 of 2 requests unserved: 1 never arrived",
+          "Warning: SCAN left 1 of 2 requests unserved: 1 never arrived"}},
+        {"",
+         "0 500 7\n1 125 4\n",
+         {"Warning: FIFO left 2 of 2 requests unserved: 1 unreachable (off the disk), 1 still "
+          "pending when the run stopped at the 32000-pass limit.\n",
+          "Warning: PCTR left 1 of 2 requests unserved: 1 unreachable (off the disk).\n"}},
+        {"--clock wide --max-ms 100",
+         "0 500 7\n200 125 4\n",
+         {"The run stopped at the time limit, 100,0 ms of simulated time (--max-ms).\n",
+          "Warning: FIFO left 2 of 2 requests unserved: 1 never arrived (timed at or after the "
+          "run's end), 1 unreachable (off the disk).\n"}},
+        {"--clock wide --max-ms 2",
+         "0 180 0\n",
+         {"Warning: SCAN left 1 of 1 requests unserved: 1 still pending when the run stopped "
+          "at the time limit.\n"}},
+    };
+    for (const auto& c : table) {
+        const resultat r = lancer(c.options, c.requetes);
+        ASSERT_EQ(r.code, 0) << r.erreurs;
+        for (const std::string& ligne : c.lignes)
+            EXPECT_NE(r.sortie.find(ligne), std::string::npos) << ligne << "\n" << r.sortie;
+    }
+    const resultat complet = lancer("--defaults");
+    EXPECT_EQ(complet.sortie.find("Warning"), std::string::npos);
+    EXPECT_EQ(complet.sortie.find("stopped"), std::string::npos);
+}
+
+TEST(batch, equal_times_keep_the_file_order_or_the_entry_screen_order) {
+    const std::string fichier = "0 130 2\n1 125 6\n1 125 8\n1 125 10\n";
+    // The entry screen lists A, B, C typed at one time as C, A, B.
+    EXPECT_EQ(json_de("--policies fifo", fichier)["strategies"][0]["order"],
+              (std::vector<int>{130, 125, 125, 125}));
+    const auto entree = logs(json_de("--policies fifo", fichier))[0];
+    const auto dossier = logs(json_de("--policies fifo --order file", fichier))[0];
+    ASSERT_EQ(entree.size(), 4u);
+    ASSERT_EQ(dossier.size(), 4u);
+    std::vector<int> secteurs_entree, secteurs_fichier;
+    for (size_t i = 1; i < 4; ++i) {
+        secteurs_entree.push_back(entree[i][2]);
+        secteurs_fichier.push_back(dossier[i][2]);
+    }
+    EXPECT_EQ(secteurs_entree, (std::vector<int>{10, 6, 8}));
+    EXPECT_EQ(secteurs_fichier, (std::vector<int>{6, 8, 10}));
+}
+
+TEST(batch, an_exercise_is_the_same_for_a_seed_on_every_machine) {
+    const resultat r = lancer("--exercise 1");
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    // SplitMix64 from seed 1, drawn uniformly by rejection: head, direction, queue.
+    EXPECT_NE(r.sortie.find("a disk of 200 cylinders, 0..199; the head is on cylinder 65, "
+                            "moving down.\nRequests, in arrival order: 190, 35, 161, 48, 45, "
+                            "133, 120, 150.\n"),
+              std::string::npos)
+        << r.sortie;
+    EXPECT_EQ(lancer("--exercise 1").sortie, r.sortie);
+    EXPECT_NE(lancer("--exercise 2").sortie, r.sortie);
+
+    // The answers are the posed command's own output.
+    const std::string commande = "--queue 190,35,161,48,45,133,120,150 --head 65 --cylinders 200 "
+                                 "--direction down";
+    EXPECT_NE(r.sortie.find("simdisque-batch " + commande + "\n"), std::string::npos);
+    const resultat reponses = lancer("--exercise 1 --answers");
+    EXPECT_NE(reponses.sortie.find("Answers:\n" + lancer(commande).sortie), std::string::npos)
+        << reponses.sortie;
+
+    // JSON, with the chosen policies carried into the command.
+    const resultat j = lancer("--exercise 7 --cylinders 5000 --size 12 --answers --policies "
+                              "sstf,scan --format json");
+    ASSERT_EQ(j.code, 0) << j.erreurs;
+    const nlohmann::json doc = nlohmann::json::parse(j.sortie);
+    const auto file = doc["queue"].get<std::vector<int64_t>>();
+    ASSERT_EQ(file.size(), 12u);
+    std::vector<int64_t> tries = file;
+    std::sort(tries.begin(), tries.end());
+    EXPECT_EQ(std::adjacent_find(tries.begin(), tries.end()), tries.end()); // distinct
+    for (const int64_t c : file) {
+        EXPECT_GE(c, 0);
+        EXPECT_LT(c, 5000);
+        EXPECT_NE(c, doc["head"].get<int64_t>());
+    }
+    std::string commande_json = doc["command"];
+    ASSERT_EQ(commande_json.rfind("simdisque-batch ", 0), 0u);
+    EXPECT_NE(commande_json.find(" --policies pctr,scan"), std::string::npos) << commande_json;
+    const nlohmann::json posee = json_de(commande_json.substr(16));
+    EXPECT_EQ(posee, doc["answers"]);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and run, and prints the results.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -218,8 +219,11 @@ int exercice(batch::reglages r) {
     std::string commande = "simdisque-batch " + batch::options_exercice(e);
     if (r.politiques != std::vector<std::string>{"FIFO", "PCTR", "SCAN"}) {
         std::string liste;
-        for (const std::string& nom : r.politiques)
+        for (std::string nom : r.politiques) {
+            for (char& c : nom)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             liste += (liste.empty() ? "" : ",") + nom;
+        }
         commande += " --policies " + liste;
     }
     std::optional<batch::bilan> b;
