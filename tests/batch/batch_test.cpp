@@ -321,24 +321,46 @@ std::vector<politique_attendue> politiques_de(const nlohmann::json& j) {
 }
 
 TEST(batch, the_200_cylinder_textbook_queue_in_both_directions) {
-    // FCFS 640 and SSTF 236 are the textbook's; SCAN sweeps to the end cylinder (199 or
-    // 0) before it turns: up 146 + 185, down 53 + 183.
+    // FCFS 640 and SSTF 236 are the textbook's. SCAN and C-SCAN go on to the end cylinder
+    // (199 or 0) before they turn or return; LOOK turns at the last request; the circular
+    // ones count their return trip (to cylinder 0, or to the farthest request). With one
+    // sector, PCTP's positioning time is PCTR's seek.
+    //   up:   SCAN 146 + 185, LOOK 130 + 169, C-SCAN 146 + 199 + 37, C-LOOK 130 + 169 + 23
+    //   down: SCAN 53 + 183, LOOK 39 + 169, C-SCAN 53 + 199 + 134, C-LOOK 39 + 169 + 118
+    const std::vector<int> fcfs = {98, 183, 37, 122, 14, 124, 65, 67};
+    const std::vector<int> sstf = {65, 67, 37, 14, 98, 122, 124, 183};
+    const std::vector<int> haut = {65, 67, 98, 122, 124, 183};
+    const std::vector<int> bas = {37, 14};
+    const auto puis = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<int> haut_inverse(haut.rbegin(), haut.rend());
+    const std::vector<int> bas_inverse(bas.rbegin(), bas.rend());
     struct cas {
         const char* sens;
         std::vector<politique_attendue> attendu;
     };
     const cas table[] = {
         {"--direction up",
-         {{"FIFO", 640, {98, 183, 37, 122, 14, 124, 65, 67}},
-          {"PCTR", 236, {65, 67, 37, 14, 98, 122, 124, 183}},
-          {"SCAN", 331, {65, 67, 98, 122, 124, 183, 37, 14}}}},
+         {{"FIFO", 640, fcfs},
+          {"PCTR", 236, sstf},
+          {"SCAN", 331, puis(haut, bas)},
+          {"LOOK", 299, puis(haut, bas)},
+          {"C-SCAN", 382, puis(haut, bas_inverse)},
+          {"C-LOOK", 322, puis(haut, bas_inverse)},
+          {"PCTP", 236, sstf}}},
         {"--direction down",
-         {{"FIFO", 640, {98, 183, 37, 122, 14, 124, 65, 67}},
-          {"PCTR", 236, {65, 67, 37, 14, 98, 122, 124, 183}},
-          {"SCAN", 236, {37, 14, 65, 67, 98, 122, 124, 183}}}},
+         {{"FIFO", 640, fcfs},
+          {"PCTR", 236, sstf},
+          {"SCAN", 236, puis(bas, haut)},
+          {"LOOK", 208, puis(bas, haut)},
+          {"C-SCAN", 386, puis(bas, haut_inverse)},
+          {"C-LOOK", 326, puis(bas, haut_inverse)},
+          {"PCTP", 236, sstf}}},
     };
     for (const auto& c : table) {
-        const nlohmann::json j = json_de(file_200 + " --policies fifo,pctr,scan " + c.sens);
+        const nlohmann::json j = json_de(file_200 + " --policies all " + c.sens);
         const auto obtenu = politiques_de(j);
         ASSERT_EQ(obtenu.size(), c.attendu.size()) << c.sens;
         for (size_t i = 0; i < obtenu.size(); ++i) {
@@ -421,6 +443,7 @@ TEST(batch, bad_queues_and_lab_options_exit_2_naming_the_fault) {
         {"--defaults --answers", "--answers needs --exercise"},
         {"--defaults --policies fifo,elevator", "--policies: \"elevator\" is not a policy"},
         {"--defaults --policies fifo,fcfs", "--policies: FIFO is listed twice"},
+        {"--defaults --policies satf,sptf", "--policies: PCTP is listed twice"},
         {"--defaults --policies all,fifo", "--policies: \"all\" stands alone"},
         {"--defaults --policies fifo,", "--policies: \"\" is not a policy"},
         {"--defaults --clock fast", "--clock: \"fast\" is not one of faithful, wide"},
@@ -462,11 +485,17 @@ TEST(batch, policies_run_in_the_order_given_under_their_output_names) {
     const nlohmann::json seul = json_de("--defaults --policies pctr");
     ASSERT_EQ(seul["strategies"].size(), 1u);
     EXPECT_EQ(seul["temps"], 7008); // the run ends with its only disk
+    std::vector<std::string> noms;
     const nlohmann::json tous = json_de("--defaults --policies all");
-    ASSERT_GE(tous["strategies"].size(), 3u);
-    EXPECT_EQ(tous["strategies"][0]["name"], "FIFO");
-    EXPECT_EQ(tous["strategies"][1]["name"], "PCTR");
-    EXPECT_EQ(tous["strategies"][2]["name"], "SCAN");
+    for (const auto& s : tous["strategies"])
+        noms.push_back(s["name"]);
+    EXPECT_EQ(noms, (std::vector<std::string>{"FIFO", "PCTR", "SCAN", "LOOK", "C-SCAN", "C-LOOK",
+                                              "PCTP"}));
+    noms.clear();
+    const nlohmann::json alias = json_de("--defaults --policies clook,CSCAN,sptf,Look");
+    for (const auto& s : alias["strategies"])
+        noms.push_back(s["name"]);
+    EXPECT_EQ(noms, (std::vector<std::string>{"C-LOOK", "C-SCAN", "PCTP", "LOOK"}));
 }
 
 TEST(batch, every_strategy_has_the_same_fields_in_every_mode) {
