@@ -1,6 +1,8 @@
 // Request entry: the listing of the arrival list and the page that adds one request,
 // whose answers are typed on the console over the graphic page.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "gfx/gfx.h"
 #include "interf/interf.h"
@@ -47,6 +49,28 @@ void AFFICHER_LISTE(output* o) {
     ECRIRE_LIGNE(1, 190, 84, "(R)etourner au menu principal.");
 }
 
+// The list sorted again in the order O_TRI's insertion sort gives, time ascending and
+// equal times in the reverse of their order in the list, in O(n log n): after a request
+// file of 100,000 requests the insertion sort took most of a minute for one more entry.
+void TRIER(output* o) {
+    struct entree {
+        int16_t temps;
+        adresse adr;
+    };
+    std::vector<entree> entrees;
+    for (O_PREMIER(o); !O_FIN(o); O_SUIVANT(o))
+        entrees.push_back({O_LIRETEMPS(o), O_LIREADRESSE(o)});
+    std::reverse(entrees.begin(), entrees.end());
+    std::stable_sort(entrees.begin(), entrees.end(),
+                     [](const entree& a, const entree& b) { return a.temps < b.temps; });
+    O_PREMIER(o);
+    while (!O_ESTVIDE(o))
+        O_ENLEVER(o);
+    for (const entree& e : entrees)
+        O_AJOUTER(o, e.temps, e.adr);
+    O_PREMIER(o);
+}
+
 void INSERER_REQUETE(output* o) {
     adresse adr{0, 0};
     GFX_EFFACEECRAN(0);
@@ -65,7 +89,7 @@ void INSERER_REQUETE(output* o) {
     const int16_t tmpsint = dos::scanf_d(temps_ms_min, temps_ms_max);
 
     O_AJOUTER(o, static_cast<int16_t>(tmpsint * 10), adr);
-    O_TRI(o);
+    TRIER(o);
 }
 
 } // namespace

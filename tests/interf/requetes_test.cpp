@@ -172,6 +172,31 @@ TEST_F(requetes, rows_below_the_last_screen_row_are_left_out) {
     EXPECT_EQ(dernier, 10000);
 }
 
+TEST_F(requetes, an_entry_gives_the_order_of_a_full_insertion_sort) {
+    // An unsorted list with groups of equal times, as a request file may leave it after
+    // more typing: the new request and the whole list end as O_TRI would put them.
+    const int16_t temps[] = {200, 100, 200, 100, 100, 300, 200, -50, 100};
+    output* attendu = O_INIT();
+    for (int16_t k = 0; k < 9; k++) {
+        O_AJOUTER(o, temps[k], adresse{static_cast<int16_t>(k + 1), k});
+        O_AJOUTER(attendu, temps[k], adresse{static_cast<int16_t>(k + 1), k});
+    }
+    O_AJOUTER(attendu, 100, adresse{7, 7});
+    O_TRI(attendu);
+    banc::demarrer("i 7<enter> 7<enter> 10<enter> r");
+    GFX_MODE(19);
+    GFX_REQUETES(o);
+    std::vector<std::pair<int, int>> vu, trie;
+    for (O_PREMIER(o); !O_FIN(o); O_SUIVANT(o))
+        vu.push_back({O_LIRETEMPS(o), O_LIREADRESSE(o).piste});
+    for (O_PREMIER(attendu); !O_FIN(attendu); O_SUIVANT(attendu))
+        trie.push_back({O_LIRETEMPS(attendu), O_LIREADRESSE(attendu).piste});
+    O_LIBERER(attendu);
+    EXPECT_EQ(vu, trie);
+    EXPECT_EQ(vu.front(), (std::pair<int, int>{-50, 8}));
+    EXPECT_EQ(vu[1], (std::pair<int, int>{100, 7})) << "the newcomer first of its time";
+}
+
 TEST_F(requetes, a_listing_line_past_the_right_edge_is_cut_there) {
     // 43 characters from x = 10: the tail passes x = 319. It must not come back at the left
     // edge one pixel row lower, over the line's own start.
