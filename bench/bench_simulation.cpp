@@ -53,7 +53,12 @@ void BM_course_lourde(benchmark::State& state) {
     state.counters["passes"] = temps;
     state.SetItemsProcessed(state.iterations() * temps);
 }
-BENCHMARK(BM_course_lourde)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_course_lourde)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 std::vector<requete> saisies(int n) {
     std::mt19937 alea(99);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/disque.h"
+#include "engine/index.h"
 #include "engine/mecanique.h"
 
 using namespace mecanique;
@@ -15,43 +16,37 @@ template <class T> int sens(const disque_de<T>* d) {
     return d->direction < 0 ? -1 : 1;
 }
 
+template <class T> using entree_de = typename index_attente<T>::entree;
+
 // What the sweeps need to know of the reachable pending requests, from the head.
 template <class T> struct releve {
-    const adresse_de<T>* a_la_tete = nullptr; // the earliest at the head's address
-    bool sur_piste = false;                   // one lies on the head's track
-    bool au_dela = false;                     // one lies strictly beyond, in direction s
+    const entree_de<T>* a_la_tete = nullptr; // the earliest at the head's address
+    bool sur_piste = false;                  // one lies on the head's track
+    bool au_dela = false;                    // one lies strictly beyond, in direction s
     large extreme = 0; // the track of the one farthest the other way from direction s
     large atteignables = 0;
 };
 
 template <class T> releve<T> relever(disque_de<T>* d, int s) {
     releve<T> r;
-    const large tete = d->positiontete.piste;
-    for (L_PREMIER(d->requetes); !L_FIN(d->requetes); L_SUIVANT(d->requetes)) {
-        const auto* a = static_cast<const adresse_de<T>*>(L_LIRE(d->requetes));
-        if (!D_ATTEIGNABLE(d, *a)) continue;
-        if (!r.a_la_tete && A_COMPARE(*a, d->positiontete)) r.a_la_tete = a;
-        if (a->piste == tete) r.sur_piste = true;
-        if ((large{a->piste} - tete) * s > 0) r.au_dela = true;
-        if (r.atteignables == 0 || (large{a->piste} - r.extreme) * s < 0) r.extreme = a->piste;
-        ++r.atteignables;
-    }
+    index_attente<T>* x = indexer(d, true);
+    r.atteignables = x->nombre;
+    if (r.atteignables == 0) return r;
+    const T tete = d->positiontete.piste;
+    r.extreme = s > 0 ? x->pistes.begin()->first : x->pistes.rbegin()->first;
+    r.au_dela = s > 0 ? x->pistes.upper_bound(tete) != x->pistes.end()
+                      : x->pistes.lower_bound(tete) != x->pistes.begin();
+    auto it = x->pistes.find(tete);
+    if (it == x->pistes.end()) return r;
+    r.sur_piste = true;
+    const auto& ps = it->second.secteurs;
+    auto e = ps.find(d->positiontete.secteur);
+    if (e != ps.end()) r.a_la_tete = &e->second.front();
     return r;
 }
 
-// Takes the cell holding this very record out of the pending list and leaves the
-// cursor where an arrival appends.
-template <class T> void oter(disque_de<T>* d, const adresse_de<T>* a) {
-    for (L_PREMIER(d->requetes); !L_FIN(d->requetes); L_SUIVANT(d->requetes))
-        if (L_LIRE(d->requetes) == a) {
-            L_OTER(d->requetes);
-            break;
-        }
-    L_DERNIER(d->requetes);
-}
-
-template <class T> int16_t servir(disque_de<T>* d, const adresse_de<T>* a, T temps) {
-    oter(d, a);
+template <class T> int16_t servir(disque_de<T>* d, const entree_de<T>* e, T temps) {
+    retirer(d, *e);
     O_AJOUTER(d->ordre, temps, d->positiontete);
     d->tempsdernier = temps;
     d->oov = d->positiontete;
@@ -94,9 +89,7 @@ template <class T> int16_t D_ATTEIGNABLE(const disque_de<T>* d, meme_t<adresse_d
 
 template <class T> int16_t D_FINIATTEIGNABLES(disque_de<T>* d) {
     if (!A_COMPARE(d->oov, d->positiontete)) return 0;
-    for (L_PREMIER(d->requetes); !L_FIN(d->requetes); L_SUIVANT(d->requetes))
-        if (D_ATTEIGNABLE(d, *static_cast<const adresse_de<T>*>(L_LIRE(d->requetes)))) return 0;
-    return 1;
+    return mecanique::indexer(d, true)->nombre == 0 ? 1 : 0;
 }
 
 // SCAN's work on a track, but it turns as soon as nothing lies ahead.
@@ -166,25 +159,37 @@ template <class T> int16_t D_CLOOK_DE(disque_de<T>* d, meme_t<T> temps) {
 
 // PCTR's mechanics; the choice is the least positioning time, track moves and sector
 // moves (counted along the rotation) each at its period, then the earliest arrival.
+// Tracks are looked at outward from the head, each side until its track moves alone
+// cost more than the best found.
 template <class T> int16_t D_PCTP_DE(disque_de<T>* d, meme_t<T> temps) {
     if (A_COMPARE(d->oov, d->positiontete)) {
+        index_attente<T>* x = indexer(d, true);
+        if (x->nombre == 0) return 0;
         const large periode = std::max<large>(d->tempspiste, 0) + 1;
         const large periode_secteur = std::max<large>(d->tempssect, 0) + 1;
-        const adresse_de<T>* choisie = nullptr;
+        const large tete = d->positiontete.piste;
+        const entree_de<T>* choisie = nullptr;
         large meilleur = 0;
-        for (L_PREMIER(d->requetes); !L_FIN(d->requetes); L_SUIVANT(d->requetes)) {
-            const auto* a = static_cast<const adresse_de<T>*>(L_LIRE(d->requetes));
-            if (!D_ATTEIGNABLE(d, *a)) continue;
-            const large c = cout_positionnement(
-                distance(d->positiontete.piste, a->piste), periode,
-                mouvements_secteur(d, d->positiontete.secteur, a->secteur), periode_secteur);
-            if (choisie && c >= meilleur) continue;
-            choisie = a;
+        auto trop_loin = [&](large piste) {
+            return choisie && cout_positionnement(distance(tete, piste), periode, 0, 0) > meilleur;
+        };
+        auto candidat = [&](const typename index_attente<T>::piste_attente& p, large piste) {
+            const auto [e, n] = meilleur_secteur(d, p);
+            const large c = cout_positionnement(distance(tete, piste), periode, n, periode_secteur);
+            if (choisie && (c > meilleur || (c == meilleur && e->rang > choisie->rang))) return;
+            choisie = e;
             meilleur = c;
+        };
+        const auto debut = x->pistes.lower_bound(etroit<T>(tete));
+        for (auto it = debut; it != x->pistes.end() && !trop_loin(it->first); ++it)
+            candidat(it->second, it->first);
+        for (auto it = debut; it != x->pistes.begin();) {
+            --it;
+            if (trop_loin(it->first)) break;
+            candidat(it->second, it->first);
         }
-        if (!choisie) return 0;
-        d->oov = *choisie;
-        oter(d, choisie);
+        d->oov = choisie->adr;
+        retirer(d, *choisie);
     }
     if (d->oov.piste == d->positiontete.piste)
         phase_secteur(d);

@@ -7,6 +7,7 @@
 // wide clock's values (tracks and sectors up to 2^31 - 1) fit int64_t with room to spare.
 #include "engine/disque.h"
 
+#include "engine/index.h"
 #include "engine/mecanique.h"
 
 // ---- addresses ----
@@ -136,6 +137,7 @@ template <class T> disque_de<T>* D_INIT() {
     d->tempspiste = 40;
     d->tempssect = 10;
     d->retour = 0;
+    d->index = nullptr;
     return d;
 }
 
@@ -147,6 +149,7 @@ template <class T> void D_LIBERER(disque_de<T>* d) {
     if (!d) return;
     L_LIBERER(d->requetes);
     O_LIBERER(d->ordre);
+    delete d->index;
     delete d;
 }
 
@@ -171,33 +174,31 @@ template <class T> int16_t D_FIFO_DE(disque_de<T>* d, meme_t<T> temps) {
 template <class T> int16_t D_PCTR_DE(disque_de<T>* d, meme_t<T> temps) {
     using namespace mecanique;
     if (A_COMPARE(d->oov, d->positiontete)) {
-        if (L_ESTVIDE(d->requetes)) return 0;
-        // The nearest track wins; at the same distance, the sector that comes under the
-        // head first; then the earliest arrival. A request more than maxpiste tracks
-        // away is never chosen.
-        large diffpiste = d->maxpiste;
-        large rang = -1;
-        const adresse_de<T>* choisie = nullptr;
-        for (L_PREMIER(d->requetes); !L_FIN(d->requetes); L_SUIVANT(d->requetes)) {
-            const auto* a = static_cast<const adresse_de<T>*>(L_LIRE(d->requetes));
-            const large subp = distance(d->positiontete.piste, a->piste);
-            if (subp > diffpiste) continue;
-            const large n = mouvements_secteur(d, d->positiontete.secteur, a->secteur);
-            if (choisie && subp == diffpiste && !avant(n, rang)) continue;
-            diffpiste = subp;
-            rang = n;
-            choisie = a;
-        }
+        index_attente<T>* x = indexer(d, false);
+        if (x->nombre == 0) return 0;
+        // The nearest track wins (a request more than maxpiste tracks away is never
+        // chosen); at the same distance, the sector that comes under the head first;
+        // then the earliest arrival. The nearest tracks are the two either side.
+        const large tete = d->positiontete.piste;
+        auto haut = x->pistes.lower_bound(etroit<T>(tete));
+        const large ecart_haut = haut != x->pistes.end() ? large{haut->first} - tete : -1;
+        const large ecart_bas = haut != x->pistes.begin() ? tete - std::prev(haut)->first : -1;
+        large ecart = ecart_haut;
+        if (ecart < 0 || (ecart_bas >= 0 && ecart_bas < ecart)) ecart = ecart_bas;
         // Only off-disk requests pend: no target, the disk waits without moving.
-        if (!choisie) return 2;
-        d->oov = *choisie;
-        for (L_PREMIER(d->requetes); !L_FIN(d->requetes); L_SUIVANT(d->requetes)) {
-            if (A_COMPARE(*static_cast<const adresse_de<T>*>(L_LIRE(d->requetes)), d->oov)) {
-                L_OTER(d->requetes);
-                break;
-            }
-        }
-        L_DERNIER(d->requetes);
+        if (ecart > d->maxpiste) return 2;
+        const typename index_attente<T>::entree* choisie = nullptr;
+        large rang = -1;
+        auto candidat = [&](const typename index_attente<T>::piste_attente& p) {
+            const auto [e, n] = meilleur_secteur(d, p);
+            if (choisie && !avant(n, rang) && !(n == rang && e->rang < choisie->rang)) return;
+            choisie = e;
+            rang = n;
+        };
+        if (ecart_bas == ecart) candidat(std::prev(haut)->second);
+        if (ecart_haut == ecart) candidat(haut->second);
+        d->oov = choisie->adr;
+        retirer(d, *choisie);
     }
     if (d->oov.piste == d->positiontete.piste)
         phase_secteur(d);
@@ -208,22 +209,21 @@ template <class T> int16_t D_PCTR_DE(disque_de<T>* d, meme_t<T> temps) {
 
 template <class T> int16_t D_SCAN_DE(disque_de<T>* d, meme_t<T> temps) {
     using namespace mecanique;
-    L_PREMIER(d->requetes);
-    while (!L_FIN(d->requetes)) {
-        const adresse_de<T> a = *static_cast<const adresse_de<T>*>(L_LIRE(d->requetes));
-        if (A_COMPARE(a, d->positiontete)) {
+    // The first pending request in arrival order on the head's track decides the step:
+    // served when the head stands on it, else the disk turns toward it.
+    index_attente<T>* x = indexer(d, false);
+    auto it = x->pistes.find(d->positiontete.piste);
+    if (it != x->pistes.end()) {
+        const auto e = it->second.arrivees.front();
+        if (A_COMPARE(e.adr, d->positiontete)) {
             O_AJOUTER(d->ordre, temps, d->positiontete);
-            L_OTER(d->requetes);
-            L_DERNIER(d->requetes);
+            retirer(d, e);
             d->tempsdernier = temps;
             return 1;
         }
-        if (a.piste == d->positiontete.piste) {
-            phase_secteur(d);
-            L_DERNIER(d->requetes);
-            return 2;
-        }
-        L_SUIVANT(d->requetes);
+        phase_secteur(d);
+        L_DERNIER(d->requetes);
+        return 2;
     }
     deplacement_scan(d);
     d->oov = d->positiontete;

@@ -24,6 +24,8 @@ template <class T> struct output_de {
     liste* adresses;
 };
 
+template <class T> struct index_attente;
+
 template <class T> struct disque_de {
     liste* requetes; // pending requests; cells refer to the run's shared records
     adresse_de<T> positiontete;
@@ -38,6 +40,9 @@ template <class T> struct disque_de {
     T tempspiste;
     T tempssect;
     T retour; // C-SCAN, C-LOOK: 1 while the head travels back, serving nothing
+    // The pending requests by track, beside requetes, made by the strategies that need
+    // it; the disk owns it.
+    index_attente<T>* index;
 };
 
 using adresse = adresse_de<int16_t>;

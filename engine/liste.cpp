@@ -1,9 +1,11 @@
-// LISTE: the cursor list. Every operation but L_DERNIER takes constant time; prec makes
-// insertion before the cursor and removal of the cursor cell work without a walk.
+// LISTE: the cursor list. Every operation takes constant time: prec makes insertion
+// before the cursor and removal of the cursor cell work without a walk, the last cell
+// kept in the header makes L_DERNIER a jump, and each cell's back link lets a cell be
+// removed wherever it stands.
 #include "engine/liste.h"
 
 liste* L_INIT() {
-    return new liste{nullptr, nullptr, nullptr};
+    return new liste{nullptr, nullptr, nullptr, nullptr};
 }
 
 void L_PREMIER(liste* l) {
@@ -18,8 +20,9 @@ void L_SUIVANT(liste* l) {
 }
 
 void L_DERNIER(liste* l) {
-    while (l->vue && l->vue->suiv)
-        L_SUIVANT(l);
+    if (!l->vue || !l->vue->suiv) return;
+    l->vue = l->queue;
+    l->prec = l->queue->ante;
 }
 
 int16_t L_FIN(liste* l) {
@@ -35,19 +38,27 @@ void* L_LIRE(liste* l) {
 }
 
 void L_INSERERAPRES(liste* l, void* x) {
-    cellule* c = new cellule{x, nullptr};
+    cellule* c = new cellule{x, nullptr, nullptr};
     if (!l->debut) {
         l->debut = c;
         l->vue = c;
+        l->queue = c;
         return;
     }
     if (!l->vue) {
         // Past the end, prec is the last cell: the item is appended.
         l->prec->suiv = c;
+        c->ante = l->prec;
         l->vue = c;
+        l->queue = c;
         return;
     }
     c->suiv = l->vue->suiv;
+    c->ante = l->vue;
+    if (c->suiv)
+        c->suiv->ante = c;
+    else
+        l->queue = c;
     l->vue->suiv = c;
     l->prec = l->vue;
     l->vue = c;
@@ -59,11 +70,12 @@ void L_INSERERAVANT(liste* l, void* x) {
         L_INSERERAPRES(l, x);
         return;
     }
-    cellule* c = new cellule{x, l->vue};
+    cellule* c = new cellule{x, l->vue, l->prec};
     if (!l->prec)
         l->debut = c;
     else
         l->prec->suiv = c;
+    l->vue->ante = c;
     l->vue = c;
 }
 
@@ -75,7 +87,19 @@ void L_OTER(liste* l) {
         l->debut = c->suiv;
     else
         l->prec->suiv = c->suiv;
+    if (c->suiv)
+        c->suiv->ante = l->prec;
+    else
+        l->queue = l->prec;
     delete c;
+}
+
+void L_OTERCELLULE(liste* l, cellule* c) {
+    l->vue = c;
+    l->prec = c->ante;
+    L_OTER(l);
+    l->vue = nullptr;
+    l->prec = l->queue;
 }
 
 void L_LIBERER(liste* l) {

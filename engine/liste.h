@@ -8,12 +8,14 @@
 struct cellule {
     void* val; // the item; the list never looks at it and never releases it
     cellule* suiv;
+    cellule* ante; // the cell before; null for the first
 };
 
 struct liste {
     cellule* debut;
-    cellule* prec; // the cell before the cursor; the last cell when past the end
-    cellule* vue;  // the cursor cell; null past the end
+    cellule* prec;  // the cell before the cursor; the last cell when past the end
+    cellule* vue;   // the cursor cell; null past the end
+    cellule* queue; // the last cell; null when empty
 };
 
 liste* L_INIT();
@@ -26,6 +28,10 @@ void* L_LIRE(liste* l);
 void L_INSERERAPRES(liste* l, void* x);
 void L_INSERERAVANT(liste* l, void* x);
 void L_OTER(liste* l);
+
+// Removes cell c of l (found by an index beside the list, say) and leaves the cursor past
+// the end, where the next L_INSERERAPRES appends. The cell is released, its item not.
+void L_OTERCELLULE(liste* l, cellule* c);
 
 // Releases the header and every cell (not the items). The program's lists live until
 // it ends; this is for whatever owns them then.

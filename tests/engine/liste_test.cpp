@@ -33,6 +33,14 @@ void verifier_invariants(liste* l) {
     }
     EXPECT_EQ(c, l->vue) << "the cursor cell is not in the list";
     EXPECT_EQ(l->prec, avant);
+    // The back links and the last cell, which make L_DERNIER a jump and let any cell
+    // be removed where it stands.
+    cellule* precedente = nullptr;
+    for (cellule* k = l->debut; k; k = k->suiv) {
+        EXPECT_EQ(k->ante, precedente);
+        precedente = k;
+    }
+    EXPECT_EQ(l->queue, precedente);
 }
 
 struct fixture_liste : ::testing::Test {
@@ -185,6 +193,41 @@ TEST_F(fixture_liste, remove_while_walking_visits_every_cell_once) {
     EXPECT_EQ(dessin(l), "ade|");
     L_INSERERAPRES(l, item('g'));
     EXPECT_EQ(dessin(l), "ade[g]");
+}
+
+TEST_F(fixture_liste, a_cell_removed_where_it_stands_leaves_the_cursor_where_appends_go) {
+    struct cas {
+        const char* nom;
+        int rang; // of the cell removed, in a, b, c, d
+        const char* attendu;
+    };
+    const cas table[] = {
+        {"the first", 0, "bcd|"},
+        {"a middle one", 2, "abd|"},
+        {"the last", 3, "abc|"},
+    };
+    for (const auto& t : table) {
+        liste* m = L_INIT();
+        for (char x : std::string("abcd"))
+            L_INSERERAPRES(m, item(x));
+        L_PREMIER(m); // the cursor elsewhere than the removed cell
+        cellule* c = m->debut;
+        for (int i = 0; i < t.rang; ++i)
+            c = c->suiv;
+        L_OTERCELLULE(m, c);
+        EXPECT_EQ(dessin(m), t.attendu) << t.nom;
+        verifier_invariants(m);
+        L_INSERERAPRES(m, item('e'));
+        EXPECT_EQ(dessin(m).back(), ']') << t.nom;
+        verifier_invariants(m);
+        L_LIBERER(m);
+    }
+    liste* seule = L_INIT();
+    L_INSERERAPRES(seule, item('a'));
+    L_OTERCELLULE(seule, seule->debut);
+    EXPECT_EQ(L_ESTVIDE(seule), 1);
+    verifier_invariants(seule);
+    L_LIBERER(seule);
 }
 
 } // namespace
