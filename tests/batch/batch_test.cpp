@@ -649,4 +649,28 @@ TEST(batch, an_exercise_is_the_same_for_a_seed_on_every_machine) {
     EXPECT_EQ(posee, doc["answers"]);
 }
 
+// Every console block of docs/BATCH.md: "$ simdisque-batch ARGS", then its output.
+TEST(batch, the_documented_commands_print_what_the_documentation_shows) {
+    std::istringstream doc(lire(std::string(DOSSIER_DOCS) + "/BATCH.md"));
+    std::string ligne;
+    int blocs = 0;
+    while (std::getline(doc, ligne)) {
+        if (ligne != "```console") continue;
+        std::string commande;
+        ASSERT_TRUE(std::getline(doc, commande));
+        const std::string invite = "$ simdisque-batch ";
+        ASSERT_EQ(commande.rfind(invite, 0), 0u) << commande;
+        std::string attendu;
+        while (std::getline(doc, ligne) && ligne != "```")
+            attendu += ligne + "\n";
+        const std::string base = std::string(DOSSIER_ESSAIS) + "/doc" + std::to_string(++blocs);
+        const std::string appel = "cd '" + std::string(DOSSIER_DOCS) + "' && '" + SIMDISQUE_BATCH +
+                                  "' " + commande.substr(invite.size()) + " < /dev/null > '" +
+                                  base + ".out' 2> '" + base + ".err'";
+        EXPECT_EQ(std::system(appel.c_str()), 0) << commande << "\n" << lire(base + ".err");
+        EXPECT_EQ(lire(base + ".out"), attendu) << commande;
+    }
+    EXPECT_GT(blocs, 0);
+}
+
 } // namespace

@@ -75,49 +75,59 @@ int erreur(const std::string& message) {
 // Every option is taken as typed and checked by lire_reglages, so that one number
 // syntax holds for all of them whatever CLI11 would accept.
 void declarer_options(CLI::App& app, batch::options_tapees& o) {
-    const auto texte = [&](const std::string& nom, const std::string& aide) {
-        const std::string cle = nom.substr(0, nom.find(','));
-        return app.add_option_function<std::string>(
-            nom, [&o, cle](const std::string& v) { o[cle] = v; }, aide);
+    const auto texte = [&](const std::string& nom, const std::string& valeur,
+                           const std::string& aide) {
+        app.add_option_function<std::string>(
+               nom, [&o, nom](const std::string& v) { o[nom] = v; }, aide)
+            ->type_name(valeur);
     };
     const auto drapeau = [&](const std::string& nom, const std::string& aide) {
         return app.add_flag_function(
             nom, [&o, nom](int64_t) { o[nom] = ""; }, aide);
     };
-    texte("FILE", "request file; standard input when absent or \"-\"");
+    texte("FILE", "", "request file; standard input when absent or \"-\"");
     drapeau("--defaults", "the nine default requests, added as the program adds them "
                           "(unsorted, all at time 0)");
-    texte("--policies", "comma-separated, run side by side in that order (default "
-                        "fifo,pctr,scan; \"all\" = fifo,pctr,scan,look,c-scan,c-look,pctp; "
-                        "aliases fcfs, sstf, cscan, clook, sptf, satf)");
-    texte("--clock", "faithful (default): 16-bit fields, at most 32000 passes, whole-ms "
-                     "times; wide: 64-bit ticks, tracks and sectors up to 2^31-1, times with "
-                     "one decimal (0.1 ms = one tick), no pass limit");
-    texte("--max-ms", "wide clock: stop after this much simulated time (default 3600000, "
-                      "one hour); the table says so");
-    texte("--order", "entry (default): equal times ordered as the entry screen leaves "
-                     "them; file: in the file's order");
-    texte("--tracks", "number of tracks (default 200); not 0");
-    texte("--sectors", "sectors per track (default 16); not 0");
-    texte("--start", "head start track and sector, T,S (default 125,4); the track not 0");
-    texte("--rotation", "direction of rotation: 1 sectors pass 0 to N-1, -1 the reverse "
-                        "(default 1)");
-    texte("--scan-direction", "the sweeping policies' start direction: 1 toward the last "
-                              "track, -1 toward track 1 (default 1)");
-    texte("--track-time", "milliseconds per track move, stored x10 in ticks (default 4); "
-                          "whole on the faithful clock, one decimal on the wide one");
-    texte("--sector-time", "milliseconds per sector move, stored x10 in ticks (default 1); "
-                           "whole on the faithful clock, one decimal on the wide one");
-    texte("--queue", "a textbook queue of cylinders, e.g. 98,183,37,122,14,124,65,67");
-    texte("--head", "the queue's head cylinder");
-    texte("--cylinders", "the queue's or the exercise's cylinders, 0..N-1 (default 200)");
-    texte("--direction", "up (default) or down: the queue's first sweep");
-    texte("--previous", "the previous request's cylinder, which sets the direction (below "
-                        "the head: up)");
-    texte("--exercise", "print the textbook exercise drawn from this seed (0..2^63-1)");
-    texte("--size", "the exercise's queue length (default 8)");
+    texte("--policies", "LIST",
+          "comma-separated, run side by side in that order (default "
+          "fifo,pctr,scan; \"all\" = fifo,pctr,scan,look,c-scan,c-look,pctp; "
+          "aliases fcfs, sstf, cscan, clook, sptf, satf)");
+    texte("--clock", "faithful|wide",
+          "faithful (default): 16-bit fields, at most 32000 passes, whole-ms "
+          "times; wide: 64-bit ticks, tracks and sectors up to 2^31-1, times with "
+          "one decimal (0.1 ms = one tick), no pass limit");
+    texte("--max-ms", "MS",
+          "wide clock: stop after this much simulated time (default 3600000, "
+          "one hour); the table says so");
+    texte("--order", "entry|file",
+          "entry (default): equal times ordered as the entry screen leaves "
+          "them; file: in the file's order");
+    texte("--tracks", "N", "number of tracks (default 200); not 0");
+    texte("--sectors", "N", "sectors per track (default 16); not 0");
+    texte("--start", "T,S", "head start track and sector, T,S (default 125,4); the track not 0");
+    texte("--rotation", "1|-1",
+          "direction of rotation: 1 sectors pass 0 to N-1, -1 the reverse "
+          "(default 1)");
+    texte("--scan-direction", "1|-1",
+          "the sweeping policies' start direction: 1 toward the last "
+          "track, -1 toward track 1 (default 1)");
+    texte("--track-time", "MS",
+          "milliseconds per track move, stored x10 in ticks (default 4); "
+          "whole on the faithful clock, one decimal on the wide one");
+    texte("--sector-time", "MS",
+          "milliseconds per sector move, stored x10 in ticks (default 1); "
+          "whole on the faithful clock, one decimal on the wide one");
+    texte("--queue", "C,C,...", "a textbook queue of cylinders, e.g. 98,183,37,122,14,124,65,67");
+    texte("--head", "H", "the queue's head cylinder");
+    texte("--cylinders", "N", "the queue's or the exercise's cylinders, 0..N-1 (default 200)");
+    texte("--direction", "up|down", "up (default) or down: the queue's first sweep");
+    texte("--previous", "P",
+          "the previous request's cylinder, which sets the direction (below "
+          "the head: up)");
+    texte("--exercise", "SEED", "print the textbook exercise drawn from this seed (0..2^63-1)");
+    texte("--size", "K", "the exercise's queue length (default 8)");
     drapeau("--answers", "with --exercise: every chosen policy's head movement and order");
-    texte("--format", "output: table, json or csv (default table)");
+    texte("--format", "table|json|csv", "output: table, json or csv (default table)");
 }
 
 std::vector<requete> arrivees_par_defaut() {
