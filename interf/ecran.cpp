@@ -59,10 +59,14 @@ void ECRIRE_TETE(int y, const disque* d) {
 }
 
 // One list item at column i, row y + j; then steps i and, at the end of a row, j.
+// An item below the screen is not even formatted: a request file can leave many
+// thousands pending, and the panel is drawn at every tick.
 void ECRIRE_ITEM(int y, int& i, int& j, adresse adr) {
-    char ligne[64];
-    std::snprintf(ligne, sizeof ligne, "(%d,%d)", adr.piste, adr.secteur);
-    ECRIRE(i, y + j, ligne);
+    if (y + j <= derniere_ligne_y) {
+        char ligne[64];
+        std::snprintf(ligne, sizeof ligne, "(%d,%d)", adr.piste, adr.secteur);
+        ECRIRE(i, y + j, ligne);
+    }
     i += largeur_item_px;
     if (i == 320) {
         i = 0;
