@@ -5,16 +5,18 @@ set(CPACK_PACKAGE_NAME simdisque)
 set(CPACK_PACKAGE_VENDOR simdisque)
 set(CPACK_PACKAGE_CONTACT "simdisque <dev@simdisque.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "disk-arm scheduling strategies side by side, for OS courses")
+# Debian wants the long description's lines under 80 columns, each after a leading blank.
 set(CPACK_PACKAGE_DESCRIPTION
-    "simdisque lets students and teachers of operating systems watch the FIFO, PCTR\n"
-    "(shortest seek time first) and SCAN disk-arm scheduling strategies serve the same\n"
-    "timed requests side by side on identical virtual disks, and compare their times.\n"
-    "The interface is in French, with 320x200 VGA screens and 80x25 text screens, and\n"
-    "is driven by the keyboard only.\n"
+    "simdisque lets students and teachers of operating systems watch the FIFO,\n"
+    "PCTR (shortest seek time first) and SCAN disk-arm scheduling strategies\n"
+    "serve the same timed requests side by side on identical virtual disks,\n"
+    "and compare their times. The interface is in French, with 320x200 VGA\n"
+    "screens and 80x25 text screens, driven by the keyboard only.\n"
     "\n"
-    "simdisque-batch runs the same engine on a request file without the screens, with\n"
-    "further policies (LOOK, C-SCAN, C-LOOK, shortest positioning time), textbook queues\n"
-    "and an exercise generator, and prints a table, JSON or CSV.")
+    "simdisque-batch runs the same engine on a request file without the\n"
+    "screens, with further policies (LOOK, C-SCAN, C-LOOK, shortest\n"
+    "positioning time), textbook queues and an exercise generator, and prints\n"
+    "a table, JSON or CSV.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
