@@ -107,5 +107,5 @@ void TEXT_DISKPARAM(disque* d1, disque* d2, disque* d3) {
     COPIER_PARAMETRES(d, d3);
 
     dos::printf("\n\n Les paramètres du disque ont été modifiés.");
-    dos::getch();
+    TOUCHE_QUELCONQUE();
 }

@@ -17,6 +17,9 @@ struct touches_menu {
 int TOUCHE_ATTENDRE(touches_menu* t);
 // The key waiting, or -1 when none; never waits.
 int TOUCHE_LIRE(touches_menu* t);
+// Waits for any key and takes it whole: an extended key's scan code is not left over to
+// act as a second key (an arrow turned two pages of a completion log).
+void TOUCHE_QUELCONQUE();
 
 // Start menu: 0 request entry, 1 disk parameters, 2 speed, 3 start.
 int16_t GFX_MENUDEBUT();

@@ -112,11 +112,11 @@ void GFX_AFFICHEOUTPUT(disque* d) {
         if (i == lignes_par_page) {
             i = 0;
             GFX_PRINTF(10, 190, 2, "Appuyez sur une touche pour continuer.", 1);
-            dos::getch();
+            TOUCHE_QUELCONQUE();
             // The next page starts on an empty screen.
             GFX_EFFACEECRAN(0);
         }
     }
     GFX_PRINTF(10, 190, 2, "Appuyez sur une touche pour quitter.", 1);
-    dos::getch();
+    TOUCHE_QUELCONQUE();
 }

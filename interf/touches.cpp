@@ -35,3 +35,7 @@ int TOUCHE_LIRE(touches_menu* t) {
     if (!dos::kbhit()) return -1;
     return TRADUIRE(t, dos::getch());
 }
+
+void TOUCHE_QUELCONQUE() {
+    if (dos::getch() == 0 && dos::kbhit()) dos::getch();
+}

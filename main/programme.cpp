@@ -50,7 +50,7 @@ void AVIS_DEFAUTS() {
     GFX_PRINTF(0, 10, 33, "On utilisera des valeurs par defaut", 1);
     GFX_PRINTF(0, 20, 34, "pour les valeurs non modifiees.", 1);
     GFX_PRINTF(0, 40, 35, "Appuyez sur une touche pour continuer...", 1);
-    dos::getch();
+    TOUCHE_QUELCONQUE();
 }
 
 // Nothing else is drawn during a fast run: this notice stays until the run ends.
@@ -112,7 +112,7 @@ void MAIN(const std::vector<requete>* fichier) {
     GFX_LIREPALETTE(0, 255, &pal);
 
     PCX_BALANCEDIRECT("titre.pcx");
-    dos::getch();
+    TOUCHE_QUELCONQUE();
     GFX_TRANSITION(4);
 
     while (choix != 3) {

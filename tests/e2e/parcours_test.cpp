@@ -132,6 +132,18 @@ TEST(parcours, the_arrows_pick_the_detailed_disk_as_8_and_2_do) {
     EXPECT_TRUE(contient(f.texte(8), "8 76 209 t Non servies: FIFO ")) << f.texte(8);
 }
 
+TEST(parcours, a_wait_for_any_key_takes_an_extended_key_whole) {
+    // Page Down on the defaults notice starts the run; its scan code, 'Q', is not left to
+    // stop it at once. Dumps: 7 the results of the whole run.
+    const e2e::dossier ici;
+    const fs::path script = ici.chemin / "notice.keys";
+    std::ofstream(script) << "<down> 2 2 2 <space> <pgdn> <wait:600000> <space>";
+    const e2e::execution e = e2e::lancer(script.string(), ici);
+    EXPECT_EQ(e.statut, 3) << e.erreurs;
+    EXPECT_TRUE(contient(e.texte(7), "55 45 209 t FIFO = 2343,6 millisecondes.")) << e.texte(7);
+    EXPECT_FALSE(contient(e.texte(7), "Non servies")) << e.texte(7);
+}
+
 TEST(parcours, the_results_menu_wraps_and_the_log_has_pages_of_21_lines) {
     // 22 requests at time 0 and one at 3200 ms, which never arrives: the fast run ends at
     // the tick limit. Dumps: 95 the listing (stopped at the screen bottom), 105 the fast

@@ -335,6 +335,33 @@ TEST_F(journal, a_22nd_request_starts_the_second_page_on_row_0) {
     EXPECT_EQ(t[1].contenu, "Appuyez sur une touche pour quitter.");
 }
 
+TEST_F(journal, an_extended_key_turns_one_page) {
+    // 43 lines: three pages. Each of these keys, an extended one too, turns one page.
+    servir(43);
+    struct cas {
+        const char* touches;
+        const char* premiere; // the first line on screen at the next wait
+    };
+    const cas cases[] = {
+        {"<down>", "(22,5) traitee a 21,7 ms."},
+        {"<pgdn>", "(22,5) traitee a 21,7 ms."},
+        {"<down> <up>", "(43,10) traitee a 42,7 ms."},
+        {"x <f1>", "(43,10) traitee a 42,7 ms."},
+    };
+    for (const cas& c : cases) {
+        banc::demarrer(c.touches);
+        GFX_MODE(19);
+        banc::jusqu_a_l_attente([&] { GFX_AFFICHEOUTPUT(d.d); });
+        const std::vector<banc::texte> t = banc::textes();
+        ASSERT_FALSE(t.empty()) << c.touches;
+        EXPECT_EQ(t[0].contenu, c.premiere) << c.touches;
+    }
+    banc::demarrer("<down> <down> <down>");
+    GFX_MODE(19);
+    GFX_AFFICHEOUTPUT(d.d);
+    EXPECT_EQ(O_FIN(d.d->ordre), 1) << "the third arrow leaves the last page";
+}
+
 TEST_F(journal, shows_ticks_as_milliseconds_with_one_decimal) {
     d.servie(adresse{50, 3}, 1234);
     banc::demarrer("");
