@@ -31,6 +31,14 @@ namespace {
 constexpr Micro periode_presentation = un_million / images_par_seconde;
 constexpr Micro demi_periode_curseur = 266'667; // the PC's cursor blinks at 1.9 Hz
 
+// A browser timer longer than 2^31 - 1 ms fires at once: a longer sleep (a script key due in
+// years) is taken in turns of a day, each waking only to sleep again.
+constexpr Micro sommeil_max = Micro{86'400} * un_million;
+
+int en_ms(Micro duree) {
+    return static_cast<int>((std::clamp<Micro>(duree, 0, sommeil_max) + 999) / 1000);
+}
+
 // The page's view of the program, for its messages and its tests.
 enum class Etat { Occupe = 0, AttendTouche = 1, Termine = 2 };
 
@@ -55,7 +63,7 @@ class Toile final : public Sortie {
 
     void attendre_jusqua(Micro t) override {
         for (Micro reste = t - maintenant(); reste > 0; reste = t - maintenant())
-            simdisque_page_dormir(static_cast<int>((reste + 999) / 1000));
+            simdisque_page_dormir(en_ms(reste));
     }
 
     void montrer() override {
@@ -96,8 +104,7 @@ class Toile final : public Sortie {
                 const Micro bascule = (t / demi_periode_curseur + 1) * demi_periode_curseur;
                 reveil = reveil < 0 ? bascule : std::min(reveil, bascule);
             }
-            simdisque_page_attendre_touche(
-                reveil < 0 ? -1 : static_cast<int>(std::max<Micro>(0, reveil - t + 999) / 1000));
+            simdisque_page_attendre_touche(reveil < 0 ? -1 : en_ms(reveil - t));
         }
     }
 

@@ -22,9 +22,11 @@
   }
 
   // What the tests and the messages follow: 'chargement', 'occupe' (the program runs),
-  // 'attente' (it waits for a key), 'termine'; how many key waits so far; when the first
-  // one began (the title), in milliseconds since the page was opened.
-  var etat = { etat: 'chargement', attentes: 0, premiereAttenteMs: null, erreurScript: null };
+  // 'attente' (it waits for a key), 'termine'; how many key waits so far, and how many
+  // times a key wait went to sleep; when the first one began (the title), in milliseconds
+  // since the page was opened.
+  var etat = { etat: 'chargement', attentes: 0, sommeils: 0, premiereAttenteMs: null,
+               erreurScript: null };
   window.simdisque = etat;
 
   // The picture is scaled by a whole number of device pixels where it fits, else fitted.
@@ -130,6 +132,7 @@
         canal.port2.postMessage(0);
       },
       attendreTouche: function (r, ms) {
+        etat.sommeils++;
         reveilTouche = r;
         if (ms >= 0) minuteur = setTimeout(reveiller, ms);
       },

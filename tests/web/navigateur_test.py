@@ -299,6 +299,18 @@ class Page(unittest.TestCase):
         self.assertTrue(self.navigateur.execute_script(
             "return document.getElementById('message').hidden"))
 
+    def test_a_key_wait_sleeps_until_its_key(self):
+        # On the title with no script, and with a script whose key is due in 35 days (more
+        # than a browser timer holds, 2^31 - 1 ms): the wait sleeps, it does not poll.
+        for fragment in ["", "#keys=" + urllib.parse.quote("<wait:999999999> " * 3 + "x")]:
+            self.ouvrir(fragment)
+            attendre_touche(self.navigateur, 1)
+            avant = self.navigateur.execute_script("return window.simdisque.sommeils")
+            time.sleep(1)
+            apres = self.navigateur.execute_script("return window.simdisque")
+            self.assertLessEqual(apres["sommeils"] - avant, 1, fragment)
+            self.assertEqual((apres["attentes"], apres["etat"]), (1, "attente"), fragment)
+
     def test_a_malformed_link_is_said_and_the_keyboard_still_works(self):
         titre, menu = dumps_natifs("x")[0], dumps_natifs("x x")[1]
         for fragment, detail in [("#keys=x%20%3Cfoo%3E", "unknown key <foo>"),
