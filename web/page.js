@@ -23,10 +23,10 @@
 
   // What the tests and the messages follow: 'chargement', 'occupe' (the program runs),
   // 'attente' (it waits for a key), 'termine'; how many key waits so far, and how many
-  // times a key wait went to sleep; when the first one began (the title), in milliseconds
-  // since the page was opened.
+  // times a key wait went to sleep; when the first one began (the title), when the last one
+  // began and when the last key was given, in milliseconds since the page was opened.
   var etat = { etat: 'chargement', attentes: 0, sommeils: 0, premiereAttenteMs: null,
-               erreurScript: null };
+               derniereAttenteMs: null, derniereToucheMs: null, erreurScript: null };
   window.simdisque = etat;
 
   // The picture is scaled by a whole number of device pixels where it fits, else fitted.
@@ -99,6 +99,7 @@
     if (!tamponCle) tamponCle = Module._simdisque_tampon_cle();
     Module.stringToUTF8(e.key, tamponCle, 64);
     if (!Module._simdisque_touche()) return false;
+    etat.derniereToucheMs = performance.now();
     reveiller();
     return true;
   }
@@ -140,7 +141,8 @@
         if (n === 1) {
           etat.attentes++;
           etat.etat = 'attente';
-          if (etat.premiereAttenteMs === null) etat.premiereAttenteMs = performance.now();
+          etat.derniereAttenteMs = performance.now();
+          if (etat.premiereAttenteMs === null) etat.premiereAttenteMs = etat.derniereAttenteMs;
         } else if (n === 2) {
           etat.etat = 'termine';
           fin.hidden = false;

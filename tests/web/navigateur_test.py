@@ -266,6 +266,11 @@ class Page(unittest.TestCase):
             if i == 0:
                 Page.figures["time to the title"] = "%.0f ms" % self.navigateur.execute_script(
                     "return window.simdisque.premiereAttenteMs")
+            if i == 10:  # the results menu, after the fast run that the notice's key began
+                Page.figures["fast default run, the notice's key to the results"] = \
+                    "%.1f ms" % self.navigateur.execute_script(
+                        "return window.simdisque.derniereAttenteMs - "
+                        "window.simdisque.derniereToucheMs")
             self.comparer(dumps[i], "session-%02d" % (i + 1))
             taper(self.navigateur, jeton)
         # The closing screen waits for its key; then the page says the program has ended.
