@@ -1,6 +1,7 @@
 #include "tools/batch/graphique.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -101,46 +102,75 @@ taille_panneau taille_du_panneau(size_t n) {
 }
 
 std::vector<size_t> points_gardes(const std::vector<point_trajet>& trajet, double sx, double sy) {
-    const size_t n = trajet.size();
-    std::vector<size_t> gardes;
-    if (n <= 2) {
-        for (size_t i = 0; i < n; ++i)
-            gardes.push_back(i);
-        return gardes;
+    // First, where more than four points fall in one band a quarter of a pixel high, the
+    // band keeps its first and last points and those furthest left and right: the line
+    // still reaches every track the head reached in it, and what it leaves out lies
+    // within the band, a quarter of a pixel from the line.
+    std::vector<size_t> bandes;
+    const auto bande = [&](size_t i) {
+        return static_cast<int64_t>(std::floor(static_cast<double>(trajet[i].tick) * sy * 4));
+    };
+    for (size_t debut = 0; debut < trajet.size();) {
+        size_t fin = debut + 1;
+        while (fin < trajet.size() && bande(fin) == bande(debut))
+            ++fin;
+        if (fin - debut <= 4) {
+            for (size_t k = debut; k < fin; ++k)
+                bandes.push_back(k);
+        } else {
+            size_t gauche = debut, droite = debut;
+            for (size_t k = debut; k < fin; ++k) {
+                if (trajet[k].piste < trajet[gauche].piste) gauche = k;
+                if (trajet[k].piste > trajet[droite].piste) droite = k;
+            }
+            std::array<size_t, 4> gardes_bande = {debut, gauche, droite, fin - 1};
+            std::sort(gardes_bande.begin(), gardes_bande.end());
+            for (size_t k = 0; k < 4; ++k)
+                if (k == 0 || gardes_bande[k] != gardes_bande[k - 1])
+                    bandes.push_back(gardes_bande[k]);
+        }
+        debut = fin;
     }
+
+    const size_t n = bandes.size();
+    if (n <= 2) return bandes;
+    const auto piste = [&](size_t k) { return trajet[bandes[k]].piste; };
     // The turns: where the head reverses, both the move that brought it to the turning
     // track and the last point before it leaves.
     std::vector<bool> force(n, false);
     force[0] = force[n - 1] = true;
     int sens = 0;
     size_t arrivee = 0;
-    for (size_t i = 1; i < n; ++i) {
-        const int64_t dp = trajet[i].piste - trajet[i - 1].piste;
+    for (size_t k = 1; k < n; ++k) {
+        const int64_t dp = piste(k) - piste(k - 1);
         if (dp == 0) continue;
         const int s = dp > 0 ? 1 : -1;
-        if (sens != 0 && s != sens) force[arrivee] = force[i - 1] = true;
+        if (sens != 0 && s != sens) force[arrivee] = force[k - 1] = true;
         sens = s;
-        arrivee = i;
+        arrivee = k;
     }
 
     // Between the forced points, a sleeve from the last kept point: the line may go on
     // while some direction passes within the tolerance of every point left out.
     constexpr double eps = tolerance_trace_px;
     const double infini = std::numeric_limits<double>::infinity();
+    std::vector<size_t> gardes;
     size_t ancre = 0;
     double bas = -infini, haut = infini, plus_loin = 0;
-    gardes.push_back(0);
-    const auto ancrer = [&](size_t i) {
-        gardes.push_back(i);
-        ancre = i;
+    gardes.push_back(bandes[0]);
+    const auto ancrer = [&](size_t k) {
+        gardes.push_back(bandes[k]);
+        ancre = k;
         bas = -infini;
         haut = infini;
         plus_loin = 0;
     };
-    // Narrows the sleeve to point i; false when i lies outside it.
-    const auto resserrer = [&](size_t i) {
-        const double dx = static_cast<double>(trajet[i].piste - trajet[ancre].piste) * sx;
-        const double dy = static_cast<double>(trajet[i].tick - trajet[ancre].tick) * sy;
+    // Narrows the sleeve to point k; false when k lies outside it.
+    const auto resserrer = [&](size_t k) {
+        const point_trajet& a = trajet[bandes[ancre]];
+        const point_trajet& p = trajet[bandes[k]];
+        const double dx = static_cast<double>(p.piste - a.piste) * sx;
+        const double dy = static_cast<double>(p.tick - a.tick) * sy;
         const double d = std::hypot(dx, dy);
         if (d <= eps) return d + eps >= plus_loin;
         const double angle = std::atan2(dy, dx), demi = std::asin(eps / d);
@@ -150,12 +180,12 @@ std::vector<size_t> points_gardes(const std::vector<point_trajet>& trajet, doubl
         plus_loin = std::max(plus_loin, d);
         return true;
     };
-    for (size_t i = 1; i < n; ++i) {
-        if (!resserrer(i)) {
-            if (i - 1 != ancre) ancrer(i - 1);
-            resserrer(i);
+    for (size_t k = 1; k < n; ++k) {
+        if (!resserrer(k)) {
+            if (k - 1 != ancre) ancrer(k - 1);
+            resserrer(k);
         }
-        if (force[i]) ancrer(i);
+        if (force[k] && k != ancre) ancrer(k);
     }
     return gardes;
 }
@@ -295,8 +325,10 @@ std::string en_svg(const graphique& g) {
                  "\" r=\"3.5\" fill=\"#ffffff\" stroke=\"" + couleur +
                  "\" stroke-width=\"1.6\"/>\n";
 
-        // The services: one dot a pixel, a label beside it where it overlaps no dot and no
-        // other label. The grid of free room starts a margin left of and above the panel.
+        // The services: a dot each, one in a square of 2 pixels (more cannot be told apart
+        // under a dot), each a zero-length stroke with round caps, in white and then in the
+        // policy's colour; a label beside it where it overlaps no dot and no other label.
+        // The grid of free room starts a margin left of and above the panel.
         constexpr double marge = 8;
         occupation place(w + 2 * marge, h + 2 * marge);
         const auto prendre = [&](double gx0, double gy0, double gx1, double gy1, bool marquer) {
@@ -307,9 +339,10 @@ std::string en_svg(const graphique& g) {
         std::string points, etiquettes;
         for (const service_graphique& sv : p.services) {
             const double x = x_px(x0, sv.piste), y = y_px(sv.tick);
-            if (!pixels.insert(std::llround(y) * 1000000 + std::llround(x)).second) continue;
-            points += "<circle cx=\"" + nombre(x) + "\" cy=\"" + nombre(y) + "\" r=\"" +
-                      nombre(rayon_service_px) + "\"/>";
+            const auto cle = static_cast<int64_t>(std::floor(y / 2)) * 1000000 +
+                             static_cast<int64_t>(std::floor(x / 2));
+            if (!pixels.insert(cle).second) continue;
+            points += "M" + nombre(x) + " " + nombre(y) + "h0";
             prendre(x - rayon_service_px, y - rayon_service_px, x + rayon_service_px,
                     y + rayon_service_px, true);
         }
@@ -337,8 +370,12 @@ std::string en_svg(const graphique& g) {
                           nombre(y + 3.5) + "\"" + (a_droite ? "" : " text-anchor=\"end\"") + ">" +
                           echapper(sv.etiquette) + "</text>";
         }
-        s += "<g class=\"services\" fill=\"" + couleur +
-             "\" stroke=\"#ffffff\" stroke-width=\"0.8\">" + points + "</g>\n";
+        if (!points.empty()) {
+            s += "<g class=\"services\" fill=\"none\" stroke-linecap=\"round\"><path d=\"" +
+                 points + "\" stroke=\"#ffffff\" stroke-width=\"" +
+                 nombre(2 * rayon_service_px + 1.6) + "\"/><path d=\"" + points + "\" stroke=\"" +
+                 couleur + "\" stroke-width=\"" + nombre(2 * rayon_service_px) + "\"/></g>\n";
+        }
         s += "<g class=\"labels\" font-size=\"" + nombre(taille_etiquette_px) +
              "\" fill=\"#202020\">" + etiquettes + "</g>\n";
         s += "</g>\n";

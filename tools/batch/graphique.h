@@ -52,10 +52,12 @@ struct taille_panneau {
 };
 taille_panneau taille_du_panneau(size_t n);
 
-// Keeps, of a path mapped to pixels by (piste, tick) -> (ox + piste * sx, oy + tick * sy),
-// its first and last points, every turn (both ends of the stay on the track where the head
-// changed direction) and whatever else keeps every point within tolerance_trace_px of the
-// line through the kept ones. Returns the indices kept, in order.
+// Keeps, of a path mapped to pixels by (piste, tick) -> (ox + piste * sx, oy + tick * sy):
+// in a band a quarter of a pixel high holding more than four points, its first and last
+// points and those furthest left and right; then the first and last points, every turn
+// (both ends of the stay on the track where the head changed direction) and whatever
+// else keeps every point within tolerance_trace_px of the line through the kept ones.
+// Returns the indices kept, in order.
 std::vector<size_t> points_gardes(const std::vector<point_trajet>& trajet, double sx, double sy);
 
 std::string en_svg(const graphique& g);
