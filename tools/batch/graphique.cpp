@@ -15,7 +15,8 @@ namespace {
 // above them and the track axis's labels below.
 constexpr double marge_gauche_px = 78;
 constexpr double marge_droite_px = 24;
-constexpr double haut_trace_px = 92;
+constexpr double haut_trace_px = 106;
+constexpr double largeur_min_px = 720; // room for the heading lines
 constexpr double bas_page_px = 52;
 constexpr double ecart_px = 30;
 constexpr double largeur_visee_px = 1180;
@@ -194,8 +195,9 @@ std::string en_svg(const graphique& g) {
     const size_t n = g.panneaux.size();
     const taille_panneau taille = taille_du_panneau(n);
     const double w = taille.largeur_px, h = taille.hauteur_px;
-    const double largeur = marge_gauche_px + static_cast<double>(n) * w +
-                           static_cast<double>(n > 0 ? n - 1 : 0) * ecart_px + marge_droite_px;
+    const double largeur = std::max(
+        largeur_min_px, marge_gauche_px + static_cast<double>(n) * w +
+                            static_cast<double>(n > 0 ? n - 1 : 0) * ecart_px + marge_droite_px);
     const double hauteur = haut_trace_px + h + bas_page_px;
 
     int64_t tick_max = 1;
@@ -224,12 +226,15 @@ std::string en_svg(const graphique& g) {
          "\" font-family=\"sans-serif\">\n";
     s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     s += "<text x=\"" + nombre(marge_gauche_px) +
-         "\" y=\"24\" font-size=\"16\" font-weight=\"bold\" fill=\"#202020\">" + echapper(g.titre) +
+         "\" y=\"22\" font-size=\"16\" font-weight=\"bold\" fill=\"#202020\">" + echapper(g.titre) +
          "</text>\n";
-    s += "<text x=\"" + nombre(marge_gauche_px) + "\" y=\"42\" font-size=\"11\" fill=\"#505050\">" +
+    if (!g.details.empty())
+        s += "<text x=\"" + nombre(marge_gauche_px) +
+             "\" y=\"39\" font-size=\"12\" fill=\"#303030\">" + echapper(g.details) + "</text>\n";
+    s += "<text x=\"" + nombre(marge_gauche_px) + "\" y=\"55\" font-size=\"11\" fill=\"#505050\">" +
          echapper(unite_piste) +
          "s across, time downward; dots: requests served (labelled where there is room); "
-         "triangles: arrivals; ring: the head's start</text>\n";
+         "triangles: arrivals; ring: the head's start; pale: moves after the last service</text>\n";
 
     // The time axis: its grid runs through every panel, its labels stand left of the first.
     const double unite = g.ticks_par_unite;
@@ -265,10 +270,10 @@ std::string en_svg(const graphique& g) {
         const std::string couleur = echapper(p.couleur);
         s += "<g class=\"panel\" data-policy=\"" + echapper(p.nom) + "\">\n";
         s += "<text x=\"" + nombre(x0) +
-             "\" y=\"66\" font-size=\"15\" font-weight=\"bold\" fill=\"" + couleur + "\">" +
+             "\" y=\"80\" font-size=\"15\" font-weight=\"bold\" fill=\"" + couleur + "\">" +
              echapper(p.nom) + "</text>\n";
         s += "<text x=\"" + nombre(x0) +
-             "\" y=\"82\" font-size=\"11\" fill=\"#303030\">head "
+             "\" y=\"96\" font-size=\"11\" fill=\"#303030\">head "
              "movement " +
              std::to_string(p.mouvement) + "</text>\n";
 
@@ -312,10 +317,24 @@ std::string en_svg(const graphique& g) {
             const point_trajet& pt = p.trajet[gardes[k]];
             d += (k == 0 ? "M" : " L") + std::to_string(pt.piste) + " " + std::to_string(pt.tick);
         }
+        // After its last service the head may go on moving (SCAN sweeps on while the others
+        // finish): that stretch is drawn pale, by a gradient down the time axis.
+        std::string trait = couleur;
+        if (!p.services.empty() && !p.trajet.empty() &&
+            p.trajet.back().tick > p.services.back().tick) {
+            const std::string id = "apres" + std::to_string(i);
+            const int64_t fin_travail = p.services.back().tick;
+            s += "<defs><linearGradient id=\"" + id +
+                 "\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" x2=\"0\" y1=\"" +
+                 std::to_string(fin_travail) + "\" y2=\"" + std::to_string(fin_travail + 1) +
+                 "\"><stop offset=\"0\" stop-color=\"" + couleur +
+                 "\"/><stop offset=\"1\" stop-color=\"" + couleur +
+                 "\" stop-opacity=\"0.3\"/></linearGradient></defs>\n";
+            trait = "url(#" + id + ")";
+        }
         s += "<path class=\"head-path\" data-policy=\"" + echapper(p.nom) +
              "\" transform=\"translate(" + precis(ox) + "," + precis(haut_trace_px) + ") scale(" +
-             precis(sx) + "," + precis(sy) + ")\" d=\"" + d + "\" fill=\"none\" stroke=\"" +
-             couleur +
+             precis(sx) + "," + precis(sy) + ")\" d=\"" + d + "\" fill=\"none\" stroke=\"" + trait +
              "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" "
              "vector-effect=\"non-scaling-stroke\"/>\n";
 

@@ -39,6 +39,7 @@ struct graphique {
     bool cylindres = false;   // queue mode: "cylinder" on the axes, time in head moves
     int ticks_par_unite = 10; // ticks per unit of the time axis (10 a millisecond)
     std::string titre;        // the chart's heading
+    std::string details;      // a line under it: the disk, the clock
 };
 
 // How finely the path is kept: every point the picture can show apart from the line

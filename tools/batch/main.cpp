@@ -14,6 +14,7 @@
 #include "tools/batch/bilan.h"
 #include "tools/batch/exercice.h"
 #include "tools/batch/reglages.h"
+#include "tools/batch/trajets.h"
 
 namespace {
 
@@ -128,6 +129,12 @@ void declarer_options(CLI::App& app, batch::options_tapees& o) {
     texte("--size", "K", "the exercise's queue length (default 8)");
     drapeau("--answers", "with --exercise: every chosen policy's head movement and order");
     texte("--format", "table|json|csv", "output: table, json or csv (default table)");
+    texte("--trace", "FILE",
+          "also write the heads' paths to this CSV file: policy,tick,track,sector, the start "
+          "then one line per move (cylinders in queue mode)");
+    texte("--chart", "FILE.svg",
+          "also draw the heads' paths in this SVG file: a panel per policy, tracks across, "
+          "time downward, each service marked");
 }
 
 std::vector<requete> arrivees_par_defaut() {
@@ -193,10 +200,11 @@ template <class T> std::vector<const politique_de<T>*> politiques(const batch::r
 }
 
 template <class T>
-batch::bilan courir(const batch::reglages& r, const std::vector<requete_de<T>>& arrivees) {
+batch::bilan courir(const batch::reglages& r, const std::vector<requete_de<T>>& arrivees,
+                    bool chemins = false) {
     std::optional<T> arret;
     if (r.arret_tick) arret = static_cast<T>(*r.arret_tick);
-    batch::bilan b = batch::simuler(parametres<T>(r), arrivees, politiques<T>(r), false, arret);
+    batch::bilan b = batch::simuler(parametres<T>(r), arrivees, politiques<T>(r), chemins, arret);
     return b;
 }
 
@@ -260,13 +268,25 @@ int main(int argc, char** argv) {
 
     batch::reglages r;
     if (const auto e = batch::lire_reglages(tapees, r)) return erreur(*e);
+    batch::fichiers_trajets trajets;
+    if (tapees.count("--trace")) trajets.trace = tapees.at("--trace");
+    if (tapees.count("--chart")) trajets.graphique = tapees.at("--chart");
+    for (const char* option : {"--trace", "--chart"})
+        if (tapees.count(option) && tapees.at(option).empty())
+            return erreur(std::string(option) + ": needs a file name");
+    if (r.depuis == batch::source::exercice && trajets.voulus())
+        return erreur("--trace and --chart show a run; --exercise only poses one (run the "
+                      "--queue command line it prints)");
     if (r.depuis == batch::source::exercice) return exercice(r);
     if (const auto a = batch::avertissement_depart(r))
         std::cerr << "simdisque-batch: " << *a << "\n";
 
     batch::bilan b{};
+    std::vector<int64_t> ticks_arrivees;
     if (r.depuis == batch::source::file_manuel) {
-        b = courir(r, arrivees_file(r));
+        const std::vector<requete_de<int64_t>> arrivees = arrivees_file(r);
+        b = courir(r, arrivees, trajets.voulus());
+        ticks_arrivees = batch::ticks_arrivees(arrivees, b);
     } else if (r.clock == batch::horloge::fidele) {
         std::vector<requete> arrivees;
         if (r.depuis == batch::source::defauts) {
@@ -275,7 +295,8 @@ int main(int argc, char** argv) {
             if (const auto code = lire_fichier(r.fichier, arrivees)) return *code;
             arrivees = ordonner(std::move(arrivees), r.ordre_fichier);
         }
-        b = courir(r, arrivees);
+        b = courir(r, arrivees, trajets.voulus());
+        ticks_arrivees = batch::ticks_arrivees(arrivees, b);
     } else {
         std::vector<requete_de<int64_t>> arrivees;
         if (r.depuis == batch::source::defauts) {
@@ -285,8 +306,10 @@ int main(int argc, char** argv) {
             if (const auto code = lire_fichier(r.fichier, arrivees)) return *code;
             arrivees = ordonner(std::move(arrivees), r.ordre_fichier);
         }
-        b = courir(r, arrivees);
+        b = courir(r, arrivees, trajets.voulus());
+        ticks_arrivees = batch::ticks_arrivees(arrivees, b);
     }
+    if (const auto e = batch::ecrire_trajets(trajets, r, b, ticks_arrivees)) return erreur(*e);
     ecrire(sortie(r, b));
     return 0;
 }

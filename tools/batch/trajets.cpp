@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/politiques.h"
@@ -58,18 +59,23 @@ std::string titre(const reglages& r) {
         std::string file;
         for (const int64_t c : r.file)
             file += (file.empty() ? "" : ",") + std::to_string(c);
-        return "Queue " + file + " on cylinders 0-" + std::to_string(r.cylindres - 1) +
-               ", head at " + std::to_string(r.tete) +
-               (r.direction < 0 ? ", first sweep down" : ", first sweep up");
+        return "Queue " + file;
     }
-    const std::string quoi = r.depuis == source::defauts ? "The nine default requests"
-                             : r.fichier == "-"          ? "Requests from standard input"
-                                                         : "Requests from " + r.fichier;
-    return quoi + ": " + std::to_string(r.maxpiste) + " tracks, " + std::to_string(r.maxsecteur) +
+    if (r.depuis == source::defauts) return "The nine default requests";
+    if (r.fichier == "-") return "Requests from standard input";
+    return "Requests from " + std::filesystem::path(r.fichier).filename().string();
+}
+
+std::string details(const reglages& r) {
+    if (cylindres(r))
+        return "Cylinders 0-" + std::to_string(r.cylindres - 1) + ", head at " +
+               std::to_string(r.tete) + ", first sweep " + (r.direction < 0 ? "down" : "up") +
+               "; every move one tick";
+    return std::to_string(r.maxpiste) + " tracks, " + std::to_string(r.maxsecteur) +
            " sectors, head at " + std::to_string(r.depart_piste) + "," +
            std::to_string(r.depart_secteur) + ", " + ms(r.tempspiste) + " ms a track, " +
-           ms(r.tempssect) + " ms a sector (" + (r.clock == horloge::large ? "wide" : "faithful") +
-           " clock)";
+           ms(r.tempssect) + " ms a sector; " + (r.clock == horloge::large ? "wide" : "faithful") +
+           " clock";
 }
 
 graphique faire_graphique(const reglages& r, const bilan& b, const std::vector<int64_t>& arrivees) {
@@ -79,6 +85,7 @@ graphique faire_graphique(const reglages& r, const bilan& b, const std::vector<i
     g.piste_max = g.cylindres ? r.cylindres - 1 : r.maxpiste;
     g.ticks_par_unite = g.cylindres ? 1 : 10;
     g.titre = titre(r);
+    g.details = details(r);
     g.arrivees = arrivees;
     for (const bilan_strategie& s : b.strategies) {
         panneau p;
