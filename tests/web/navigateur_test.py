@@ -194,28 +194,37 @@ def taper(navigateur, jeton):
 
 def cpu_s(racine):
     """CPU seconds used so far by a process and all its descendants (Chromium's browser,
-    renderer and helper processes under chromedriver)."""
+    renderer and helper processes under chromedriver): all of them, and the renderers (the
+    tab's own processes) alone."""
     enfants = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open("/proc/%s/stat" % pid) as f:
                 champs = f.read().rsplit(")", 1)[1].split()
+            with open("/proc/%s/cmdline" % pid) as f:
+                rendu = "--type=renderer" in f.read().replace("\0", " ").split()
         except OSError:
             continue
-        enfants.setdefault(int(champs[1]), []).append((int(pid), int(champs[11]) + int(champs[12])))
-    total, pile = 0, [racine]
+        enfants.setdefault(int(champs[1]), []).append(
+            (int(pid), int(champs[11]) + int(champs[12]), rendu))
+    total = renderers = 0
+    pile = [racine]
     while pile:
-        for pid, ticks in enfants.get(pile.pop(), []):
+        for pid, ticks, rendu in enfants.get(pile.pop(), []):
             total += ticks
+            renderers += ticks if rendu else 0
             pile.append(pid)
-    return total / os.sysconf("SC_CLK_TCK")
+    hz = os.sysconf("SC_CLK_TCK")
+    return total / hz, renderers / hz
 
 
 def cpu_pour_cent(navigateur, duree_s):
     pid = navigateur.service.process.pid
     a, t = cpu_s(pid), time.monotonic()
     time.sleep(duree_s)
-    return 100.0 * (cpu_s(pid) - a) / (time.monotonic() - t)
+    b, duree = cpu_s(pid), time.monotonic() - t
+    return "the tab's renderer %.1f %% of a core, all of Chromium %.1f %%" % (
+        100.0 * (b[1] - a[1]) / duree, 100.0 * (b[0] - a[0]) / duree)
 
 
 # --- The tests -------------------------------------------------------------------------------
@@ -348,7 +357,7 @@ class Page(unittest.TestCase):
         for i, jeton in enumerate(["x", "2", "2", "2", "<space>"]):
             attendre_touche(self.navigateur, i + 1)
             if i == 0:
-                Page.figures["CPU in the tab, idle on the title"] = "%.1f %% of a core" % \
+                Page.figures["CPU in the tab, idle on the title"] = \
                     cpu_pour_cent(self.navigateur, 5)
             taper(self.navigateur, jeton)
         attendre_touche(self.navigateur, 6)
@@ -360,12 +369,24 @@ class Page(unittest.TestCase):
         b = self.navigateur.execute_script(sondages)
         Page.figures["passes per second, normal speed"] = "%.1f" % (
             (b[0] - a[0]) * 1000.0 / (b[1] - a[1]))
-        Page.figures["CPU in the tab, normal-speed run"] = "%.1f %% of a core" % cpu
+        Page.figures["CPU in the tab, normal-speed run"] = cpu
         self.assertEqual(self.navigateur.execute_script("return window.simdisque.etat"), "occupe")
         self.navigateur.refresh()
         attendre(self.navigateur, "window.simdisque && window.simdisque.attentes === 1 && "
                  "window.simdisque.etat === 'attente'", "the title after the reload")
         self.comparer(dumps_natifs("x")[0], "reload-title")
+
+    def test_the_page_runs_from_a_folder_of_any_static_server(self):
+        # The page's folder as one folder among others of a plain server: everything it asks
+        # for is found beside index.html.
+        serveur = Serveur(os.path.dirname(PAGE))
+        try:
+            self.navigateur.get("about:blank")
+            self.navigateur.get(serveur.adresse + os.path.basename(PAGE) + "/")
+            attendre_touche(self.navigateur, 1)
+            self.comparer(dumps_natifs("x")[0], "folder-title")
+        finally:
+            serveur.arreter()
 
     def test_a_browser_without_webassembly_gets_a_plain_message(self):
         retrait = self.navigateur.execute_cdp_cmd(
