@@ -125,6 +125,24 @@ TEST(fichier, starts_with_the_requests_entered_and_gives_the_batch_runners_resul
     EXPECT_EQ(j["temps"], 32000);
 }
 
+TEST(fichier, with_the_two_other_screens_opened_there_is_no_defaults_notice) {
+    // The file's requests count as entered: the disk form answered 'n' and the fast speed
+    // leave nothing to default, so the start goes straight to the run.
+    const e2e::dossier ici;
+    const fs::path fichier = ici.chemin / "requetes.txt";
+    ecrire(fichier, fichier_requetes);
+    const fs::path script = ici.chemin / "visites.keys";
+    ecrire(script, "x 2 <space> n 2 2 <space> <space> 2 2 2 <space> <wait:1><space>");
+    const e2e::execution e = e2e::lancer(script.string(), ici, {}, {fichier.string()});
+    EXPECT_EQ(e.statut, 3) << "stopped in the FIFO log: " << e.erreurs;
+    for (const auto& dump : e.textes())
+        EXPECT_FALSE(contient(e2e::lire(dump), "On utilisera des valeurs par defaut")) << dump;
+    const std::vector<std::string> log = contenus(e2e::lire(e.textes().back()));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& t) { return contient(t, "traitee a"); }),
+              6);
+}
+
 TEST(fichier, a_file_of_100000_requests_is_listed_in_entry_order) {
     // All at time 0: each entry sorts the list again and reverses the group, so after an
     // even number of entries it reads n, n - 2, ..., 2, then 1, 3, ..., n - 1.
