@@ -1,5 +1,11 @@
 #include "engine/course.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "engine/troncons.h"
+
 template <class T> course_de<T>::course_de(std::span<const politique_de<T>> politiques) {
     entree = O_INIT<T>();
     for (const politique_de<T>& p : politiques)
@@ -41,10 +47,10 @@ template <class T> void arrivees(course_de<T>* c) {
     }
 }
 
-template <class T> void pas(course_de<T>* c, disque_en_course<T>& e) {
+template <class T> void pas(course_de<T>* c, disque_en_course<T>& e, T tick) {
     disque_de<T>* d = e.d;
     const adresse_de<T> avant = d->positiontete;
-    const int16_t r = e.politique->pas(d, c->temps);
+    const int16_t r = e.politique->pas(d, tick);
     const bool piste = d->positiontete.piste != avant.piste;
     const bool secteur = d->positiontete.secteur != avant.secteur;
     e.mouvements_piste += piste;
@@ -54,19 +60,165 @@ template <class T> void pas(course_de<T>* c, disque_en_course<T>& e) {
         e.secteurs_au_dernier = e.mouvements_secteur;
     }
     if (c->chemins && (piste || secteur))
-        e.chemin.push_back({c->temps, d->positiontete.piste, d->positiontete.secteur});
+        e.chemin.push_back({tick, d->positiontete.piste, d->positiontete.secteur});
+}
+
+template <class T> void debuts(course_de<T>* c) {
+    if (!c->chemins) return;
+    for (auto& e : c->disques)
+        if (e.chemin.empty())
+            e.chemin.push_back({c->temps, e.d->positiontete.piste, e.d->positiontete.secteur});
+}
+
+using large = int64_t;
+
+large somme_bornee(large a, large b) {
+    large r = 0;
+    return __builtin_add_overflow(a, b, &r) ? INT64_MAX : r;
+}
+
+large produit_borne(large a, large b) {
+    large r = 0;
+    return __builtin_mul_overflow(a, b, &r) ? INT64_MAX : r;
+}
+
+// Makes at most `budget` steps of a stretch in one go, from tick `tick`, stopping before
+// the step of its last move; returns the steps made (0: the next step is made as a
+// pass). A move is made in the step in which the count reaches the period P, so from a
+// count c the first comes in step max(P - c, 0) + 1 and the others P + 1 steps apart.
+template <class T>
+large parcourir(course_de<T>* c, disque_en_course<T>& e, const troncon& t, large tick,
+                large budget) {
+    if (t.genre == genre_troncon::immobile) return budget;
+    if (t.genre == genre_troncon::aucun || t.mouvements < 1) return 0;
+    disque_de<T>* d = e.d;
+    const bool pistes = t.genre == genre_troncon::pistes;
+    const large periode_ticks = large{pistes ? d->tempspiste : d->tempssect};
+    const large compte = d->compteur;
+    const large premier = compte >= periode_ticks ? 1 : periode_ticks - compte + 1;
+    const large ecart = periode_ticks + 1;
+    const large dernier = somme_bornee(premier, produit_borne(t.mouvements - 1, ecart));
+    const large k = std::min(dernier - 1, budget);
+    if (k <= 0) return 0;
+    const large m = k >= premier ? 1 + (k - premier) / ecart : 0;
+    d->compteur = static_cast<T>(m == 0 ? compte + k : k - (premier + (m - 1) * ecart));
+    const large m_secteurs = d->maxsecteur;
+    auto secteur_apres = [&](large j) {
+        return ((large{d->positiontete.secteur} + j * t.sens) % m_secteurs + m_secteurs) %
+               m_secteurs;
+    };
+    if (c->chemins) {
+        for (large j = 1; j <= m; ++j) {
+            const large quand = tick + premier + (j - 1) * ecart - 1;
+            if (pistes)
+                e.chemin.push_back({static_cast<T>(quand),
+                                    static_cast<T>(d->positiontete.piste + j * t.sens),
+                                    d->positiontete.secteur});
+            else
+                e.chemin.push_back({static_cast<T>(quand), d->positiontete.piste,
+                                    static_cast<T>(secteur_apres(j))});
+        }
+    }
+    if (pistes) {
+        d->positiontete.piste = static_cast<T>(d->positiontete.piste + m * t.sens);
+        e.mouvements_piste += m;
+    } else {
+        d->positiontete.secteur = static_cast<T>(secteur_apres(m));
+        e.mouvements_secteur += m;
+    }
+    if (t.suivre) d->oov = d->positiontete;
+    return k;
+}
+
+// Steps a disk through ticks [h, fin), by stretches where it can.
+template <class T> void avancer(course_de<T>* c, disque_en_course<T>& e, large& h, large fin) {
+    while (h < fin) {
+        const large k = parcourir(c, e, e.politique->troncon(e.d), h, fin - h);
+        if (k > 0) {
+            h += k;
+            continue;
+        }
+        pas(c, e, static_cast<T>(h));
+        ++h;
+    }
+}
+
+// With nothing left to arrive: steps a disk until the first step after which it is
+// finished, and returns that step's tick (a finished disk stays so); fin when it is not
+// finished by then.
+template <class T>
+large avancer_jusqua_fini(course_de<T>* c, disque_en_course<T>& e, large& h, large fin) {
+    while (h < fin) {
+        const troncon t = e.politique->troncon(e.d);
+        if (t.genre == genre_troncon::immobile) return h++;
+        // A stretch never serves, so a disk with requests pending is not finished during
+        // one; SCAN's sweep with nothing pending is, from its first step.
+        if (!L_ESTVIDE(e.d->requetes)) {
+            const large k = parcourir(c, e, t, h, fin - h);
+            if (k > 0) {
+                h += k;
+                continue;
+            }
+        }
+        pas(c, e, static_cast<T>(h));
+        if (e.politique->fini(e.d)) return h++;
+        ++h;
+    }
+    return fin;
+}
+
+template <class T> large limite(const course_de<T>* c) {
+    if constexpr (sizeof(T) == sizeof(int16_t))
+        return passes_max;
+    else
+        return c->arret ? large{*c->arret} : INT64_MAX;
+}
+
+// The run without hooks: the disks share nothing within a pass but its tick, so each
+// goes its own way from one arrival tick to the next, by stretches where it can, and
+// the result is the same, to the tick, as pass after pass.
+template <class T> void courir_par_troncons(course_de<T>* c) {
+    debuts(c);
+    const large fin_max = limite(c);
+    std::vector<large> h(c->disques.size());
+    for (;;) {
+        const large t = c->temps;
+        arrivees(c);
+        if (!O_ESTVIDE(c->entree)) {
+            O_PREMIER(c->entree);
+            const large prochaine = std::min<large>(O_LIRETEMPS(c->entree), fin_max);
+            for (size_t i = 0; i < c->disques.size(); ++i) {
+                h[i] = t;
+                avancer(c, c->disques[i], h[i], prochaine);
+            }
+            c->temps = static_cast<T>(prochaine);
+            if (prochaine == fin_max) {
+                c->fin = fin_course::limite;
+                return;
+            }
+            continue;
+        }
+        large derniere = t;
+        for (size_t i = 0; i < c->disques.size(); ++i) {
+            h[i] = t;
+            derniere = std::max(derniere, avancer_jusqua_fini(c, c->disques[i], h[i], fin_max));
+        }
+        const large passes = derniere < fin_max ? derniere + 1 : fin_max;
+        for (size_t i = 0; i < c->disques.size(); ++i)
+            avancer(c, c->disques[i], h[i], passes);
+        c->temps = static_cast<T>(passes);
+        c->fin = derniere < fin_max ? fin_course::achevee : fin_course::limite;
+        return;
+    }
 }
 
 } // namespace
 
 template <class T> void C_PASSE(course_de<T>* c) {
-    if (c->chemins)
-        for (auto& e : c->disques)
-            if (e.chemin.empty())
-                e.chemin.push_back({c->temps, e.d->positiontete.piste, e.d->positiontete.secteur});
+    debuts(c);
     arrivees(c);
     for (auto& e : c->disques)
-        pas(c, e);
+        pas(c, e, c->temps);
     c->temps = static_cast<T>(int64_t{c->temps} + 1);
 }
 
@@ -89,7 +241,7 @@ template <class T> bool C_TERMINEE(course_de<T>* c) {
     return c->fin == fin_course::limite;
 }
 
-template <class T> T C_COURIR(course_de<T>* c, const crochets_course<T>& crochets) {
+template <class T> T C_COURIRPARPASSES(course_de<T>* c, const crochets_course<T>& crochets) {
     for (;;) {
         const bool derniere = crochets.avant && crochets.avant(c->temps);
         const T tick = c->temps;
@@ -104,6 +256,12 @@ template <class T> T C_COURIR(course_de<T>* c, const crochets_course<T>& crochet
     return c->temps;
 }
 
+template <class T> T C_COURIR(course_de<T>* c, const crochets_course<T>& crochets) {
+    if (crochets.avant || crochets.apres) return C_COURIRPARPASSES(c, crochets);
+    courir_par_troncons(c);
+    return c->temps;
+}
+
 template struct course_de<int16_t>;
 template struct course_de<int64_t>;
 template void C_PASSE<int16_t>(course_de<int16_t>*);
@@ -111,4 +269,6 @@ template void C_PASSE<int64_t>(course_de<int64_t>*);
 template bool C_TERMINEE<int16_t>(course_de<int16_t>*);
 template bool C_TERMINEE<int64_t>(course_de<int64_t>*);
 template int16_t C_COURIR<int16_t>(course_de<int16_t>*, const crochets_course<int16_t>&);
+template int16_t C_COURIRPARPASSES<int16_t>(course_de<int16_t>*, const crochets_course<int16_t>&);
+template int64_t C_COURIRPARPASSES<int64_t>(course_de<int64_t>*, const crochets_course<int64_t>&);
 template int64_t C_COURIR<int64_t>(course_de<int64_t>*, const crochets_course<int64_t>&);

@@ -105,5 +105,11 @@ template <class T> void C_PASSE(course_de<T>* c);
 // limit. Sets c->fin and returns true when the run is over.
 template <class T> bool C_TERMINEE(course_de<T>* c);
 
-// Makes passes until C_TERMINEE or the hook's stop; at least one. Returns temps.
+// Makes passes until C_TERMINEE or the hook's stop; at least one. Returns temps. Without
+// hooks the disks go by stretches of plain mechanics between arrivals, at a cost that
+// grows with the moves, choices and services made rather than with the ticks; the
+// result, paths and move counts included, is the same to the tick as pass by pass.
 template <class T> T C_COURIR(course_de<T>* c, const crochets_course<T>& crochets = {});
+
+// The same, always pass by pass (the reference the stretches are checked against).
+template <class T> T C_COURIRPARPASSES(course_de<T>* c, const crochets_course<T>& crochets = {});

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -15,6 +15,34 @@
 
 #include "engine/disque.h"
 #include "engine/mecanique.h"
+
+// A queue in a vector: most tracks and sectors hold one or two requests at a time, and
+// a vector of them costs one small allocation where a deque costs blocks.
+template <class E> struct file_attente {
+    std::vector<E> v;
+    size_t debut = 0;
+
+    bool empty() const { return debut == v.size(); }
+    const E& front() const { return v[debut]; }
+    void push_back(const E& e) { v.push_back(e); }
+    void pop_front() {
+        if (++debut == v.size()) {
+            v.clear();
+            debut = 0;
+        } else if (debut >= 32 && 2 * debut >= v.size()) {
+            v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(debut));
+            debut = 0;
+        }
+    }
+    // Takes out an entry that is not the first, keeping the others in order.
+    template <class P> void oter_si(P egal) {
+        for (size_t i = debut + 1; i < v.size(); ++i)
+            if (egal(v[i])) {
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
+};
 
 template <class T> struct index_attente {
     struct entree {
@@ -26,8 +54,10 @@ template <class T> struct index_attente {
     // each sector is a queue in arrival order; the track's own queue keeps requests
     // already served until they reach its front.
     struct piste_attente {
-        std::map<T, std::deque<entree>> secteurs;
-        std::deque<entree> arrivees; // its front is always pending
+        std::map<T, file_attente<entree>> secteurs;
+        // Kept only when requests off the disk are indexed too (PCTR, SCAN); its front is
+        // always pending.
+        file_attente<entree> arrivees;
         int64_t nombre = 0;
     };
 
@@ -58,10 +88,12 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
         const adresse_de<T> a = *static_cast<const adresse_de<T>*>(c->val);
         if (x->atteignables_seuls && !sur_le_disque(d, a)) continue;
         const typename index_attente<T>::entree e{c, a, x->rang++};
-        x->servies.push_back(false);
         auto& p = x->pistes[a.piste];
         p.secteurs[a.secteur].push_back(e);
-        p.arrivees.push_back(e);
+        if (!x->atteignables_seuls) {
+            x->servies.push_back(false);
+            p.arrivees.push_back(e);
+        }
         ++p.nombre;
         ++x->nombre;
     }
@@ -77,19 +109,16 @@ template <class T> void retirer(disque_de<T>* d, const typename index_attente<T>
     auto& p = it->second;
     auto s = p.secteurs.find(e.adr.secteur);
     auto& file = s->second;
-    if (file.front().rang == e.rang) {
+    if (file.front().rang == e.rang)
         file.pop_front();
-    } else {
-        for (auto f = file.begin(); f != file.end(); ++f)
-            if (f->rang == e.rang) {
-                file.erase(f);
-                break;
-            }
-    }
+    else
+        file.oter_si([&](const auto& f) { return f.rang == e.rang; });
     if (file.empty()) p.secteurs.erase(s);
-    x->servies[e.rang] = true;
-    while (!p.arrivees.empty() && x->servies[p.arrivees.front().rang])
-        p.arrivees.pop_front();
+    if (!x->atteignables_seuls) {
+        x->servies[e.rang] = true;
+        while (!p.arrivees.empty() && x->servies[p.arrivees.front().rang])
+            p.arrivees.pop_front();
+    }
     if (--p.nombre == 0) x->pistes.erase(it);
     --x->nombre;
     if (x->dernier == e.c) x->dernier = e.c->ante;
@@ -103,7 +132,8 @@ template <class T>
 std::pair<const typename index_attente<T>::entree*, int64_t>
 meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::piste_attente& p) {
     const int64_t m = d->maxsecteur;
-    const auto* premier = &p.arrivees.front();
+    // Only the index of every request has sectors that are never reached.
+    const auto* premier = p.arrivees.empty() ? nullptr : &p.arrivees.front();
     if (m <= 0) return {premier, -1};
     const auto& ps = p.secteurs;
     if (d->dir_sect != 1 && d->dir_sect != -1) {

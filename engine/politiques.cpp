@@ -21,14 +21,16 @@ constexpr couleur_rgb brun{120, 55, 10};     // PCTP
 
 template <class T>
 constexpr std::array<politique_de<T>, 7> table = {{
-    {"FIFO", "First In First Out", orange, &D_FIFO_DE<T>, &D_FINI<T>},
-    {"PCTR", "Plus Court Temps Recherche", vert, &D_PCTR_DE<T>, &D_FINI<T>},
-    {"SCAN", "Algorithme de balayage", bleu, &D_SCAN_DE<T>, &D_FINI<T>},
-    {"LOOK", "Balayage avec demi-tour anticipe", marine, &D_LOOK_DE<T>, &D_FINIATTEIGNABLES<T>},
-    {"C-SCAN", "Balayage circulaire", pourpre, &D_CSCAN_DE<T>, &D_FINIATTEIGNABLES<T>},
+    {"FIFO", "First In First Out", orange, &D_FIFO_DE<T>, &D_FINI<T>, &T_FIFO<T>},
+    {"PCTR", "Plus Court Temps Recherche", vert, &D_PCTR_DE<T>, &D_FINI<T>, &T_PCTR<T>},
+    {"SCAN", "Algorithme de balayage", bleu, &D_SCAN_DE<T>, &D_FINI<T>, &T_SCAN<T>},
+    {"LOOK", "Balayage avec demi-tour anticipe", marine, &D_LOOK_DE<T>, &D_FINIATTEIGNABLES<T>,
+     &T_LOOK<T>},
+    {"C-SCAN", "Balayage circulaire", pourpre, &D_CSCAN_DE<T>, &D_FINIATTEIGNABLES<T>, &T_CSCAN<T>},
     {"C-LOOK", "Balayage circulaire avec retour anticipe", sarcelle, &D_CLOOK_DE<T>,
-     &D_FINIATTEIGNABLES<T>},
-    {"PCTP", "Plus Court Temps de Positionnement", brun, &D_PCTP_DE<T>, &D_FINIATTEIGNABLES<T>},
+     &D_FINIATTEIGNABLES<T>, &T_CLOOK<T>},
+    {"PCTP", "Plus Court Temps de Positionnement", brun, &D_PCTP_DE<T>, &D_FINIATTEIGNABLES<T>,
+     &T_PCTP<T>},
 }};
 
 struct alias {

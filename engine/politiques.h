@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/disque.h"
+#include "engine/troncons.h"
 
 // A colour at 8 bits a channel, as a chart or a web page writes it.
 struct couleur_rgb {
@@ -18,11 +19,12 @@ template <class T> using pas_de = int16_t (*)(disque_de<T>*, meme_t<T>);
 template <class T> using fini_de = int16_t (*)(disque_de<T>*);
 
 template <class T> struct politique_de {
-    const char* nom;      // the name in every output: "FIFO", "C-SCAN"
-    const char* nom_long; // the French long name, plain ASCII as the graphic screens write
-    couleur_rgb couleur;  // fixed per policy; FIFO, PCTR and SCAN as the title picture
-    pas_de<T> pas;        // one step of a disk for one tick
-    fini_de<T> fini;      // the disk has nothing left to do (the run's end test)
+    const char* nom;       // the name in every output: "FIFO", "C-SCAN"
+    const char* nom_long;  // the French long name, plain ASCII as the graphic screens write
+    couleur_rgb couleur;   // fixed per policy; FIFO, PCTR and SCAN as the title picture
+    pas_de<T> pas;         // one step of a disk for one tick
+    fini_de<T> fini;       // the disk has nothing left to do (the run's end test)
+    troncon_de<T> troncon; // how far its plain mechanics go (a run without hooks)
 };
 
 using politique = politique_de<int16_t>;

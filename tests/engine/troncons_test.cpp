@@ -1,0 +1,117 @@
+// A run without hooks goes by stretches of plain mechanics; it must leave everything as
+// the same run made pass by pass does, to the tick.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/course.h"
+#include "tests/engine/outils.h"
+
+namespace {
+
+template <class T> struct tirage {
+    int64_t maxpiste, maxsecteur, tempspiste, tempssect, dir_sect, direction;
+    adresse_de<T> depart;
+    std::vector<std::pair<T, adresse_de<T>>> requetes; // in arrival-list order
+    bool chemins;
+};
+
+template <class T> tirage<T> tirer(std::mt19937& alea) {
+    auto entre = [&](int64_t a, int64_t b) {
+        return a + static_cast<int64_t>(alea() % static_cast<uint32_t>(b - a + 1));
+    };
+    tirage<T> t;
+    t.maxpiste = entre(1, 40);
+    t.maxsecteur = entre(1, 9);
+    // Mostly short periods, sometimes the odd ones the disk form lets through.
+    t.tempspiste = entre(0, 9) == 0 ? entre(-3, 60) : entre(0, 4);
+    t.tempssect = entre(0, 9) == 0 ? entre(-3, 30) : entre(0, 3);
+    t.dir_sect = entre(0, 19) == 0 ? 2 : (entre(0, 1) ? 1 : -1);
+    t.direction = entre(0, 1) ? 1 : -1;
+    auto piste = [&] {
+        return entre(0, 14) == 0 ? entre(-2, t.maxpiste + 3) : entre(1, t.maxpiste);
+    };
+    auto secteur = [&] {
+        return entre(0, 14) == 0 ? entre(-1, t.maxsecteur + 1) : entre(0, t.maxsecteur - 1);
+    };
+    t.depart = {static_cast<T>(piste()), static_cast<T>(secteur())};
+    const int n = static_cast<int>(entre(0, 12));
+    int64_t temps = 0;
+    for (int i = 0; i < n; ++i) {
+        temps += entre(0, 3) == 0 ? 0 : entre(0, 400);
+        t.requetes.push_back(
+            {static_cast<T>(temps), {static_cast<T>(piste()), static_cast<T>(secteur())}});
+    }
+    t.chemins = entre(0, 1);
+    return t;
+}
+
+template <class T> void preparer(course_de<T>& c, const tirage<T>& t) {
+    for (auto& e : c.disques) {
+        disque_de<T>* d = e.d;
+        d->maxpiste = static_cast<T>(t.maxpiste);
+        d->maxsecteur = static_cast<T>(t.maxsecteur);
+        d->tempspiste = static_cast<T>(t.tempspiste);
+        d->tempssect = static_cast<T>(t.tempssect);
+        d->dir_sect = static_cast<T>(t.dir_sect);
+        d->direction = static_cast<T>(t.direction);
+        d->positiontete = d->oov = t.depart;
+    }
+    for (const auto& [temps, adr] : t.requetes)
+        O_AJOUTER(c.entree, temps, adr);
+    c.chemins = t.chemins;
+    if constexpr (sizeof(T) > sizeof(int16_t)) c.arret = 8000;
+}
+
+// Everything a run leaves that anyone reads, as text.
+template <class T> std::string etat(const course_de<T>& c) {
+    std::ostringstream o;
+    o << "passes " << c.temps << " fin " << static_cast<int>(c.fin) << "\n";
+    for (const auto& e : c.disques) {
+        const disque_de<T>* d = e.d;
+        o << e.politique->nom << " tete " << d->positiontete.piste << "," << d->positiontete.secteur
+          << " oov " << d->oov.piste << "," << d->oov.secteur << " dir " << d->direction
+          << " compteur " << d->compteur << " retour " << d->retour << " dernier "
+          << d->tempsdernier << " mouvements " << e.mouvements_piste << "/" << e.mouvements_secteur
+          << " au dernier " << e.pistes_au_dernier << "/" << e.secteurs_au_dernier << "\n log";
+        for (const auto& [tick, p, s] : lire_log(d->ordre))
+            o << " " << tick << ":" << p << "," << s;
+        o << "\n attente";
+        for (cellule* k = d->requetes->debut; k; k = k->suiv) {
+            const auto* a = static_cast<const adresse_de<T>*>(k->val);
+            o << " " << a->piste << "," << a->secteur;
+        }
+        o << "\n chemin";
+        for (const auto& p : e.chemin)
+            o << " " << p.tick << ":" << p.piste << "," << p.secteur;
+        o << "\n";
+    }
+    return o.str();
+}
+
+template <class T> void comparer(uint32_t graine, int essais) {
+    std::mt19937 alea(graine);
+    for (int i = 0; i < essais; ++i) {
+        const tirage<T> t = tirer<T>(alea);
+        course_de<T> vite(D_POLITIQUES<T>());
+        course_de<T> pas_a_pas(D_POLITIQUES<T>());
+        preparer(vite, t);
+        preparer(pas_a_pas, t);
+        C_COURIR(&vite);
+        C_COURIRPARPASSES(&pas_a_pas);
+        ASSERT_EQ(etat(vite), etat(pas_a_pas)) << "run " << i;
+    }
+}
+
+TEST(troncons, the_wide_clock_by_stretches_equals_pass_by_pass_on_random_runs) {
+    comparer<int64_t>(2024, 600);
+}
+
+TEST(troncons, the_faithful_clock_by_stretches_equals_pass_by_pass_on_random_runs) {
+    comparer<int16_t>(1789, 200);
+}
+
+} // namespace
