@@ -114,4 +114,32 @@ TEST(troncons, the_faithful_clock_by_stretches_equals_pass_by_pass_on_random_run
     comparer<int16_t>(1789, 200);
 }
 
+// On runs whose every value fits 16 bits, the wide clock stopped at 32000 passes gives
+// what the faithful clock gives.
+TEST(troncons, the_wide_clock_equals_the_faithful_one_on_runs_that_fit_16_bits) {
+    std::mt19937 alea(1968);
+    for (int i = 0; i < 200; ++i) {
+        const tirage<int16_t> f = tirer<int16_t>(alea);
+        tirage<int64_t> l{f.maxpiste,
+                          f.maxsecteur,
+                          f.tempspiste,
+                          f.tempssect,
+                          f.dir_sect,
+                          f.direction,
+                          {f.depart.piste, f.depart.secteur},
+                          {},
+                          f.chemins};
+        for (const auto& [temps, adr] : f.requetes)
+            l.requetes.push_back({temps, {adr.piste, adr.secteur}});
+        course_de<int16_t> fidele(D_POLITIQUES<int16_t>());
+        course_de<int64_t> large(D_POLITIQUES<int64_t>());
+        preparer(fidele, f);
+        preparer(large, l);
+        large.arret = passes_max;
+        C_COURIR(&fidele);
+        C_COURIR(&large);
+        ASSERT_EQ(etat(large), etat(fidele)) << "run " << i;
+    }
+}
+
 } // namespace
