@@ -589,6 +589,32 @@ TEST(batch, the_table_says_why_requests_went_unserved) {
     EXPECT_EQ(complet.sortie.find("stopped"), std::string::npos);
 }
 
+TEST(batch, which_policies_stay_on_a_request_off_the_disk) {
+    // The off-disk request comes first; (140, 2) arrives 1 ms later. Served counts, in the
+    // order of --policies all: FIFO, PCTR, SCAN, LOOK, C-SCAN, C-LOOK, PCTP.
+    struct cas {
+        const char* requetes;
+        std::vector<int> servies;
+    };
+    const cas table[] = {
+        // 275 tracks from the head, more than the disk's 200: PCTR never chooses it.
+        {"0 400 2\n1 140 2\n", {0, 1, 1, 1, 1, 1, 1}},
+        // 125 tracks away: PCTR takes it and waits on track 200 for good.
+        {"0 250 2\n1 140 2\n", {0, 0, 1, 1, 1, 1, 1}},
+        // A sector the disk does not have, on one of its tracks: SCAN stays on that track.
+        {"0 130 20\n1 140 2\n", {0, 0, 0, 1, 1, 1, 1}},
+        // Track 0: FIFO's head goes there and serves it, as in the program.
+        {"0 0 2\n1 140 2\n", {2, 0, 1, 1, 1, 1, 1}},
+    };
+    for (const auto& c : table) {
+        const nlohmann::json j = json_de("--policies all", c.requetes);
+        std::vector<int> servies;
+        for (const auto& s : j["strategies"])
+            servies.push_back(s["served"]);
+        EXPECT_EQ(servies, c.servies) << c.requetes;
+    }
+}
+
 TEST(batch, equal_times_keep_the_file_order_or_the_entry_screen_order) {
     const std::string fichier = "0 130 2\n1 125 6\n1 125 8\n1 125 10\n";
     // The entry screen lists A, B, C typed at one time as C, A, B.
