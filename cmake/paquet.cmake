@@ -16,7 +16,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "simdisque-batch runs the same engine on a request file without the\n"
     "screens, with further policies (LOOK, C-SCAN, C-LOOK, shortest\n"
     "positioning time), textbook queues and an exercise generator, and prints\n"
-    "a table, JSON or CSV.")
+    "a table, JSON or CSV, with the heads' paths as CSV or as an SVG chart.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
