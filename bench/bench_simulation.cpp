@@ -47,12 +47,30 @@ void BM_course_par_defaut(benchmark::State& state) {
 }
 BENCHMARK(BM_course_par_defaut)->Unit(benchmark::kMillisecond);
 
+// The run alone is timed (manual time); filling the arrival list and releasing the run
+// are reported beside it.
 void BM_course_lourde(benchmark::State& state) {
+    using horloge = std::chrono::steady_clock;
     const auto arrivees = requetes_lourdes(static_cast<int>(state.range(0)));
     int16_t temps = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(temps = une_course(arrivees));
+    double preparation_s = 0, liberation_s = 0;
+    for (auto _ : state) {
+        const auto t0 = horloge::now();
+        auto c = std::make_unique<course>();
+        for (const requete& r : arrivees)
+            O_AJOUTER(c->entree, r.temps, r.adr);
+        const auto t1 = horloge::now();
+        benchmark::DoNotOptimize(temps = C_COURIR(c.get()));
+        const auto t2 = horloge::now();
+        c.reset();
+        const auto t3 = horloge::now();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        preparation_s = std::chrono::duration<double>(t1 - t0).count();
+        liberation_s = std::chrono::duration<double>(t3 - t2).count();
+    }
     state.counters["passes"] = temps;
+    state.counters["preparation_s"] = preparation_s;
+    state.counters["liberation_s"] = liberation_s;
     state.SetItemsProcessed(state.iterations() * temps);
 }
 BENCHMARK(BM_course_lourde)
@@ -60,6 +78,7 @@ BENCHMARK(BM_course_lourde)
     ->Arg(600)
     ->Arg(10000)
     ->Arg(1000000)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 std::vector<requete> saisies(int n) {
