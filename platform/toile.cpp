@@ -19,7 +19,7 @@ extern "C" {
 void simdisque_page_dormir(int ms);
 void simdisque_page_ceder();
 void simdisque_page_attendre_touche(int ms); // until a key comes, or ms (negative: no limit)
-void simdisque_page_presenter(const void* rgba);
+void simdisque_page_presenter(const void* rgba, int premiere_ligne, int lignes);
 void simdisque_page_etat(int etat);
 void simdisque_page_erreur(const char* message);
 }
@@ -124,11 +124,29 @@ class Toile final : public Sortie {
         simdisque_page_etat(static_cast<int>(Etat::Termine));
     }
 
+    // Only the rows that changed since the last picture go to the canvas: a run's pass
+    // changes a few lines of text, and copying the whole picture 70 times a second is most
+    // of what the page costs.
     void presenter() override {
         curseur_montre_ = curseur_attendu() && (maintenant() / demi_periode_curseur) % 2 == 0;
-        dessiner_image(image_, format_rgba, curseur_montre_);
-        simdisque_page_presenter(image_stockage_.data());
+        dessiner_image(nouvelle_, format_rgba, curseur_montre_);
         prochaine_presentation_ = maintenant() + periode_presentation;
+        int premiere = -1, derniere = -1;
+        for (int y = 0; y < image_hauteur; ++y) {
+            const auto debut = static_cast<std::ptrdiff_t>(y) * image_largeur;
+            if (!std::equal(nouvelle_.begin() + debut, nouvelle_.begin() + debut + image_largeur,
+                            montree_.begin() + debut)) {
+                if (premiere < 0) premiere = y;
+                derniere = y;
+            }
+        }
+        if (premiere < 0 && deja_montree_) return;
+        if (premiere < 0) premiere = 0, derniere = image_hauteur - 1;
+        const auto debut = static_cast<std::ptrdiff_t>(premiere) * image_largeur;
+        const auto fin = static_cast<std::ptrdiff_t>(derniere + 1) * image_largeur;
+        std::copy(nouvelle_.begin() + debut, nouvelle_.begin() + fin, montree_.begin() + debut);
+        simdisque_page_presenter(montree_stockage_.data(), premiere, derniere - premiere + 1);
+        deja_montree_ = true;
     }
 
     // A key pressed in the page, by its KeyboardEvent.key; false when it is none of the
@@ -168,8 +186,12 @@ class Toile final : public Sortie {
     bool curseur_montre_ = false;
     std::deque<ToucheScript> script_;
     Anneau clavier_;
-    std::vector<uint32_t> image_stockage_ = std::vector<uint32_t>(pixels_image);
-    std::span<uint32_t, pixels_image> image_{image_stockage_.data(), pixels_image};
+    // The picture being drawn, and the one the canvas shows.
+    std::vector<uint32_t> nouvelle_stockage_ = std::vector<uint32_t>(pixels_image);
+    std::span<uint32_t, pixels_image> nouvelle_{nouvelle_stockage_.data(), pixels_image};
+    std::vector<uint32_t> montree_stockage_ = std::vector<uint32_t>(pixels_image);
+    std::span<uint32_t, pixels_image> montree_{montree_stockage_.data(), pixels_image};
+    bool deja_montree_ = false;
 };
 
 // Where the page writes a key's KeyboardEvent.key before it calls simdisque_touche.

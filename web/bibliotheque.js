@@ -18,8 +18,8 @@ mergeInto(LibraryManager.library, {
       Module.simdisquePage.attendreTouche(reveil, ms);
     });
   },
-  simdisque_page_presenter: function (rgba) {
-    Module.simdisquePage.presenter(HEAPU8, rgba);
+  simdisque_page_presenter: function (rgba, premiereLigne, lignes) {
+    Module.simdisquePage.presenter(HEAPU8, rgba, premiereLigne, lignes);
   },
   simdisque_page_etat: function (etat) {
     Module.simdisquePage.etat(etat);

@@ -124,9 +124,12 @@
     },
     simdisquePage: {
       script: function () { return script; },
-      presenter: function (tas, adresse) {
-        image.data.set(tas.subarray(adresse, adresse + largeur * hauteur * 4));
-        contexte.putImageData(image, 0, 0);
+      // Rows premiereLigne to premiereLigne + lignes - 1 of the 640x480 RGBA picture at
+      // adresse changed; the others are as the canvas already shows them.
+      presenter: function (tas, adresse, premiereLigne, lignes) {
+        var debut = premiereLigne * largeur * 4, fin = debut + lignes * largeur * 4;
+        image.data.set(tas.subarray(adresse + debut, adresse + fin), debut);
+        contexte.putImageData(image, 0, 0, 0, premiereLigne, largeur, lignes);
       },
       ceder: function (r) {
         apresTour = r;
