@@ -86,6 +86,10 @@ struct svg {
         std::string politique, transform, d;
     };
     std::vector<chemin> chemins;
+    struct cadre {
+        double x, y, largeur, hauteur;
+    };
+    std::vector<cadre> cadres; // each panel's plot, in the panels' order
     std::vector<std::string> textes;
     std::string texte_en_cours;
     int profondeur_texte = 0;
@@ -108,6 +112,9 @@ void XMLCALL debut(void* donnees, const XML_Char* nom, const XML_Char** attribut
     }
     if (n == "path" && a["class"] == "head-path")
         s.chemins.push_back({a["data-policy"], a["transform"], a["d"]});
+    if (n == "rect" && a["class"] == "plot")
+        s.cadres.push_back(
+            {std::stod(a["x"]), std::stod(a["y"]), std::stod(a["width"]), std::stod(a["height"])});
     if (n == "text") {
         ++s.profondeur_texte;
         s.texte_en_cours.clear();
@@ -238,6 +245,17 @@ void verifier(const mode& m, bool tous_les_tournants = true) {
                                    << ") is not a point of the trace, in order";
             indices.push_back(k++);
         }
+        // Every kept point inside its own panel, whatever the head did.
+        ASSERT_EQ(s.cadres.size(), s.chemins.size()) << quoi;
+        const svg::cadre& cadre = s.cadres[i];
+        for (const auto& [piste, tick] : gardes) {
+            const double x = ox + static_cast<double>(piste) * sx;
+            const double y = oy + static_cast<double>(tick) * sy;
+            EXPECT_TRUE(x >= cadre.x - 0.01 && x <= cadre.x + cadre.largeur + 0.01 &&
+                        y >= cadre.y - 0.01 && y <= cadre.y + cadre.hauteur + 0.01)
+                << quoi << ": (" << piste << ", " << tick << ") drawn at (" << x << ", " << y
+                << "), outside its panel";
+        }
         EXPECT_EQ(indices.front(), 0u) << quoi;
         EXPECT_EQ(indices.back(), p.size() - 1) << quoi;
         // Every point of the trace within a pixel of the line drawn (of the segment kept
@@ -287,6 +305,8 @@ TEST(trajets, trace_and_chart_agree_with_the_run_in_every_mode_and_clock) {
     const mode modes[] = {
         {"defauts", "--defaults", 125, 4},
         {"fichier", "'" + fichier + "' --tracks 200 --rotation -1", 125, 4},
+        // The head starts beyond the last track, and FIFO waits for good on a request there.
+        {"hors_disque", "'" + fichier + "' --tracks 100", 125, 4},
         {"large", "'" + fichier + "' --clock wide --policies all --track-time 0.5", 125, 4},
         {"file", std::string(queue) + " --policies all", 53, 0},
         {"file_descendante", std::string(queue) + " --direction down --policies all", 53, 0},
@@ -334,6 +354,18 @@ TEST(trajets, a_long_runs_chart_stays_small_and_close_to_every_move) {
     const std::string chart = lire(dans_dossier("longue.svg"));
     EXPECT_GT(trace.size(), 20 * chart.size()) << "the trace has every move";
     EXPECT_LT(chart.size(), 200000u);
+}
+
+TEST(trajets, a_file_name_that_is_not_text_still_makes_a_well_formed_chart) {
+    // The name is in the chart's heading: a control character and a byte that is not UTF-8.
+    const std::string fichier = ecrire("bizarre\x01\xff<&>.txt", "0 10 0\n");
+    const std::string fichier_svg = dans_dossier("bizarre.svg");
+    const resultat r = lancer("'" + fichier + "' --chart '" + fichier_svg + "'");
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const svg s = lire_svg(lire(fichier_svg));
+    EXPECT_TRUE(s.bien_forme) << s.erreur;
+    EXPECT_TRUE(contient(s.textes, "Requests from bizarre?"
+                                   "?<&>.txt"));
 }
 
 TEST(trajets, a_file_that_cannot_be_written_stops_the_runner_before_any_output) {

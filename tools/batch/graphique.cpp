@@ -25,9 +25,34 @@ constexpr double rayon_service_px = 3;
 constexpr double taille_etiquette_px = 10;
 constexpr double chasse_etiquette_px = 6.2; // the sans-serif face's mean advance at 10 px
 
+// The length of the well-formed UTF-8 sequence at s[i], or 0.
+size_t sequence_utf8(const std::string& s, size_t i) {
+    const auto octet = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = octet(i);
+    const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((octet(i + k) >> 6) != 2) return 0;
+    return n;
+}
+
+// Text as XML character data: the five special characters escaped, and what XML cannot
+// hold (control characters, bytes that are not UTF-8, as a file name may have) as '?'.
 std::string echapper(const std::string& s) {
     std::string r;
-    for (const char c : s) {
+    for (size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        const size_t n = sequence_utf8(s, i);
+        if (n == 0 || (n == 1 && static_cast<unsigned char>(c) < 0x20 && c != '\t')) {
+            r += '?';
+            ++i;
+            continue;
+        }
+        if (n > 1) {
+            r.append(s, i, n);
+            i += n;
+            continue;
+        }
         switch (c) {
         case '&':
             r += "&amp;";
@@ -44,6 +69,7 @@ std::string echapper(const std::string& s) {
         default:
             r += c;
         }
+        ++i;
     }
     return r;
 }
@@ -208,8 +234,15 @@ std::string en_svg(const graphique& g) {
     }
     for (const int64_t a : g.arrivees)
         tick_max = std::max(tick_max, a);
-    const int64_t piste_min = g.piste_min;
-    const int64_t piste_max = std::max(g.piste_max, g.piste_min + 1);
+    // The track axis: the disk's, widened to any track a head stood on off it (a start
+    // beyond the last track, FIFO's wrap to track 0).
+    int64_t piste_min = g.piste_min, piste_max = g.piste_max;
+    for (const panneau& p : g.panneaux)
+        for (const point_trajet& pt : p.trajet) {
+            piste_min = std::min(piste_min, pt.piste);
+            piste_max = std::max(piste_max, pt.piste);
+        }
+    piste_max = std::max(piste_max, piste_min + 1);
     const double sx = w / static_cast<double>(piste_max - piste_min);
     const double sy = h / static_cast<double>(tick_max);
     const auto x_px = [&](double x0, int64_t piste) {
@@ -283,8 +316,9 @@ std::string en_svg(const graphique& g) {
         s += "<path d=\"" + verticales + "\" stroke=\"#e2e2e2\" fill=\"none\"/>\n";
         s += "<path transform=\"translate(" + nombre(x0) + ",0)\" d=\"" + grille +
              "\" stroke=\"#e2e2e2\" fill=\"none\"/>\n";
-        s += "<rect x=\"" + nombre(x0) + "\" y=\"" + nombre(haut_trace_px) + "\" width=\"" +
-             nombre(w) + "\" height=\"" + nombre(h) + "\" fill=\"none\" stroke=\"#8a8a8a\"/>\n";
+        s += "<rect class=\"plot\" x=\"" + nombre(x0) + "\" y=\"" + nombre(haut_trace_px) +
+             "\" width=\"" + nombre(w) + "\" height=\"" + nombre(h) +
+             "\" fill=\"none\" stroke=\"#8a8a8a\"/>\n";
         s += "<g font-size=\"11\" fill=\"#404040\" text-anchor=\"middle\">";
         for (const int64_t v : graduations)
             s += "<text x=\"" + nombre(x_px(x0, v)) + "\" y=\"" + nombre(haut_trace_px + h + 15) +
