@@ -43,7 +43,7 @@ struct TexteNote {
     std::string texte;
 };
 
-// One backend: the headless one (virtual clock, key script) or the SDL window.
+// One backend: the headless one (virtual clock, key script), the SDL window or the page.
 class Sortie {
   public:
     virtual ~Sortie() = default;
@@ -64,7 +64,9 @@ class Sortie {
 };
 
 std::unique_ptr<Sortie> creer_sortie_sans_fenetre();
-std::unique_ptr<Sortie> creer_sortie_fenetre(const Config& config); // null without SDL
+// The backend a person sees: the SDL window on the desktop, the page's canvas in the web
+// build; null in a desktop build without SDL.
+std::unique_ptr<Sortie> creer_sortie_fenetre(const Config& config);
 
 struct Machine {
     // The frame buffer lives here for the life of the process; reset clears it in place.

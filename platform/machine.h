@@ -12,6 +12,7 @@
 
 namespace plat {
 
+// Window is the backend a person sees: the SDL window, or in the web build the page's canvas.
 enum class Backend { Headless, Window };
 
 struct Config {

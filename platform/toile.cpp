@@ -32,7 +32,7 @@ constexpr Micro periode_presentation = un_million / images_par_seconde;
 constexpr Micro demi_periode_curseur = 266'667; // the PC's cursor blinks at 1.9 Hz
 
 // A browser timer longer than 2^31 - 1 ms fires at once: a longer sleep (a script key due in
-// years) is taken in turns of a day, each waking only to sleep again.
+// weeks) is taken in turns of a day, each waking only to sleep again.
 constexpr Micro sommeil_max = Micro{86'400} * un_million;
 
 int en_ms(Micro duree) {
