@@ -381,6 +381,21 @@ TEST(batch, the_200_cylinder_textbook_queue_in_both_directions) {
               std::string::npos);
 }
 
+TEST(batch, the_5000_cylinder_exercise_gives_the_published_answers) {
+    // The head serves 2150, the previous request was at 1805: it is moving up. The
+    // textbook's answers: FCFS 13011, SSTF 7586, SCAN 7492, LOOK 7424, C-SCAN 9917 (the
+    // return trip counted), C-LOOK 9137.
+    const nlohmann::json j =
+        json_de("--queue 2069,1212,2296,2800,544,1618,356,1523,4965,3681 --head 2150 "
+                "--previous 1805 --cylinders 5000 --policies fcfs,sstf,scan,look,cscan,clook");
+    std::vector<int> mouvements;
+    for (const auto& s : j["strategies"])
+        mouvements.push_back(s["head_movement"]);
+    EXPECT_EQ(mouvements, (std::vector<int>{13011, 7586, 7492, 7424, 9917, 9137}));
+    EXPECT_EQ(j["strategies"][4]["order"],
+              (std::vector<int>{2296, 2800, 3681, 4965, 356, 544, 1212, 1523, 1618, 2069}));
+}
+
 TEST(batch, the_previous_request_sets_the_direction_as_the_direction_option_does) {
     const auto scan = [](const std::string& options) {
         return json_de(file_200 + " --policies scan " + options)["strategies"][0]["head_movement"];
