@@ -107,7 +107,9 @@ large parcourir(course_de<T>* c, disque_en_course<T>& e, const troncon& t, large
         return ((large{d->positiontete.secteur} + j * t.sens) % m_secteurs + m_secteurs) %
                m_secteurs;
     };
-    if (c->chemins) {
+    // On a one-sector track a sector move leaves the head where it was: no move is seen.
+    const bool vus = pistes || m_secteurs > 1;
+    if (c->chemins && vus) {
         for (large j = 1; j <= m; ++j) {
             const large quand = tick + premier + (j - 1) * ecart - 1;
             if (pistes)
@@ -124,7 +126,7 @@ large parcourir(course_de<T>* c, disque_en_course<T>& e, const troncon& t, large
         e.mouvements_piste += m;
     } else {
         d->positiontete.secteur = static_cast<T>(secteur_apres(m));
-        e.mouvements_secteur += m;
+        if (vus) e.mouvements_secteur += m;
     }
     if (t.suivre) d->oov = d->positiontete;
     return k;
@@ -150,7 +152,12 @@ template <class T>
 large avancer_jusqua_fini(course_de<T>* c, disque_en_course<T>& e, large& h, large fin) {
     while (h < fin) {
         const troncon t = e.politique->troncon(e.d);
-        if (t.genre == genre_troncon::immobile) return h++;
+        if (t.genre == genre_troncon::immobile) {
+            // Idle, or PCTR waiting for good on requests out of its reach.
+            if (e.politique->fini(e.d)) return h++;
+            h = fin;
+            return fin;
+        }
         // A stretch never serves, so a disk with requests pending is not finished during
         // one; SCAN's sweep with nothing pending is, from its first step.
         if (!L_ESTVIDE(e.d->requetes)) {

@@ -17,12 +17,14 @@ template <class T> bool piste_sur_disque(const disque_de<T>* d, large p) {
 }
 
 // Moves along the rotation from the head's sector to sector s, when the simple modular
-// rule holds: a rotation step of +1 or -1 and both sectors on the disk.
+// rule holds: a rotation step of +1 or -1 and the head's sector on the disk. A sector off
+// the disk never comes: the disk turns for good, until an arrival changes things.
 template <class T> troncon vers_secteur(const disque_de<T>* d, large s, bool suivre) {
     const large m = d->maxsecteur;
     const large h = d->positiontete.secteur;
     if (d->tempssect < 0 || (d->dir_sect != 1 && d->dir_sect != -1) || m < 1) return {};
-    if (h < 0 || h > m - 1 || s < 0 || s > m - 1 || s == h) return {};
+    if (h < 0 || h > m - 1 || s == h) return {};
+    if (s < 0 || s > m - 1) return {genre_troncon::secteurs, d->dir_sect, INT64_MAX, suivre};
     const large n = d->dir_sect == 1 ? ((s - h) % m + m) % m : ((h - s) % m + m) % m;
     return {genre_troncon::secteurs, d->dir_sect, n, suivre};
 }
@@ -77,8 +79,17 @@ template <class T> troncon T_FIFO(disque_de<T>* d) {
 }
 
 template <class T> troncon T_PCTR(disque_de<T>* d) {
-    if (A_COMPARE(d->oov, d->positiontete))
-        return L_ESTVIDE(d->requetes) ? troncon{genre_troncon::immobile} : troncon{};
+    if (A_COMPARE(d->oov, d->positiontete)) {
+        if (L_ESTVIDE(d->requetes)) return {genre_troncon::immobile};
+        // Only requests more than maxpiste tracks away: PCTR waits, changing nothing.
+        index_attente<T>* x = indexer(d, false);
+        const large tete = d->positiontete.piste;
+        auto haut = x->pistes.lower_bound(static_cast<T>(tete));
+        const bool loin_haut = haut == x->pistes.end() || large{haut->first} - tete > d->maxpiste;
+        const bool loin_bas =
+            haut == x->pistes.begin() || tete - std::prev(haut)->first > d->maxpiste;
+        return loin_haut && loin_bas ? troncon{genre_troncon::immobile} : troncon{};
+    }
     return vers_cible(d, 1);
 }
 
