@@ -6,6 +6,8 @@
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <utility>
 
 namespace batch {
 
@@ -98,9 +100,14 @@ bilan simuler(const parametres_de<T>& p, const std::vector<requete_de<T>>& arriv
             s.reponse_moyenne = static_cast<double>(somme) / static_cast<double>(s.servies);
             s.reponse_max = maximum;
         }
-        s.chemin.reserve(e.chemin.size());
-        for (const auto& m : e.chemin)
-            s.chemin.push_back({m.tick, m.piste, m.secteur});
+        // A long path is most of the run's memory: the wide clock's is handed over whole.
+        if constexpr (std::is_same_v<T, int64_t>) {
+            s.chemin = std::move(e.chemin);
+        } else {
+            s.chemin.reserve(e.chemin.size());
+            for (const auto& m : e.chemin)
+                s.chemin.push_back({m.tick, m.piste, m.secteur});
+        }
     }
     return b;
 }

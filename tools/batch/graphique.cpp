@@ -378,9 +378,10 @@ std::string en_svg(const graphique& g) {
                  "\" r=\"3.5\" fill=\"#ffffff\" stroke=\"" + couleur +
                  "\" stroke-width=\"1.6\"/>\n";
 
-        // The services: a dot each, one in a square of 2 pixels (more cannot be told apart
-        // under a dot), each a zero-length stroke with round caps, in white and then in the
-        // policy's colour; a label beside it where it overlaps no dot and no other label.
+        // The services: a dot each, one in a square of 3 pixels (more cannot be told apart
+        // under a dot 6 pixels wide), each a zero-length stroke with round caps, in white
+        // and then in the policy's colour; where they crowd, in the colour alone and on
+        // whole pixels. A label beside a dot where it overlaps no dot and no other label.
         // The grid of free room starts a margin left of and above the panel.
         constexpr double marge = 8;
         occupation place(w + 2 * marge, h + 2 * marge);
@@ -389,16 +390,22 @@ std::string en_svg(const graphique& g) {
                                gy1 - haut_trace_px + marge, marquer);
         };
         std::unordered_set<int64_t> pixels;
-        std::string points, etiquettes;
+        std::vector<std::pair<double, double>> dots;
         for (const service_graphique& sv : p.services) {
             const double x = x_px(x0, sv.piste), y = y_px(sv.tick);
-            const auto cle = static_cast<int64_t>(std::floor(y / 2)) * 1000000 +
-                             static_cast<int64_t>(std::floor(x / 2));
+            const auto cle = static_cast<int64_t>(std::floor(y / 3)) * 1000000 +
+                             static_cast<int64_t>(std::floor(x / 3));
             if (!pixels.insert(cle).second) continue;
-            points += "M" + nombre(x) + " " + nombre(y) + "h0";
+            dots.emplace_back(x, y);
             prendre(x - rayon_service_px, y - rayon_service_px, x + rayon_service_px,
                     y + rayon_service_px, true);
         }
+        constexpr size_t dots_serres = 1500;
+        const bool serres = dots.size() > dots_serres;
+        std::string points, etiquettes;
+        for (const auto& [x, y] : dots)
+            points += "M" + (serres ? std::to_string(std::lround(x)) : nombre(x)) + " " +
+                      (serres ? std::to_string(std::lround(y)) : nombre(y)) + "h0";
         std::unordered_set<int64_t> etiquetes;
         for (const service_graphique& sv : p.services) {
             if (sv.etiquette.empty()) continue;
@@ -424,10 +431,12 @@ std::string en_svg(const graphique& g) {
                           echapper(sv.etiquette) + "</text>";
         }
         if (!points.empty()) {
-            s += "<g class=\"services\" fill=\"none\" stroke-linecap=\"round\"><path d=\"" +
-                 points + "\" stroke=\"#ffffff\" stroke-width=\"" +
-                 nombre(2 * rayon_service_px + 1.6) + "\"/><path d=\"" + points + "\" stroke=\"" +
-                 couleur + "\" stroke-width=\"" + nombre(2 * rayon_service_px) + "\"/></g>\n";
+            s += "<g class=\"services\" fill=\"none\" stroke-linecap=\"round\">";
+            if (!serres)
+                s += "<path d=\"" + points + "\" stroke=\"#ffffff\" stroke-width=\"" +
+                     nombre(2 * rayon_service_px + 1.6) + "\"/>";
+            s += "<path d=\"" + points + "\" stroke=\"" + couleur + "\" stroke-width=\"" +
+                 nombre(2 * rayon_service_px) + "\"/></g>\n";
         }
         s += "<g class=\"labels\" font-size=\"" + nombre(taille_etiquette_px) +
              "\" fill=\"#202020\">" + etiquettes + "</g>\n";

@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/course.h"
+
 namespace batch {
 
-// One point of a head's path: where the head stood after the move made at this tick (the
-// first point is the start, before any move).
-struct point_trajet {
-    int64_t tick;
-    int64_t piste; // in the chart's own numbering (cylinders in queue mode)
-    int64_t secteur;
-};
+// One point of a head's path, in the chart's own track numbering (cylinders in queue
+// mode): where the head stood after the move made at this tick (the first point is the
+// start, before any move). The run's own records, so that a long path is not copied.
+using point_trajet = position_datee<int64_t>;
 
 struct service_graphique {
     int64_t tick;

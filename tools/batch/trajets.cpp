@@ -78,7 +78,7 @@ std::string details(const reglages& r) {
            " clock";
 }
 
-graphique faire_graphique(const reglages& r, const bilan& b, const std::vector<int64_t>& arrivees) {
+graphique faire_graphique(const reglages& r, bilan& b, const std::vector<int64_t>& arrivees) {
     graphique g;
     g.cylindres = cylindres(r);
     g.piste_min = g.cylindres ? 0 : 1;
@@ -87,15 +87,16 @@ graphique faire_graphique(const reglages& r, const bilan& b, const std::vector<i
     g.titre = titre(r);
     g.details = details(r);
     g.arrivees = arrivees;
-    for (const bilan_strategie& s : b.strategies) {
+    for (bilan_strategie& s : b.strategies) {
         panneau p;
         p.nom = s.nom;
         const politique_de<int64_t>* politique = D_POLITIQUE<int64_t>(s.nom);
         p.couleur = politique ? couleur_sur_blanc(politique->couleur) : "#000000";
         p.mouvement = s.mouvements_piste;
-        p.trajet.reserve(s.chemin.size());
-        for (const auto& m : s.chemin)
-            p.trajet.push_back({m.tick, piste_affichee(r, m.piste), m.secteur});
+        p.trajet = std::move(s.chemin);
+        if (g.cylindres)
+            for (point_trajet& m : p.trajet)
+                m.piste = piste_affichee(r, m.piste);
         for (const auto& [tick, piste, secteur] : s.log) {
             const int64_t affichee = piste_affichee(r, piste);
             p.services.push_back(
@@ -110,8 +111,8 @@ graphique faire_graphique(const reglages& r, const bilan& b, const std::vector<i
 
 } // namespace
 
-std::optional<std::string> ecrire_trajets(const fichiers_trajets& f, const reglages& r,
-                                          const bilan& b, const std::vector<int64_t>& arrivees) {
+std::optional<std::string> ecrire_trajets(const fichiers_trajets& f, const reglages& r, bilan& b,
+                                          const std::vector<int64_t>& arrivees) {
     if (!f.trace.empty()) {
         std::ofstream out(f.trace, std::ios::binary | std::ios::trunc);
         if (!out) return f.trace + ": cannot be written";

@@ -31,8 +31,8 @@ std::vector<int64_t> ticks_arrivees(const std::vector<requete_de<T>>& arrivees, 
 }
 
 // Writes the files asked for from a run made with its paths recorded; the fault (a file
-// that cannot be written), or nothing.
-std::optional<std::string> ecrire_trajets(const fichiers_trajets& f, const reglages& r,
-                                          const bilan& b, const std::vector<int64_t>& arrivees);
+// that cannot be written), or nothing. The chart takes the paths over: b's are left empty.
+std::optional<std::string> ecrire_trajets(const fichiers_trajets& f, const reglages& r, bilan& b,
+                                          const std::vector<int64_t>& arrivees);
 
 } // namespace batch
