@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -256,7 +258,7 @@ TEST(Keys, KbhitNeverWaitsAndAWaitHoldsTheNextKeyBack) {
 }
 
 TEST(Dumps, OneBeforeEachTokenAndOneAtTheEnd) {
-    fs::path d = fs::temp_directory_path() / "simdisque_dumps_essai";
+    fs::path d = fs::temp_directory_path() / ("simdisque_dumps_essai_" + std::to_string(getpid()));
     fs::remove_all(d);
     demarrer("ab <wait:10> <enter>", d);
     dos::printf("avant");

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -335,7 +337,8 @@ TEST_F(Machine, GeneratorGivesTheClassicSequenceFromSeedOne) {
 
 TEST_F(Machine, ImageFilesComeFromTheCurrentDirectoryThenTheProgramsDataFolder) {
     fs::path ici = fs::current_path();
-    fs::path tmp = fs::temp_directory_path() / "simdisque_fopen_image";
+    fs::path tmp =
+        fs::temp_directory_path() / ("simdisque_fopen_image_" + std::to_string(getpid()));
     fs::create_directories(tmp);
     fs::current_path(tmp);
     std::ofstream("local.pcx") << "L";
