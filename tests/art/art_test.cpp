@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "tools/art/icon.h"
 #include "tools/art/pcx_writer.h"
 
 namespace {
@@ -213,6 +214,28 @@ TEST(PcxWriter, PaletteLevelsAreStoredShiftedLeftByTwo) {
     EXPECT_EQ(d.pixels[0], 1);
     EXPECT_EQ(d.pixels.size(), 64000u);
     EXPECT_EQ(d.data_end, f.size() - 769);
+}
+
+TEST(Icon, EverySizeShowsThePlatterOnATransparentGround) {
+    for (int n : art::icon_sizes_px) {
+        const std::vector<uint8_t> rgba = art::draw_icon(n);
+        ASSERT_EQ(rgba.size(), size_t(n) * size_t(n) * 4) << n;
+        auto alpha = [&](int x, int y) {
+            return rgba[(size_t(y) * size_t(n) + size_t(x)) * 4 + 3];
+        };
+        // The four corners lie outside the platter and the arm.
+        EXPECT_EQ(alpha(0, 0), 0) << n;
+        EXPECT_EQ(alpha(n - 1, 0), 0) << n;
+        EXPECT_EQ(alpha(0, n - 1), 0) << n;
+        EXPECT_EQ(alpha(n - 1, n - 1), 0) << n;
+        // Left of the hub, the platter's metal is opaque.
+        EXPECT_EQ(alpha(n / 4, n / 2), 255) << n;
+        // Somewhere the lit block shows orange: red high, blue low.
+        bool orange = false;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            orange |= rgba[i + 3] == 255 && rgba[i] > 200 && rgba[i + 2] < 80 && rgba[i + 1] > 90;
+        EXPECT_TRUE(orange) << n;
+    }
 }
 
 } // namespace
