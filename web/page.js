@@ -58,7 +58,7 @@
     try {
       script = decodeURIComponent(lien[1]);
     } catch (e) {
-      signalerScript('its URL encoding is broken');
+      signalerScript('encodage d\'URL invalide');
     }
   }
   function signalerScript(pourquoi) {

@@ -185,7 +185,7 @@ def canvas_rgb(navigateur):
     return base64.b64decode(navigateur.execute_script(CANVAS_RGB))
 
 
-TOUCHES = {"<space>": Keys.SPACE, "<enter>": Keys.ENTER}
+TOUCHES = {"<space>": Keys.SPACE, "<enter>": Keys.ENTER, "<bs>": Keys.BACKSPACE}
 
 
 def taper(navigateur, jeton):
@@ -303,6 +303,41 @@ class Page(unittest.TestCase):
                  "window.simdisque.etat === 'attente'", "the title after starting again")
         self.comparer(dumps[0], "again-title")
 
+    def test_numbers_typed_in_the_page_are_echoed_as_in_the_native_program(self):
+        # The request entry: one request typed digit by digit, with a Backspace, and the
+        # listing it joins; every key is held against the native dump before it.
+        touches = ["x", "<space>", "i", "5", "9", "<bs>", "0", "<enter>", "3", "<enter>", "1",
+                   "2", "<enter>", "r"]
+        dumps = dumps_natifs(" ".join(touches))
+        self.ouvrir()
+        for i, jeton in enumerate(touches):
+            attendre_touche(self.navigateur, i + 1)
+            self.comparer(dumps[i], "numbers-%02d" % (i + 1))
+            taper(self.navigateur, jeton)
+        attendre_touche(self.navigateur, len(touches) + 1)
+        self.comparer(dumps[-1], "numbers-listing")
+
+    def test_the_full_screen_button_fills_the_screen_with_the_picture(self):
+        self.ouvrir()
+        attendre_touche(self.navigateur, 1)
+        self.navigateur.find_element("id", "plein-ecran").click()
+        attendre(self.navigateur, "document.fullscreenElement === document.getElementById('cadre')",
+                 "full screen")
+        # The picture is scaled by a whole number and centred; the button has let go of the
+        # focus, so Space goes to the program.
+        taille = self.navigateur.execute_script("""
+            const r = document.getElementById('ecran').getBoundingClientRect();
+            return [r.width, r.height, r.left * 2 + r.width, r.top * 2 + r.height,
+                    innerWidth, innerHeight, document.activeElement === document.body];""")
+        largeur, hauteur, _, _, fenetre_l, fenetre_h, libre = taille
+        self.assertEqual(largeur * 3, hauteur * 4)
+        self.assertEqual(largeur % LARGEUR, 0)
+        self.assertEqual(largeur // LARGEUR, min(fenetre_l // LARGEUR, fenetre_h // HAUTEUR))
+        self.assertAlmostEqual(taille[2], fenetre_l, delta=1)
+        self.assertAlmostEqual(taille[3], fenetre_h, delta=1)
+        self.assertTrue(libre)
+        self.navigateur.execute_script("document.exitFullscreen()")
+
     def test_a_link_types_its_key_script_after_loading(self):
         script = "x 2 2 <space> <space> 2 2 2 <space>"  # up to the defaults notice
         dumps = dumps_natifs(script)
@@ -330,7 +365,7 @@ class Page(unittest.TestCase):
         for fragment, detail in [("#keys=x%20%3Cfoo%3E", "unknown key <foo>"),
                                  ("#keys=%3Cwait:abc%3E", "bad wait"),
                                  ("#keys=x%20%3Cspace", "'<' without '>'"),
-                                 ("#keys=%E0%A4%A", "URL encoding")]:
+                                 ("#keys=%E0%A4%A", "encodage d'URL")]:
             self.ouvrir(fragment)
             attendre_touche(self.navigateur, 1)
             message = self.navigateur.find_element("id", "message")
