@@ -61,6 +61,8 @@
       signalerScript('encodage d\'URL invalide');
     }
   }
+  // A link edited in the address bar only moves within the page: it starts anew on it.
+  window.addEventListener('hashchange', function () { location.reload(); });
   function signalerScript(pourquoi) {
     etat.erreurScript = pourquoi;
     dire('Le script de touches du lien est mal formé (' + pourquoi + ') : il est ignoré, ' +

@@ -347,6 +347,14 @@ class Page(unittest.TestCase):
         self.assertIsNone(self.navigateur.execute_script("return window.simdisque.erreurScript"))
         self.assertTrue(self.navigateur.execute_script(
             "return document.getElementById('message').hidden"))
+        # Another link typed in the address bar of the same page starts it anew on that link.
+        autre = "x 2 <space>"  # the disk form, asking whether to change its values
+        self.navigateur.execute_script("location.hash = arguments[0]",
+                                       "#keys=" + urllib.parse.quote(autre))
+        attendre(self.navigateur, "window.simdisque.etat === 'attente' && "
+                 "window.simdisque.attentes === 1 && location.hash.indexOf('x%202') > 0",
+                 "the other link's key wait")
+        self.comparer(dumps_natifs(autre)[-1], "link-other")
 
     def test_a_key_wait_sleeps_until_its_key(self):
         # On the title with no script, and with a script whose key is due in 35 days (more
