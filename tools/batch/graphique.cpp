@@ -380,9 +380,10 @@ std::string en_svg(const graphique& g) {
 
         // The services: a dot each, one in a square of 3 pixels (more cannot be told apart
         // under a dot 6 pixels wide), each a zero-length stroke with round caps, in white
-        // and then in the policy's colour; where they crowd, in the colour alone and on
-        // whole pixels. A label beside a dot where it overlaps no dot and no other label.
-        // The grid of free room starts a margin left of and above the panel.
+        // and then in the policy's colour; where they crowd, half as wide, in the colour
+        // alone and on whole pixels, so that the path shows between them. A label beside a dot
+        // where it overlaps no dot and no other label. The grid of free room starts a margin left
+        // of and above the panel.
         constexpr double marge = 8;
         occupation place(w + 2 * marge, h + 2 * marge);
         const auto prendre = [&](double gx0, double gy0, double gx1, double gy1, bool marquer) {
@@ -436,7 +437,7 @@ std::string en_svg(const graphique& g) {
                 s += "<path d=\"" + points + "\" stroke=\"#ffffff\" stroke-width=\"" +
                      nombre(2 * rayon_service_px + 1.6) + "\"/>";
             s += "<path d=\"" + points + "\" stroke=\"" + couleur + "\" stroke-width=\"" +
-                 nombre(2 * rayon_service_px) + "\"/></g>\n";
+                 nombre(serres ? rayon_service_px : 2 * rayon_service_px) + "\"/></g>\n";
         }
         s += "<g class=\"labels\" font-size=\"" + nombre(taille_etiquette_px) +
              "\" fill=\"#202020\">" + etiquettes + "</g>\n";
