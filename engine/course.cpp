@@ -1,7 +1,8 @@
+// COURSE: the run, its pass, its end tests, and its two loops: pass by pass (with the
+// program's hooks) and by stretches of plain head mechanics (without).
 #include "engine/course.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "engine/troncons.h"
