@@ -103,6 +103,17 @@ template <class T> void comparer(uint32_t graine, int essais) {
         C_COURIR(&vite);
         C_COURIRPARPASSES(&pas_a_pas);
         ASSERT_EQ(etat(vite), etat(pas_a_pas)) << "run " << i;
+        // The path agrees with the move counts: its moves up to the last service.
+        for (const auto& e : vite.disques) {
+            if (!t.chemins || O_ESTVIDE(e.d->ordre)) continue;
+            int64_t pistes = 0, secteurs = 0;
+            for (size_t j = 1; j < e.chemin.size() && e.chemin[j].tick <= e.d->tempsdernier; ++j) {
+                pistes += e.chemin[j].piste != e.chemin[j - 1].piste;
+                secteurs += e.chemin[j].secteur != e.chemin[j - 1].secteur;
+            }
+            ASSERT_EQ(pistes, e.pistes_au_dernier) << "run " << i << " " << e.politique->nom;
+            ASSERT_EQ(secteurs, e.secteurs_au_dernier) << "run " << i << " " << e.politique->nom;
+        }
     }
 }
 
