@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -78,6 +79,8 @@ template <class T> struct course_de {
     // One disk per policy, in the order given, each with D_INIT's parameters.
     explicit course_de(std::span<const politique_de<T>> politiques = D_POLITIQUESFIDELES<T>());
     explicit course_de(const std::vector<const politique_de<T>*>& politiques);
+    course_de(std::initializer_list<const politique_de<T>*> politiques)
+        : course_de(std::vector<const politique_de<T>*>(politiques)) {}
     ~course_de();
     course_de(const course_de&) = delete;
     course_de& operator=(const course_de&) = delete;
