@@ -125,11 +125,11 @@ class Toile final : public Sortie {
     }
 
     // Only the rows that changed since the last picture go to the canvas: a run's pass
-    // changes a few lines of text, and copying the whole picture 70 times a second is most
-    // of what the page costs.
+    // changes a few lines of text, and the canvas's copy of the whole picture 70 times a
+    // second is a large part of what the page costs.
     void presenter() override {
-        curseur_montre_ = curseur_attendu() && (maintenant() / demi_periode_curseur) % 2 == 0;
-        dessiner_image(nouvelle_, format_rgba, curseur_montre_);
+        const bool curseur = curseur_attendu() && (maintenant() / demi_periode_curseur) % 2 == 0;
+        dessiner_image(nouvelle_, format_rgba, curseur);
         prochaine_presentation_ = maintenant() + periode_presentation;
         int premiere = -1, derniere = -1;
         for (int y = 0; y < image_hauteur; ++y) {
@@ -183,7 +183,6 @@ class Toile final : public Sortie {
     Micro derniere_livraison_ = 0;
     unsigned appels_ = 0;
     unsigned long sondages_ = 0;
-    bool curseur_montre_ = false;
     std::deque<ToucheScript> script_;
     Anneau clavier_;
     // The picture being drawn, and the one the canvas shows.
