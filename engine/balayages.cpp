@@ -81,10 +81,7 @@ large cout_positionnement(large pistes, large periode, large secteurs, large per
 } // namespace
 
 template <class T> int16_t D_ATTEIGNABLE(const disque_de<T>* d, meme_t<adresse_de<T>> a) {
-    return a.piste >= 1 && a.piste <= d->maxpiste && a.secteur >= 0 &&
-                   large{a.secteur} <= large{d->maxsecteur} - 1
-               ? 1
-               : 0;
+    return sur_le_disque(d, a) ? 1 : 0;
 }
 
 template <class T> int16_t D_FINIATTEIGNABLES(disque_de<T>* d) {
