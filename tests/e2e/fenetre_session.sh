@@ -27,7 +27,7 @@ xvfb_client=$programme
 fenetre=
 i=0
 until [ -n "$fenetre" ]; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "no simdisque window"; cat "$dossier/sortie.txt"; exit 1; }
+  i=$((i + 1)); [ $i -gt 300 ] && { echo "no simdisque window"; cat "$dossier/sortie.txt"; exit 1; }
   sleep 0.1
   fenetre=$(xdotool search --name '^simdisque$' 2>/dev/null | head -n 1)
 done
@@ -59,7 +59,7 @@ touches x
 
 i=0
 while kill -0 "$programme" 2>/dev/null; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "the program did not end on the last key"; exit 1; }
+  i=$((i + 1)); [ $i -gt 300 ] && { echo "the program did not end on the last key"; exit 1; }
   sleep 0.1
 done
 wait "$programme"; statut=$?

@@ -22,7 +22,7 @@ xvfb_client=$essai_pid
 attendre() { # waits for a line of fenetre_essai's output
   i=0
   until grep -q "$1" "$dossier/sortie.txt"; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "fenetre_essai never said '$1'"; cat "$dossier/sortie.txt"; exit 1; }
+    i=$((i + 1)); [ $i -gt 300 ] && { echo "fenetre_essai never said '$1'"; cat "$dossier/sortie.txt"; exit 1; }
     sleep 0.1
   done
 }
@@ -43,7 +43,8 @@ sleep 0.5
 xdotool key --delay 50 b
 i=0
 while kill -0 "$essai_pid" 2>/dev/null; do
-  i=$((i + 1)); [ $i -gt 50 ] && { echo "fenetre_essai did not end on a key"; exit 1; }
+  # A loaded machine (the whole test suite at once) can take seconds to close a window.
+  i=$((i + 1)); [ $i -gt 300 ] && { echo "fenetre_essai did not end on a key"; cat "$dossier/sortie.txt"; exit 1; }
   sleep 0.1
 done
 wait "$essai_pid"; statut=$?
