@@ -2,6 +2,7 @@
 // across and time downward, as the textbooks draw them.
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,6 +90,11 @@ couleur_rgb ECLAIRCIR(couleur_rgb c) {
             static_cast<uint8_t>((c.b + 255) / 2)};
 }
 
+couleur_rgb ASSOMBRIR(couleur_rgb c) {
+    return {static_cast<uint8_t>(c.r * 2 / 5), static_cast<uint8_t>(c.g * 2 / 5),
+            static_cast<uint8_t>(c.b * 2 / 5)};
+}
+
 void TRACER_PANNEAU(const cadre_trace& c, const trajet_ecran& t) {
     const int16_t couleur = COULEUR_PROCHE(t.couleur);
     const int16_t couleur_claire = COULEUR_PROCHE(ECLAIRCIR(t.couleur));
@@ -114,14 +120,20 @@ void TRACER_PANNEAU(const cadre_trace& c, const trajet_ecran& t) {
     GFX_PRINTF(c.x0, 24, couleur_chiffres, ligne, 1);
 
     if (t.points.empty()) return;
+    // After the last service the head may go on (SCAN sweeps on while the others finish):
+    // those moves are drawn in a dark shade.
+    const int64_t fin_travail = t.services.empty() ? INT64_MAX : t.services.back().tick;
+    const int16_t couleur_apres = COULEUR_PROCHE(ASSOMBRIR(t.couleur));
     int16_t xa = c.x(t.points.front().piste), ya = c.y(t.points.front().tick);
+    int64_t tick_a = t.points.front().tick;
     GFX_ECRITPIXEL(xa, ya, couleur);
     for (const point_ecran& p : t.points) {
         const int16_t xb = c.x(p.piste), yb = c.y(p.tick);
         if (xb == xa && yb == ya) continue;
-        TRACER_SEGMENT(xa, ya, xb, yb, couleur);
+        TRACER_SEGMENT(xa, ya, xb, yb, tick_a >= fin_travail ? couleur_apres : couleur);
         xa = xb;
         ya = yb;
+        tick_a = p.tick;
     }
     // Each service a white dot on the path.
     const int16_t blanc = COULEUR_PROCHE({255, 255, 255});

@@ -21,19 +21,20 @@ void palette_de_test() {
     };
     const entree entrees[] = {{194, {63, 30, 12}}, {195, {63, 47, 38}}, {199, {24, 58, 26}},
                               {200, {44, 61, 45}}, {204, {36, 42, 63}}, {205, {50, 53, 63}},
-                              {15, {63, 63, 63}}};
+                              {15, {63, 63, 63}},  {202, {14, 17, 25}}};
     for (entree e : entrees)
         GFX_ECRIRECOULEUR_REG(e.index, &e.c);
 }
 
 // FIFO sweeps from track 1 at tick 0 to track 200 at tick 1000, a track every 5 ticks,
-// serving at track 100; PCTR never moves from track 100; SCAN goes from 200 to 1 at once.
+// serving at tracks 100 and 200; PCTR never moves from track 100; SCAN goes from 200 to 1 at once,
+// serves there at tick 10 and goes back to 200 by tick 20.
 // Their colours are the policy table's.
 struct graphique : ::testing::Test {
     trajet_ecran trajets[3] = {
-        {"FIFO", D_POLITIQUE("fifo")->couleur, 199, {}, {{495, 100}}},
+        {"FIFO", D_POLITIQUE("fifo")->couleur, 199, {}, {{495, 100}, {1000, 200}}},
         {"PCTR", D_POLITIQUE("pctr")->couleur, 0, {{0, 100}}, {}},
-        {"SCAN", D_POLITIQUE("scan")->couleur, 250, {{0, 200}, {10, 1}}, {}},
+        {"SCAN", D_POLITIQUE("scan")->couleur, 250, {{0, 200}, {10, 1}, {20, 200}}, {{10, 1}}},
     };
     banc::disque_test d1, d2, d3;
     void SetUp() override {
@@ -83,13 +84,16 @@ TEST_F(graphique, draws_the_paths_on_the_same_axes) {
     // Panels inside x 8-103, 112-207, 216-311 and y 36-178; time 0 to tick 1000.
     const cas cases[] = {
         {8, 36, 194, "FIFO's start, track 1 at tick 0: the top left corner"},
-        {103, 178, 194, "FIFO's last move, track 200 at tick 1000: the bottom right corner"},
+        {98, 170, 194, "FIFO near its end, track 190 at tick 945"},
+        {103, 178, 15, "FIFO's last service, track 200 at tick 1000: the bottom right corner"},
         {31, 70, 194, "FIFO on its way, track 50 at tick 245"},
         {55, 106, 15, "FIFO's service at track 100, tick 495: a white dot"},
         {159, 36, 199, "PCTR standing on track 100 at tick 0"},
         {159, 38, 1, "and nothing below it: PCTR never moves"},
         {311, 36, 204, "SCAN's start on track 200"},
-        {216, 37, 204, "SCAN at track 1 by tick 10: a shallow line to the left edge"},
+        {290, 36, 204, "SCAN on its way to track 1 by tick 10: a shallow line"},
+        {216, 37, 15, "SCAN's service at track 1, tick 10"},
+        {290, 38, 202, "SCAN on its way back to track 200, after its last service: dark"},
         {7, 35, 214, "the frame round the first panel"},
         {208, 179, 214, "the frame round the second panel"},
         {60, 60, 1, "the panel's dark ground"},
