@@ -1,7 +1,8 @@
 // The page backend: the emulated screen on the canvas of a web page, the page's keyboard and
 // the browser's clock. The program keeps its loops: every wait ends here in a sleep that
 // hands the browser its turn (emscripten's Asyncify unwinds the program's stack and brings
-// it back when the sleep ends). The page's own script is web/bibliotheque.js.
+// it back when the sleep ends). What the page offers it is web/bibliotheque.js; the page
+// around it is web/page.js.
 #include "platform/image.h"
 #include "platform/interne.h"
 #include "platform/touches.h"
