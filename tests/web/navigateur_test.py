@@ -27,6 +27,7 @@ import zlib
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common import utils
 from selenium.webdriver.common.keys import Keys
 
 PAGE = SIMDISQUE = TRAVAIL = None
@@ -133,16 +134,31 @@ class Serveur:
         self.httpd.server_close()
 
 
+class ServiceLocal(Service):
+    """The driver, reached at 127.0.0.1: selenium reaches it by the name "localhost", which a
+    minimal system without /etc/hosts cannot resolve."""
+
+    @property
+    def service_url(self):
+        return "http://127.0.0.1:%d" % self.port
+
+    def is_connectable(self):
+        return utils.is_connectable(self.port, "127.0.0.1")
+
+
 def ouvrir_navigateur():
     options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     for a in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
               "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
-              "--window-size=1000,800", "--user-data-dir=" + tempfile.mkdtemp(dir=TRAVAIL)]:
+              "--window-size=1000,800", "--user-data-dir=" + tempfile.mkdtemp(dir=TRAVAIL),
+              # The driver talks to the browser through a pipe, not a port it would reach
+              # by the name "localhost".
+              "--remote-debugging-pipe"]:
         options.add_argument(a)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
-    service = Service("/usr/bin/chromedriver")
+    service = ServiceLocal(shutil.which("chromedriver") or "/usr/bin/chromedriver")
     navigateur = webdriver.Chrome(service=service, options=options)
     navigateur.set_page_load_timeout(DELAI_S)
     navigateur.set_script_timeout(DELAI_S)
