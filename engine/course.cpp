@@ -160,8 +160,10 @@ large avancer_jusqua_fini(course_de<T>* c, disque_en_course<T>& e, large& h, lar
             return fin;
         }
         // A stretch never serves, so a disk with requests pending is not finished during
-        // one; SCAN's sweep with nothing pending is, from its first step.
-        if (!L_ESTVIDE(e.d->requetes)) {
+        // one; SCAN's sweep with nothing pending is, from its first step. A stretch toward
+        // a fixed target (FIFO, PCTR and PCTP on the last request, which they have taken
+        // off the list) never reaches it, and every end test wants the head on it.
+        if (!L_ESTVIDE(e.d->requetes) || !t.suivre) {
             const large k = parcourir(c, e, t, h, fin - h);
             if (k > 0) {
                 h += k;

@@ -154,3 +154,46 @@ TEST(troncons, the_wide_clock_equals_the_faithful_one_on_runs_that_fit_16_bits) 
 }
 
 } // namespace
+
+namespace {
+
+int64_t pas_comptes = 0;
+template <size_t I> int16_t pas_compte(disque_de<int64_t>* d, int64_t temps) {
+    ++pas_comptes;
+    return D_POLITIQUES<int64_t>()[I].pas(d, temps);
+}
+
+// The last request's positioning goes in one stretch too, though FIFO, PCTR and PCTP have
+// taken it off the list: a sector far round on a wide disk costs a few steps, not one a
+// tick.
+TEST(troncons, the_last_request_goes_by_stretches_too) {
+    const int64_t secteurs = 1000000;
+    std::vector<politique_de<int64_t>> comptees = {
+        D_POLITIQUES<int64_t>()[0], D_POLITIQUES<int64_t>()[1], D_POLITIQUES<int64_t>()[6]};
+    comptees[0].pas = &pas_compte<0>;
+    comptees[1].pas = &pas_compte<1>;
+    comptees[2].pas = &pas_compte<6>;
+    for (const auto& p : comptees) {
+        course_de<int64_t> vite(std::span<const politique_de<int64_t>>(&p, 1));
+        course_de<int64_t> pas_a_pas(std::span<const politique_de<int64_t>>(&p, 1));
+        for (course_de<int64_t>* c : {&vite, &pas_a_pas}) {
+            disque_de<int64_t>* d = c->disques[0].d;
+            d->maxpiste = 10;
+            d->maxsecteur = secteurs;
+            d->tempspiste = 0;
+            d->tempssect = 0;
+            d->dir_sect = 1;
+            d->direction = 1;
+            d->positiontete = d->oov = {5, 10};
+            O_AJOUTER(c->entree, int64_t{0}, adresse_de<int64_t>{5, 9});
+        }
+        C_COURIRPARPASSES(&pas_a_pas);
+        pas_comptes = 0;
+        C_COURIR(&vite);
+        EXPECT_LT(pas_comptes, 100) << p.nom;
+        EXPECT_EQ(etat(vite), etat(pas_a_pas)) << p.nom;
+        EXPECT_EQ(lire_log(vite.disques[0].d->ordre).size(), 1u) << p.nom;
+    }
+}
+
+} // namespace
