@@ -460,6 +460,7 @@ TEST(batch, bad_queues_and_lab_options_exit_2_naming_the_fault) {
         {"--defaults --policies fifo,fcfs", "--policies: FIFO is listed twice"},
         {"--defaults --policies satf,sptf", "--policies: PCTP is listed twice"},
         {"--defaults --policies all,fifo", "--policies: \"all\" stands alone"},
+        {"--defaults --policies fifo,All", "--policies: \"all\" stands alone"},
         {"--defaults --policies fifo,", "--policies: \"\" is not a policy"},
         {"--defaults --clock fast", "--clock: \"fast\" is not one of faithful, wide"},
         {"--defaults --order random", "--order: \"random\" is not one of entry, file"},
@@ -506,6 +507,8 @@ TEST(batch, policies_run_in_the_order_given_under_their_output_names) {
         noms.push_back(s["name"]);
     EXPECT_EQ(noms, (std::vector<std::string>{"FIFO", "PCTR", "SCAN", "LOOK", "C-SCAN", "C-LOOK",
                                               "PCTP"}));
+    // "all" in any case, as the names.
+    EXPECT_EQ(json_de("--defaults --policies ALL")["strategies"], tous["strategies"]);
     noms.clear();
     const nlohmann::json alias = json_de("--defaults --policies clook,CSCAN,sptf,Look");
     for (const auto& s : alias["strategies"])

@@ -1,6 +1,7 @@
 #include "tools/batch/reglages.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/fichier_requetes.h"
 #include "engine/politiques.h"
@@ -74,10 +75,17 @@ faute un_parmi(const std::string& nom, const std::string& texte,
     return nom + ": \"" + texte + "\" is not one of " + liste;
 }
 
+// "all", in any case as the names are.
+bool tous(std::string texte) {
+    std::transform(texte.begin(), texte.end(), texte.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return texte == "all";
+}
+
 // "--policies fifo,look" in that order, or "all" for every policy.
 faute lire_politiques(const std::string& texte, std::vector<std::string>& noms) {
     noms.clear();
-    if (texte == "all") {
+    if (tous(texte)) {
         for (const auto& p : D_POLITIQUES<int64_t>())
             noms.push_back(p.nom);
         return std::nullopt;
@@ -87,7 +95,7 @@ faute lire_politiques(const std::string& texte, std::vector<std::string>& noms) 
         const size_t virgule = texte.find(',', debut);
         const std::string nom = texte.substr(debut, virgule - debut);
         const politique_de<int64_t>* p = D_POLITIQUE<int64_t>(nom);
-        if (nom == "all") return std::string("--policies: \"all\" stands alone");
+        if (tous(nom)) return std::string("--policies: \"all\" stands alone");
         if (!p) {
             std::string connus;
             for (const auto& q : D_POLITIQUES<int64_t>())
