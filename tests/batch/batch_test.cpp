@@ -420,6 +420,23 @@ TEST(batch, a_queue_is_cylinder_c_on_track_c_plus_1_with_one_tick_per_move) {
     EXPECT_EQ(s["log"][1][1], 10);
 }
 
+// A queue always ends: on a disk wider than an hour of one-tick moves it runs to its end,
+// exercise answers too; --max-ms still cuts it short when given.
+TEST(batch, a_queue_on_a_wide_disk_runs_to_its_end) {
+    const std::string file = "--queue 99999999,0 --head 50000000 --cylinders 100000000 ";
+    const nlohmann::json j = json_de(file + "--policies fifo,look");
+    EXPECT_EQ(j["strategies"][0]["head_movement"], 49999999 + 99999999);
+    EXPECT_EQ(j["strategies"][0]["unserved"], 0);
+    EXPECT_EQ(j["strategies"][1]["head_movement"], 49999999 + 99999999);
+    const nlohmann::json coupee = json_de(file + "--policies fifo --max-ms 1000");
+    EXPECT_EQ(coupee["temps"], 10000);
+    EXPECT_EQ(coupee["strategies"][0]["unserved"], 2);
+    const nlohmann::json exercice =
+        json_de("--exercise 3 --cylinders 2000000000 --size 20 --answers");
+    for (const auto& s : exercice["answers"]["strategies"])
+        EXPECT_EQ(s["unserved"], 0) << s["name"];
+}
+
 TEST(batch, bad_queues_and_lab_options_exit_2_naming_the_fault) {
     struct cas {
         const char* options;

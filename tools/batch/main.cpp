@@ -99,7 +99,7 @@ void declarer_options(CLI::App& app, batch::options_tapees& o) {
           "one decimal (0.1 ms = one tick), no pass limit");
     texte("--max-ms", "MS",
           "wide clock: stop after this much simulated time (default 3600000, "
-          "one hour); the table says so");
+          "one hour; a queue runs to its end); the table says so");
     texte("--order", "entry|file",
           "entry (default): equal times ordered as the entry screen leaves "
           "them; file: in the file's order");

@@ -324,7 +324,11 @@ std::optional<std::string> lire_reglages(const options_tapees& o, reglages& r) {
             return std::string("--max-ms needs the wide clock (--clock wide, or --queue)");
         return std::nullopt;
     }
-    r.arret_tick = arret_large_par_defaut_ms * 10;
+    // A queue always ends (every request is on the disk and due at 0) after at most a few
+    // sweeps of its cylinders, in a few stretches each: an hour of moves would cut a queue
+    // of more than 36 million cylinders short.
+    if (r.depuis != source::file_manuel && r.depuis != source::exercice)
+        r.arret_tick = arret_large_par_defaut_ms * 10;
     if (donnee(o, "--max-ms")) {
         int64_t ticks = 0;
         if (auto e =
