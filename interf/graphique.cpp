@@ -116,7 +116,9 @@ void TRACER_PANNEAU(const cadre_trace& c, const trajet_ecran& t) {
 
     char ligne[32];
     GFX_PRINTF(c.x0, 14, couleur_claire, t.nom, 1);
-    std::snprintf(ligne, sizeof ligne, "%lld pistes", static_cast<long long>(t.mouvement_pistes));
+    // French counts 0 and 1 in the singular: "0 piste", "1 piste", "2 pistes".
+    std::snprintf(ligne, sizeof ligne, "%lld %s", static_cast<long long>(t.mouvement_pistes),
+                  t.mouvement_pistes < 2 ? "piste" : "pistes");
     GFX_PRINTF(c.x0, 24, couleur_chiffres, ligne, 1);
 
     if (t.points.empty()) return;

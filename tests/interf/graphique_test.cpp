@@ -58,7 +58,7 @@ TEST_F(graphique, writes_each_name_and_head_movement_and_the_time_span) {
         {8, 14, 195, "FIFO"},
         {8, 24, 209, "199 pistes"},
         {112, 14, 200, "PCTR"},
-        {112, 24, 209, "0 pistes"},
+        {112, 24, 209, "0 piste"},
         {216, 14, 205, "SCAN"},
         {216, 24, 209, "250 pistes"},
         {4, 191, 2, "Appuyez sur une touche pour revenir."},
