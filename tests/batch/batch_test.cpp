@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/batch/lanceur.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -10,35 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct resultat {
-    int code;
-    std::string sortie, erreurs;
-};
-
-std::string lire(const std::string& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string ecrire(const std::string& nom, const std::string& texte) {
-    const std::string chemin = std::string(DOSSIER_ESSAIS) + "/" + nom;
-    std::ofstream(chemin, std::ios::binary) << texte;
-    return chemin;
-}
-
-// Runs simdisque-batch with args, feeding entree on standard input.
-resultat lancer(const std::string& args, const std::string& entree = "") {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string base = std::string(DOSSIER_ESSAIS) + "/" + info->name();
-    const std::string in = ecrire(std::string(info->name()) + ".in", entree);
-    const std::string commande = std::string("'") + SIMDISQUE_BATCH + "' " + args + " < '" + in +
-                                 "' > '" + base + ".out' 2> '" + base + ".err'";
-    const int statut = std::system(commande.c_str());
-    return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, lire(base + ".out"), lire(base + ".err")};
-}
 
 nlohmann::json json_de(const std::string& args, const std::string& entree = "") {
     const resultat r = lancer(args + " --format json", entree);

@@ -2,6 +2,8 @@
 // counts, and the chart, read as XML, against the trace.
 #include <gtest/gtest.h>
 
+#include "tests/batch/lanceur.h"
+
 #include <expat.h>
 
 #include <cmath>
@@ -16,37 +18,6 @@
 #include <vector>
 
 namespace {
-
-struct resultat {
-    int code;
-    std::string sortie, erreurs;
-};
-
-std::string lire(const std::string& chemin) {
-    std::ifstream f(chemin, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-std::string dans_dossier(const std::string& nom) {
-    return std::string(DOSSIER_ESSAIS) + "/" + nom;
-}
-
-std::string ecrire(const std::string& nom, const std::string& texte) {
-    const std::string chemin = dans_dossier(nom);
-    std::ofstream(chemin, std::ios::binary) << texte;
-    return chemin;
-}
-
-resultat lancer(const std::string& args) {
-    const std::string base =
-        dans_dossier(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    const std::string commande = std::string("'") + SIMDISQUE_BATCH + "' " + args +
-                                 " < /dev/null > '" + base + ".out' 2> '" + base + ".err'";
-    const int statut = std::system(commande.c_str());
-    return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, lire(base + ".out"), lire(base + ".err")};
-}
 
 struct point {
     int64_t tick, piste, secteur;
