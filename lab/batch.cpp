@@ -40,6 +40,7 @@ int print(std::string_view program, const std::string& text) {
 int run_batch(const options& given, std::string_view program) {
     plan p;
     if (auto e = make_plan(given, p)) return fail(program, exit_bad_input, *e);
+    p.keep_steps = p.steps;
     if (auto e = check_stdout_open()) return fail(program, exit_write_failed, *e);
     if (p.from == source::exercise) return print(program, run_exercise(p));
     if (auto e = shared_files(p)) return fail(program, exit_bad_input, *e);

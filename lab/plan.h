@@ -79,6 +79,9 @@ struct plan {
     bool answers = false;
     // A queue's schedule step by step (a queue, or an exercise's answers).
     bool steps = false;
+    // A queue's steps kept in the results even when no output writes them; the batch
+    // runner, which writes them only with --steps, does not hold a long queue's steps.
+    bool keep_steps = true;
 
     // Files written beside the standard output; empty: none.
     std::string trace_file;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
-#include <deque>
-#include <map>
 
 namespace lab {
 
@@ -23,15 +21,55 @@ int sign(int64_t v) {
     return (v > 0) - (v < 0);
 }
 
-} // namespace
+// The places of a queue's cylinders: the queue's indexes sorted by cylinder, then by place,
+// so that the k-th service of a cylinder answers its k-th place in the queue. Made once for
+// every policy; a flat array where a map of queues cost a node and a block per cylinder.
+struct queue_places {
+    std::vector<int64_t> by_cylinder; // indexes into the queue
+    const std::vector<int64_t>& queue;
 
-std::vector<queue_step> queue_steps(const plan& p, const policy_result& s) {
-    std::vector<queue_step> steps;
-    // The k-th service of a cylinder answers its k-th place in the queue.
-    std::map<int64_t, std::deque<int64_t>> places;
-    for (size_t i = 0; i < p.queue.size(); ++i)
-        places[p.queue[i]].push_back(static_cast<int64_t>(i));
+    explicit queue_places(const std::vector<int64_t>& q) : queue(q) {
+        by_cylinder.resize(q.size());
+        for (size_t i = 0; i < q.size(); ++i)
+            by_cylinder[i] = static_cast<int64_t>(i);
+        std::stable_sort(by_cylinder.begin(), by_cylinder.end(), [&](int64_t a, int64_t b) {
+            return q[static_cast<size_t>(a)] < q[static_cast<size_t>(b)];
+        });
+    }
+};
 
+// One policy's taking of places: for each cylinder's group, how many of its places its
+// services have answered so far.
+class places_taken {
+  public:
+    explicit places_taken(const queue_places& p) : places_(p), taken_(p.by_cylinder.size(), 0) {}
+
+    std::optional<int64_t> take(int64_t cylinder) {
+        const std::vector<int64_t>& v = places_.by_cylinder;
+        const auto first =
+            std::lower_bound(v.begin(), v.end(), cylinder, [&](int64_t i, int64_t c) {
+                return places_.queue[static_cast<size_t>(i)] < c;
+            });
+        if (first == v.end() || places_.queue[static_cast<size_t>(*first)] != cylinder)
+            return std::nullopt;
+        // The group's count is kept at its first entry.
+        const size_t group = static_cast<size_t>(first - v.begin());
+        const size_t k = group + taken_[group];
+        if (k >= v.size() || places_.queue[static_cast<size_t>(v[k])] != cylinder)
+            return std::nullopt;
+        ++taken_[group];
+        return v[k];
+    }
+
+  private:
+    const queue_places& places_;
+    std::vector<uint32_t> taken_;
+};
+
+// Every step of one policy's schedule, in order, handed to f.
+template <class F>
+void for_each_step(const plan& p, const policy_result& s, const queue_places& places, F f) {
+    places_taken taken(places);
     const std::string_view name = s.name;
     const int64_t last_cylinder = p.disk.tracks - 1;
     int direction = p.disk.scan_direction < 0 ? -1 : 1;
@@ -40,7 +78,7 @@ std::vector<queue_step> queue_steps(const plan& p, const policy_result& s) {
     const auto go = [&](int64_t cylinder, std::optional<int64_t> request) {
         const int64_t distance = std::abs(cylinder - at);
         moved += distance;
-        steps.push_back({at, cylinder, distance, moved, request});
+        f(queue_step{at, cylinder, distance, moved, request});
         at = cylinder;
     };
     // Every request of a queue is pending from the start, so that the head goes straight
@@ -49,11 +87,7 @@ std::vector<queue_step> queue_steps(const plan& p, const policy_result& s) {
     // request it serves next, all serving nothing on the way.
     for (const service& v : s.log) {
         const int64_t cylinder = shown_position(numbering::cylinders, v.track);
-        std::optional<int64_t> request;
-        if (auto& queue = places[cylinder]; !queue.empty()) {
-            request = queue.front();
-            queue.pop_front();
-        }
+        const std::optional<int64_t> request = taken.take(cylinder);
         const bool behind = cylinder != at && sign(cylinder - at) != direction;
         const int64_t end = direction > 0 ? last_cylinder : 0;
         if (behind && name == "SCAN") {
@@ -69,20 +103,29 @@ std::vector<queue_step> queue_steps(const plan& p, const policy_result& s) {
         }
         go(cylinder, request);
     }
+}
+
+} // namespace
+
+std::vector<queue_step> queue_steps(const plan& p, const policy_result& s) {
+    std::vector<queue_step> steps;
+    for_each_step(p, s, queue_places(p.queue), [&](const queue_step& q) { steps.push_back(q); });
     return steps;
 }
 
 void count_in_head_moves(const plan& p, results& r) {
+    const queue_places places(p.queue);
     int64_t longest = 0;
     for (policy_result& s : r.policies) {
-        s.steps = queue_steps(p, s);
+        s.steps.clear();
         size_t k = 0;
         int64_t sum = 0;
-        for (const queue_step& q : s.steps) {
-            if (!q.request) continue;
+        for_each_step(p, s, places, [&](const queue_step& q) {
+            if (p.steps || p.keep_steps) s.steps.push_back(q);
+            if (!q.request) return;
             if (k < s.log.size()) s.log[k++].tick = q.cumulative;
             sum += q.cumulative;
-        }
+        });
         if (s.served > 0) {
             s.last_service_tick = s.log.back().tick;
             s.mean_response_ticks = static_cast<double>(sum) / static_cast<double>(s.served);
