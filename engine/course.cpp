@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/troncons.h"
@@ -355,6 +356,28 @@ template <class T> bool C_TERMINEE(course_de<T>* c) {
     return c->fin == fin_course::limite;
 }
 
+template <class T> void C_ECHANGER(course_de<T>* a, course_de<T>* b) {
+    std::swap(*a->entree, *b->entree);
+    for (size_t i = 0; i < a->disques.size() && i < b->disques.size(); ++i) {
+        disque_en_course<T>& x = a->disques[i];
+        disque_en_course<T>& y = b->disques[i];
+        std::swap(*x.d, *y.d);
+        std::swap(x.mouvements_piste, y.mouvements_piste);
+        std::swap(x.mouvements_secteur, y.mouvements_secteur);
+        std::swap(x.pistes_au_dernier, y.pistes_au_dernier);
+        std::swap(x.secteurs_au_dernier, y.secteurs_au_dernier);
+        std::swap(x.chemin, y.chemin);
+    }
+    // A deque's exchange keeps its elements in place: the pending lists' cells still
+    // point at their records.
+    std::swap(a->partagees, b->partagees);
+    std::swap(a->temps, b->temps);
+    std::swap(a->chemins, b->chemins);
+    std::swap(a->arret, b->arret);
+    std::swap(a->fils, b->fils);
+    std::swap(a->fin, b->fin);
+}
+
 template <class T> T C_COURIRPARPASSES(course_de<T>* c, const crochets_course<T>& crochets) {
     for (;;) {
         const bool derniere = crochets.avant && crochets.avant(c->temps);
@@ -410,6 +433,8 @@ template void C_PASSE<int16_t>(course_de<int16_t>*);
 template void C_PASSE<int64_t>(course_de<int64_t>*);
 template bool C_TERMINEE<int16_t>(course_de<int16_t>*);
 template bool C_TERMINEE<int64_t>(course_de<int64_t>*);
+template void C_ECHANGER<int16_t>(course_de<int16_t>*, course_de<int16_t>*);
+template void C_ECHANGER<int64_t>(course_de<int64_t>*, course_de<int64_t>*);
 template int16_t C_COURIR<int16_t>(course_de<int16_t>*, const crochets_course<int16_t>&);
 template int16_t C_COURIRPARPASSES<int16_t>(course_de<int16_t>*, const crochets_course<int16_t>&);
 template int64_t C_COURIRPARPASSES<int64_t>(course_de<int64_t>*, const crochets_course<int64_t>&);

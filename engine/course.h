@@ -110,6 +110,12 @@ template <class T> void C_PASSE(course_de<T>* c);
 // limit. Sets c->fin and returns true when the run is over.
 template <class T> bool C_TERMINEE(course_de<T>* c);
 
+// Exchanges the states of two runs of the same policies, in the same order: the arrival
+// lists, the disks, the shared records, the paths and the clocks. The records stay where
+// they are and change contents, so that whoever holds a's disks or arrival list sees b's
+// state through them afterwards.
+template <class T> void C_ECHANGER(course_de<T>* a, course_de<T>* b);
+
 // Makes passes until C_TERMINEE or the hook's stop; at least one. Returns temps. Without
 // hooks the disks go by stretches of plain mechanics between arrivals, at a cost that
 // grows with the moves, choices and services made rather than with the ticks; the

@@ -1,6 +1,9 @@
 // The program's keys and redraws around the engine's tick loop.
 #include "main/simulation.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // '8' raises the detail number and '2' lowers it, the reverse of the menus; space clears it.
@@ -15,6 +18,50 @@ int16_t nouveau_detail(int16_t detail, int c) {
 
 // The keypad's scan codes after the 0 of an extended key.
 constexpr int scan_droite = 0x4D;
+constexpr int scan_gauche = 0x4B;
+
+// What the run held before its first pass: enough to make any of its passes again.
+struct depart_course {
+    std::vector<const politique*> politiques;
+    std::vector<disque> disques; // the records as they were; their lists are not kept
+    std::vector<std::pair<int16_t, adresse>> arrivees;
+    bool chemins = false;
+};
+
+depart_course DEPART(course* c) {
+    depart_course d;
+    for (const auto& e : c->disques) {
+        d.politiques.push_back(e.politique);
+        d.disques.push_back(*e.d);
+    }
+    for (O_PREMIER(c->entree); !O_FIN(c->entree); O_SUIVANT(c->entree))
+        d.arrivees.emplace_back(O_LIRETEMPS(c->entree), O_LIREADRESSE(c->entree));
+    O_PREMIER(c->entree);
+    d.chemins = c->chemins;
+    return d;
+}
+
+// Takes the run back to where it stood after `passes` passes: a fresh run from the same
+// start makes them again, with no hooks, and takes c's place. A pass depends only on what
+// came before it, so the run goes on from there exactly as it did the first time.
+void REVENIR(course* c, const depart_course& d, int16_t passes) {
+    course f(d.politiques);
+    for (size_t i = 0; i < f.disques.size(); ++i) {
+        disque* n = f.disques[i].d;
+        liste* requetes = n->requetes;
+        output* ordre = n->ordre;
+        *n = d.disques[i];
+        n->requetes = requetes;
+        n->ordre = ordre;
+        n->index = nullptr;
+    }
+    for (const auto& [temps, adr] : d.arrivees)
+        O_AJOUTER(f.entree, temps, adr);
+    f.chemins = d.chemins;
+    while (f.temps < passes)
+        C_PASSE(&f);
+    C_ECHANGER(c, &f);
+}
 
 size_t services(const course* c) {
     size_t n = 0;
@@ -39,13 +86,24 @@ struct lecture {
 
 int16_t MAIN_SIMULATION(course* c, const crochets_simulation& crochets) {
     lecture l;
+    // Only a run that can be paused can go back.
+    const depart_course depart = crochets.attendre ? DEPART(c) : depart_course{};
     const auto dessiner = [&](int16_t temps, bool complet) {
         if (!crochets.affichage) return;
         crochets.affichage(temps, l.detail, complet);
         if (l.montree && crochets.vitesse) crochets.vitesse(l.cran, l.pause);
     };
+    // Paused after pass temps - 1: back to the screen of the pass before it, drawn whole.
+    // Before the second pass there is nothing to go back to.
+    const auto reculer = [&](int16_t temps) {
+        if (!l.pause || temps < 2) return;
+        REVENIR(c, depart, static_cast<int16_t>(temps - 1));
+        l.non_dessinees = 0;
+        l.complet_du = false;
+        dessiner(static_cast<int16_t>(temps - 2), true);
+    };
     // One key: true when it stops the run. A key changing what is seen while paused
-    // redraws the pass last made.
+    // redraws the pass last made. temps is the tick of the next pass.
     const auto prendre = [&](int touche, int16_t temps) {
         const bool etendue = l.etendue;
         l.etendue = touche == 0;
@@ -54,6 +112,11 @@ int16_t MAIN_SIMULATION(course* c, const crochets_simulation& crochets) {
         if (touche == 'q' || touche == 'Q') return true;
         if (etendue) {
             if (touche == scan_droite && l.pause) l.jusqua_service = 0;
+            if (touche == scan_gauche) reculer(temps);
+            return false;
+        }
+        if (touche == 'b' || touche == 'B') {
+            reculer(temps);
             return false;
         }
         const bool pause = l.pause;
@@ -90,7 +153,8 @@ int16_t MAIN_SIMULATION(course* c, const crochets_simulation& crochets) {
             for (;;) {
                 const int touche = crochets.attendre();
                 const bool etendue = l.etendue;
-                if (prendre(touche, temps)) return true;
+                // Going back moves the clock: the next pass is the run's own.
+                if (prendre(touche, c->temps)) return true;
                 if (!l.pause || avance(touche, etendue)) return false;
             }
         };

@@ -29,5 +29,8 @@ constexpr int16_t cran_max = 4;
 // Runs the passes until every disk is idle with nothing left to arrive, the key 'q' or
 // 'Q', or pass 32000. Returns temps: the number of passes made. During the run p pauses
 // and resumes, + and - double and halve the speed; while paused, n (or Right) makes one
-// pass and s makes passes until some disk serves a request.
+// pass, b (or Left) takes the run back one pass and redraws the whole screen for it, and
+// s makes passes until some disk serves a request. Going back makes the passes again from
+// the start on a fresh run that takes c's place: c's disks and arrival list stay where
+// they are, with that run's state, and the run ends exactly as if it had never gone back.
 int16_t MAIN_SIMULATION(course* c, const crochets_simulation& crochets);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <deque>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/arrivees.h"
@@ -179,6 +183,135 @@ TEST(simulation, the_whole_screen_is_redrawn_every_tenth_tick) {
     c.touches(std::string(25, 'x') + "q");
     c.lancer();
     EXPECT_EQ(complets, (std::vector<int>{0, 10, 20}));
+}
+
+// Where the three heads stood when pass `temps` was drawn: what the live screen shows.
+using vue = std::array<std::pair<int, int>, 3>;
+vue regarder(const programme& p) {
+    vue v;
+    for (size_t i = 0; i < 3; ++i)
+        v[i] = {p.c.disques[i].d->positiontete.piste, p.c.disques[i].d->positiontete.secteur};
+    return v;
+}
+
+// Everything a finished run leaves for the results: logs, totals, paths and move counts.
+struct bilan {
+    int16_t passes;
+    std::vector<std::vector<entree_log>> logs;
+    std::vector<int> totaux;
+    std::vector<size_t> chemins;
+    std::vector<int64_t> mouvements;
+    size_t partagees;
+    bool operator==(const bilan&) const = default;
+};
+bilan dresser(programme& p, int16_t passes) {
+    bilan b{passes, {}, {}, {}, {}, p.c.partagees.size()};
+    for (auto& e : p.c.disques) {
+        b.logs.push_back(lire_log(e.d->ordre));
+        b.totaux.push_back(e.d->tempsdernier);
+        b.chemins.push_back(e.chemin.size());
+        b.mouvements.push_back(e.pistes_au_dernier);
+        b.mouvements.push_back(e.mouvements_secteur);
+    }
+    return b;
+}
+
+// A run that can be paused: `pendant` are the keys read during the run, one a pass,
+// `en_pause` those waited for while paused; once they are used up the run resumes.
+void pausable(programme& p, std::string pendant, std::string en_pause) {
+    p.touches(std::move(pendant));
+    p.crochets.attendre = [s = std::move(en_pause), i = size_t{0}]() mutable {
+        return i < s.size() ? static_cast<unsigned char>(s[i++]) : 'p';
+    };
+}
+
+// The run to its end with these keys, every picture checked against the uninterrupted
+// run's at the same pass; returns what it leaves and the passes drawn, with their flags.
+struct seance {
+    bilan fin;
+    std::vector<std::pair<int, bool>> dessins;
+};
+seance jouer(const std::string& pendant, const std::string& en_pause,
+             const std::map<int, vue>& vues) {
+    programme p;
+    p.defauts();
+    p.c.chemins = true;
+    pausable(p, pendant, en_pause);
+    seance s;
+    p.crochets.affichage = [&](int16_t temps, int16_t, bool complet) {
+        EXPECT_EQ(regarder(p), vues.at(temps)) << en_pause << ", pass " << temps;
+        s.dessins.emplace_back(temps, complet);
+    };
+    s.fin = dresser(p, p.lancer());
+    return s;
+}
+
+TEST(simulation, b_and_left_go_back_a_pass_drawn_whole_and_the_run_ends_as_if_never_paused) {
+    programme r;
+    r.defauts();
+    r.c.chemins = true;
+    std::map<int, vue> vues;
+    r.crochets.affichage = [&](int16_t temps, int16_t, bool) { vues[temps] = regarder(r); };
+    const bilan attendu = dresser(r, r.lancer());
+
+    const std::string gauche("\0\x4B", 2);
+    const std::string avant_400 = std::string(400, 'x') + "p";
+    struct cas {
+        const char* nom;
+        std::string pendant, en_pause;
+        size_t debut;                              // the first drawing looked at
+        std::vector<std::pair<int, bool>> dessins; // from there: pass, drawn whole
+    };
+    const cas cases[] = {
+        // p read before pass 400 redraws 399; 400 is made; b, b, n, Left, then resumed.
+        {"b b n Left at pass 400",
+         avant_400,
+         "bbn" + gauche,
+         400,
+         {{399, true},
+          {400, true},
+          {399, true},
+          {398, true},
+          {399, false},
+          {398, true},
+          {399, false},
+          {400, true}}},
+        // Paused before the first pass: pass 0 is made; b there does nothing.
+        {"b at pass 0, then n and B",
+         "p",
+         "bnB",
+         0,
+         {{0, true}, {1, false}, {0, true}, {1, false}, {2, false}}},
+        // Far back across services, then s and n forward again.
+        {"80 back, s, n", avant_400, std::string(80, 'b') + "sn", 400, {{399, true}, {400, true}}},
+    };
+    for (const cas& k : cases) {
+        const seance s = jouer(k.pendant, k.en_pause, vues);
+        EXPECT_EQ(s.fin, attendu) << k.nom;
+        ASSERT_GE(s.dessins.size(), k.debut + k.dessins.size()) << k.nom;
+        const std::vector<std::pair<int, bool>> vus(
+            s.dessins.begin() + static_cast<std::ptrdiff_t>(k.debut),
+            s.dessins.begin() + static_cast<std::ptrdiff_t>(k.debut + k.dessins.size()));
+        EXPECT_EQ(vus, k.dessins) << k.nom;
+    }
+}
+
+TEST(simulation, q_after_going_back_stops_the_run_where_it_was_taken_back_to) {
+    // Paused after pass 400, two passes back, then q: the pass after the one shown is
+    // made and the run ends, as q read before pass 399 ends an uninterrupted run.
+    programme r;
+    r.defauts();
+    r.c.chemins = true;
+    r.touches(std::string(399, 'x') + "q");
+    const bilan attendu = dresser(r, r.lancer());
+    EXPECT_EQ(attendu.passes, 400);
+
+    programme p;
+    p.defauts();
+    p.c.chemins = true;
+    pausable(p, std::string(400, 'x') + "p", "bbq");
+    p.crochets.affichage = [](int16_t, int16_t, bool) {};
+    EXPECT_EQ(dresser(p, p.lancer()), attendu);
 }
 
 } // namespace
