@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "gfx/gfx.h"
 #include "interf/interf.h"
 #include "interf/textes.h"
 #include "platform/dos.h"
+#include "platform/touches.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr int16_t grille = 211;
 constexpr int16_t couleur_titre = 80;
 constexpr int16_t couleur_chiffres = 209;
 constexpr int16_t couleur_invite = 2;
+// The chart's cursor, in the prompt's yellow.
+constexpr int16_t couleur_curseur = 2;
 
 constexpr int16_t haut_trace = 36;
 constexpr int16_t bas_trace = 178;
@@ -131,6 +135,95 @@ void TRACER_PANNEAU(const cadre_trace& c, const trajet_ecran& t) {
     }
 }
 
+// One stop of the chart's cursor: a service of one of the disks.
+struct arret_curseur {
+    int64_t tick;
+    int16_t disque; // the panel
+};
+
+// Every service of every disk, in time order; at the same tick, in the panels' order.
+std::vector<arret_curseur> ARRETS(const trajet_ecran* trajets, int16_t n) {
+    std::vector<arret_curseur> arrets;
+    for (int16_t i = 0; i < n && i < 3; ++i)
+        for (const point_ecran& s : trajets[i].services)
+            arrets.push_back({s.tick, i});
+    std::stable_sort(
+        arrets.begin(), arrets.end(),
+        [](const arret_curseur& a, const arret_curseur& b) { return a.tick < b.tick; });
+    return arrets;
+}
+
+// The head's track at a tick: that of the path's last point by then (its start before).
+int64_t PISTE_A(const trajet_ecran& t, int64_t tick) {
+    int64_t piste = t.points.front().piste;
+    for (const point_ecran& p : t.points) {
+        if (p.tick > tick) break;
+        piste = p.piste;
+    }
+    return piste;
+}
+
+// The cursor across one panel at its tick: a dotted rule, a white box round the head and
+// its track beside it, on the side with room, above the rule where there is room.
+void TRACER_CURSEUR(const cadre_trace& c, const trajet_ecran& t, int64_t tick) {
+    const int16_t y = c.y(tick);
+    for (int16_t x = c.x0; x <= c.x1; x = static_cast<int16_t>(x + 2))
+        GFX_ECRITPIXEL(x, y, couleur_curseur);
+    if (t.points.empty()) return;
+    const int64_t piste = PISTE_A(t, tick);
+    const int16_t x = c.x(piste);
+    const int16_t blanc = COULEUR_PROCHE({255, 255, 255});
+    const auto gauche = static_cast<int16_t>(std::max<int>(x - 2, c.x0));
+    const auto droite = static_cast<int16_t>(std::min<int>(x + 2, c.x1));
+    const auto haut = static_cast<int16_t>(std::max<int>(y - 2, c.y0));
+    const auto bas = static_cast<int16_t>(std::min<int>(y + 2, c.y1));
+    GFX_LIGNEH(gauche, droite, haut, blanc);
+    GFX_LIGNEH(gauche, droite, bas, blanc);
+    GFX_LIGNEV(haut, bas, gauche, blanc);
+    GFX_LIGNEV(haut, bas, droite, blanc);
+
+    char ligne[24];
+    std::snprintf(ligne, sizeof ligne, "%lld", static_cast<long long>(piste));
+    const auto largeur = static_cast<int>(8 * std::strlen(ligne));
+    const int xt = x + 4 + largeur <= c.x1 ? x + 4 : std::max<int>(c.x0, x - 3 - largeur);
+    const int yt = y - 11 >= c.y0 ? y - 11 : y + 4;
+    // On the panel's ground, so that the path under it does not blur the digits.
+    GFX_RECTANGLE(static_cast<int16_t>(xt), static_cast<int16_t>(yt),
+                  static_cast<int16_t>(std::min(xt + largeur - 1, int{c.x1})),
+                  static_cast<int16_t>(yt + 7), fond_trace);
+    GFX_PRINTF(static_cast<int16_t>(xt), static_cast<int16_t>(yt),
+               COULEUR_PROCHE(ECLAIRCIR(t.couleur)), ligne, 1);
+}
+
+void DESSINER_GRAPHIQUE(const trajet_ecran* trajets, int16_t n, int16_t maxpiste, int64_t tick_max,
+                        const arret_curseur* curseur, size_t numero, size_t arrets) {
+    char ligne[64];
+    GFX_EFFACEECRAN(0);
+    std::snprintf(ligne, sizeof ligne, TXT(texte::graphique_titre), TXT_MS(tick_max).c_str());
+    GFX_PRINTF(4, 2, couleur_titre, ligne, 1);
+    for (int16_t i = 0; i < n && i < 3; ++i) {
+        const auto x0 = static_cast<int16_t>(gauche_premier + pas_panneaux * i);
+        const cadre_trace c{x0,         static_cast<int16_t>(x0 + largeur_panneau - 1),
+                            haut_trace, bas_trace,
+                            maxpiste,   tick_max};
+        TRACER_PANNEAU(c, trajets[i]);
+        if (curseur) TRACER_CURSEUR(c, trajets[i], curseur->tick);
+        // The track axis's two ends under the panel.
+        GFX_PRINTF(x0, 181, couleur_chiffres, "1", 1);
+        std::snprintf(ligne, sizeof ligne, "%d", maxpiste);
+        const auto largeur = static_cast<int16_t>(8 * std::strlen(ligne));
+        GFX_PRINTF(static_cast<int16_t>(c.x1 + 1 - largeur), 181, couleur_chiffres, ligne, 1);
+    }
+    if (!curseur) {
+        GFX_PRINTF(4, 191, couleur_invite, TXT(texte::graphique_revenir), 1);
+        return;
+    }
+    std::snprintf(ligne, sizeof ligne, TXT(texte::graphique_curseur), static_cast<int>(numero),
+                  static_cast<int>(arrets), TXT_POLITIQUE(trajets[curseur->disque].nom),
+                  TXT_MS(curseur->tick).c_str());
+    GFX_PRINTF(4, 191, couleur_invite, ligne, 1);
+}
+
 } // namespace
 
 void GFX_GRAPHIQUE(const trajet_ecran* trajets, int16_t n, int16_t maxpiste) {
@@ -142,25 +235,26 @@ void GFX_GRAPHIQUE(const trajet_ecran* trajets, int16_t n, int16_t maxpiste) {
         for (const point_ecran& s : trajets[i].services)
             tick_max = std::max(tick_max, s.tick);
     }
+    const std::vector<arret_curseur> arrets = ARRETS(trajets, n);
+    DESSINER_GRAPHIQUE(trajets, n, maxpiste, tick_max, nullptr, 0, arrets.size());
 
-    char ligne[64];
-    GFX_EFFACEECRAN(0);
-    std::snprintf(ligne, sizeof ligne, TXT(texte::graphique_titre), TXT_MS(tick_max).c_str());
-    GFX_PRINTF(4, 2, couleur_titre, ligne, 1);
-    for (int16_t i = 0; i < n && i < 3; ++i) {
-        const auto x0 = static_cast<int16_t>(gauche_premier + pas_panneaux * i);
-        const cadre_trace c{x0,         static_cast<int16_t>(x0 + largeur_panneau - 1),
-                            haut_trace, bas_trace,
-                            maxpiste,   tick_max};
-        TRACER_PANNEAU(c, trajets[i]);
-        // The track axis's two ends under the panel.
-        GFX_PRINTF(x0, 181, couleur_chiffres, "1", 1);
-        std::snprintf(ligne, sizeof ligne, "%d", maxpiste);
-        const auto largeur = static_cast<int16_t>(8 * std::strlen(ligne));
-        GFX_PRINTF(static_cast<int16_t>(c.x1 + 1 - largeur), 181, couleur_chiffres, ligne, 1);
+    // Left and Right move the cursor from service to service, the first Right to the
+    // first one and the first Left to the last; any other key leaves, an extended one
+    // taken whole.
+    const int gauche = plat::codes_touche(plat::Touche::Gauche).codes[1];
+    const int droite = plat::codes_touche(plat::Touche::Droite).codes[1];
+    const auto aucun = static_cast<size_t>(-1);
+    size_t curseur = aucun;
+    for (;;) {
+        if (dos::getch() != 0) return;
+        const int scan = dos::getch();
+        if (scan != gauche && scan != droite) return;
+        if (arrets.empty()) continue;
+        if (scan == droite)
+            curseur = curseur == aucun ? 0 : std::min(curseur + 1, arrets.size() - 1);
+        else
+            curseur = curseur == aucun ? arrets.size() - 1 : curseur == 0 ? 0 : curseur - 1;
+        DESSINER_GRAPHIQUE(trajets, n, maxpiste, tick_max, &arrets[curseur], curseur + 1,
+                           arrets.size());
     }
-    GFX_PRINTF(4, 191, couleur_invite, TXT(texte::graphique_revenir), 1);
-
-    // Any key, an extended one taken whole.
-    if (dos::getch() == 0) dos::getch();
 }

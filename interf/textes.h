@@ -95,7 +95,8 @@ enum class texte : int {
     graphique_piste_1, // "piste": of 1 track
     graphique_pistes,  // "pistes": of 2 or more
     graphique_revenir,
-    touche_graphique, // "g"
+    graphique_curseur, // "Service %d/%d (%s) a %s ms": the service under the cursor
+    touche_graphique,  // "g"
     // The strategies' names where a screen shows them: FIFO, PCTR and SCAN, and the
     // batch runner's PCTP.
     politique_fifo,

@@ -94,6 +94,7 @@ const traduction textes[] = {
     {graphique_piste_1, "track"},
     {graphique_pistes, "tracks"},
     {graphique_revenir, "Press a key to go back."},
+    {graphique_curseur, "Service %d/%d (%s) at %s ms"},
     {touche_graphique, "g"},
 
     {politique_fifo, "FIFO"},

@@ -94,6 +94,7 @@ const traduction textes[] = {
     {graphique_piste_1, "piste"},
     {graphique_pistes, "pistes"},
     {graphique_revenir, "Appuyez sur une touche pour revenir."},
+    {graphique_curseur, "Service %d/%d (%s) a %s ms"},
     {touche_graphique, "g"},
 
     {politique_fifo, "FIFO"},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "tests/e2e/programme.h"
 
@@ -155,6 +156,44 @@ TEST(parcours, p_pauses_the_run_and_n_right_and_s_step_it) {
     EXPECT_TRUE(contient(e.texte(12), "Temps = 133,2 ms")) << e.texte(12);
 }
 
+TEST(parcours, b_and_left_go_back_while_paused_and_the_run_ends_as_if_never_paused) {
+    // Dumps: 7 the live screen when p is read, 8 paused a pass later (127,2 ms); then 9 b
+    // and 10 b, a pass back each (127,1 and 127,0 ms), 11 n a pass on, 12 Left a pass
+    // back, 13 s at the next service (133,2 ms), 14 b the pass before it.
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"recul", {7, 8, 9, 10, 11, 12, 13, 14}}, ici);
+    for (const auto& [numero, temps] : {std::pair{8, "127,2"},
+                                        {9, "127,1"},
+                                        {10, "127,0"},
+                                        {11, "127,1"},
+                                        {12, "127,0"},
+                                        {13, "133,2"},
+                                        {14, "133,1"}})
+        EXPECT_TRUE(contient(e.texte(numero), std::string("Temps = ") + temps + " ms"))
+            << numero << ": " << e.texte(numero);
+
+    // The same session without the pause's keys: the results, the three completion logs
+    // and the closing screen, its last eight dumps, are the same.
+    std::string sans_pause;
+    std::istringstream lignes(e2e::lire(e2e::scripts() / "recul.keys"));
+    int numero_ligne = 0;
+    for (std::string ligne; std::getline(lignes, ligne);)
+        if (++numero_ligne == 1 || numero_ligne >= 10) sans_pause += ligne + "\n";
+    const e2e::dossier ici_sans;
+    std::ofstream(ici_sans.chemin / "sans_pause.keys") << sans_pause;
+    const e2e::execution f = e2e::lancer((ici_sans.chemin / "sans_pause.keys").string(), ici_sans);
+    EXPECT_EQ(f.statut, 0) << f.erreurs;
+    const auto vus = e.textes();
+    const auto attendus = f.textes();
+    ASSERT_GE(vus.size(), 8u);
+    ASSERT_GE(attendus.size(), 8u);
+    for (size_t i = 1; i <= 8; ++i)
+        EXPECT_EQ(e2e::lire(vus[vus.size() - i]), e2e::lire(attendus[attendus.size() - i]))
+            << vus[vus.size() - i];
+    EXPECT_TRUE(contient(ecran_final(e), "un total de: 23437 calories !"));
+    EXPECT_TRUE(contient(e2e::lire(vus[vus.size() - 4]), "traitee a 865,6 ms.")); // SCAN's log
+}
+
 TEST(parcours, plus_and_minus_double_and_halve_the_pace_shown_once_changed) {
     // Dumps 7 to 13: the live screen at each key, ten seconds apart (speed 1, 2, 4, 2, 1,
     // 1/2, 1/4 by then); 14 the results.
@@ -198,6 +237,18 @@ TEST(parcours, g_on_the_results_shows_the_runs_three_paths_and_comes_back) {
     const e2e::execution e = verifier({"graphique", {9, 10, 12}}, ici);
     EXPECT_TRUE(contient(e.texte(9), "8 24 209 t 555 pistes"));
     EXPECT_TRUE(contient(e.texte(10), "145 120 90 t PCTR"));
+}
+
+TEST(parcours, left_and_right_on_the_chart_step_a_cursor_through_the_services) {
+    // The defaults at normal speed, then g on the results. Dumps: 9 Right, the first
+    // service (PCTR's); 11 the third after two more; 12 Left, back to the second; 15 Left
+    // at the first stays there; 16 Up leaves the chart for the results; 18 g again, and
+    // Left from no cursor goes to the last service (FIFO's).
+    const e2e::dossier ici;
+    const e2e::execution e = verifier({"curseur", {9, 11, 12, 15, 16, 18}}, ici);
+    EXPECT_TRUE(contient(e.texte(9), "4 191 2 t Service 1/27 (PCTR) a 35,8 ms"));
+    EXPECT_TRUE(contient(e.texte(16), "Quitter le programme"));
+    EXPECT_TRUE(contient(e.texte(18), "4 191 2 t Service 27/27 (FIFO) a 2343,6 ms"));
 }
 
 TEST(parcours, with_every_screen_opened_there_is_no_defaults_notice) {
@@ -260,6 +311,10 @@ const parcours sessions_en[] = {
     {"journal", {95, 105, 106, 107, 108, 109, 110, 114, 115}, "en"},
     {"graphique", {9, 10, 12}, "en"},
     {"visites", {15, 16, 18}, "en"},
+    {"pause", {7, 8, 9, 10, 11, 12, 13, 14}, "en"},
+    {"recul", {7, 8, 9, 10, 11, 12, 13, 14}, "en"},
+    {"vitesse", {7, 8, 9, 10, 11, 12, 13, 14}, "en"},
+    {"curseur", {9, 11, 12, 15, 16, 18}, "en"},
 };
 
 class session_en : public testing::TestWithParam<parcours> {};

@@ -114,6 +114,83 @@ TEST_F(graphique, draws_the_paths_on_the_same_axes) {
         EXPECT_EQ(banc::pixel(c.x, c.y), c.couleur) << c.pourquoi;
 }
 
+TEST_F(graphique, left_and_right_step_a_cursor_through_every_service_in_time_order) {
+    // The services in time order: SCAN's at tick 10, FIFO's at 495 and 1000. At each, the
+    // three heads' tracks stand by their marks (FIFO moves a track every 5 ticks).
+    struct cas {
+        const char* touches;
+        const char* ligne; // the bottom line
+        const char* pistes[3];
+    };
+    const cas cases[] = {
+        {"<right>", "Service 1/3 (SCAN) a 1,0 ms", {"3", "100", "1"}},
+        {"<right> <right>", "Service 2/3 (FIFO) a 49,5 ms", {"100", "100", "200"}},
+        {"<right> <right> <right> <right>", "Service 3/3 (FIFO) a 100,0 ms", {"200", "100", "200"}},
+        {"<left>", "Service 3/3 (FIFO) a 100,0 ms", {"200", "100", "200"}},
+        {"<left> <left> <left> <left> <right>",
+         "Service 2/3 (FIFO) a 49,5 ms",
+         {"100", "100", "200"}},
+    };
+    for (const cas& c : cases) {
+        banc::demarrer(c.touches);
+        GFX_MODE(19);
+        palette_de_test();
+        banc::jusqu_a_l_attente([&] { GFX_GRAPHIQUE(trajets, 3, 200); });
+        const auto ligne = banc::chercher(c.ligne);
+        ASSERT_TRUE(ligne) << c.touches;
+        EXPECT_EQ(ligne->y, 191);
+        EXPECT_FALSE(banc::chercher("Appuyez sur une touche pour revenir.")) << c.touches;
+        // Each track drawn inside its own panel, in the panel's light colour.
+        const int couleurs[3] = {195, 200, 205};
+        int vus = 0;
+        for (const banc::texte& t : banc::textes()) {
+            for (int i = 0; i < 3; ++i) {
+                const int x0 = 8 + 104 * i;
+                if (t.y < 36 || t.y > 178 || t.x < x0 || t.x > x0 + 95) continue;
+                EXPECT_EQ(t.contenu, c.pistes[i]) << c.touches << ", panel " << i;
+                EXPECT_EQ(t.couleur, couleurs[i]) << c.touches << ", panel " << i;
+                ++vus;
+            }
+        }
+        EXPECT_EQ(vus, 3) << c.touches;
+    }
+
+    // At SCAN's service (tick 10, y 37): the dotted rule across every panel, the white box
+    // round SCAN's head on track 1 and round PCTR's on track 100.
+    banc::demarrer("<right>");
+    GFX_MODE(19);
+    palette_de_test();
+    banc::jusqu_a_l_attente([&] { GFX_GRAPHIQUE(trajets, 3, 200); });
+    EXPECT_EQ(banc::pixel(112, 37), 2) << "the rule";
+    EXPECT_EQ(banc::pixel(113, 37), 1) << "dotted";
+    EXPECT_EQ(banc::pixel(218, 37), 15) << "the box's right side round SCAN's head";
+    EXPECT_EQ(banc::pixel(161, 39), 15) << "the box's corner round PCTR's head";
+}
+
+TEST_F(graphique, the_cursor_in_english_and_any_other_key_leaving_it) {
+    banc::demarrer("<right>");
+    GFX_MODE(19);
+    palette_de_test();
+    TXT_LANGUE("en");
+    banc::jusqu_a_l_attente([&] { GFX_GRAPHIQUE(trajets, 3, 200); });
+    TXT_LANGUE("fr");
+    EXPECT_TRUE(banc::chercher("Service 1/3 (SCAN) at 1.0 ms"));
+
+    // Each of these returns from the chart: the script holds no key after them, so a
+    // wait for one more would end the test.
+    for (const char* touches : {"<right> x", "<left> <up>", "<right> <pgdn>", "<space>"}) {
+        banc::demarrer(touches);
+        GFX_MODE(19);
+        EXPECT_NO_THROW(GFX_GRAPHIQUE(trajets, 3, 200)) << touches;
+    }
+    // Without services the arrows do nothing and the prompt stays.
+    trajet_ecran sans[3] = {trajets[1], trajets[1], trajets[1]};
+    banc::demarrer("<right> <left>");
+    GFX_MODE(19);
+    banc::jusqu_a_l_attente([&] { GFX_GRAPHIQUE(sans, 3, 200); });
+    EXPECT_TRUE(banc::chercher("Appuyez sur une touche pour revenir."));
+}
+
 TEST_F(graphique, g_in_either_case_opens_it_and_any_key_keeps_the_choice) {
     banc::dossier_temporaire dossier;
     struct cas {
