@@ -20,57 +20,62 @@ template <class T> void A_EGAL(adresse_de<T>* adr, meme_t<T> piste, meme_t<T> se
 // ---- timed address lists ----
 
 template <class T> output_de<T>* O_INIT() {
-    liste* temps = L_INIT();
-    liste* adresses = L_INIT();
-    return new output_de<T>{temps, adresses};
+    return new output_de<T>{L_INIT(), new reserve_de<adresse_datee<T>>};
 }
 
 template <class T> int16_t O_ESTVIDE(output_de<T>* o) {
-    return L_ESTVIDE(o->temps);
+    return L_ESTVIDE(o->entrees);
 }
 
 template <class T> int16_t O_FIN(output_de<T>* o) {
-    return L_FIN(o->temps);
+    return L_FIN(o->entrees);
 }
 
 template <class T> void O_PREMIER(output_de<T>* o) {
-    L_PREMIER(o->temps);
-    L_PREMIER(o->adresses);
+    L_PREMIER(o->entrees);
 }
 
 template <class T> void O_SUIVANT(output_de<T>* o) {
-    L_SUIVANT(o->temps);
-    L_SUIVANT(o->adresses);
+    L_SUIVANT(o->entrees);
 }
 
+namespace {
+
+template <class T> adresse_datee<T>* datee(output_de<T>* o, T tmp, adresse_de<T> adr) {
+    adresse_datee<T>* e = o->dates->prendre();
+    *e = adresse_datee<T>{tmp, adr};
+    return e;
+}
+
+template <class T> const adresse_datee<T>* lue(output_de<T>* o) {
+    return static_cast<const adresse_datee<T>*>(L_LIRE(o->entrees));
+}
+
+} // namespace
+
 template <class T> void O_AJOUTER(output_de<T>* o, meme_t<T> tmp, meme_t<adresse_de<T>> adr) {
-    L_INSERERAPRES(o->temps, new T(tmp));
-    L_INSERERAPRES(o->adresses, new adresse_de<T>(adr));
+    L_INSERERAPRES(o->entrees, datee<T>(o, tmp, adr));
 }
 
 template <class T> void O_AJOUTERAVANT(output_de<T>* o, meme_t<T> tmp, meme_t<adresse_de<T>> adr) {
-    L_INSERERAVANT(o->temps, new T(tmp));
-    L_INSERERAVANT(o->adresses, new adresse_de<T>(adr));
+    L_INSERERAVANT(o->entrees, datee<T>(o, tmp, adr));
 }
 
 template <class T> void O_ENLEVER(output_de<T>* o) {
-    if (L_FIN(o->temps)) return;
-    auto* adr = static_cast<adresse_de<T>*>(L_LIRE(o->adresses));
-    auto* tmp = static_cast<T*>(L_LIRE(o->temps));
-    L_OTER(o->temps);
-    L_OTER(o->adresses);
-    delete adr;
-    delete tmp;
+    if (L_FIN(o->entrees)) return;
+    auto* e = static_cast<adresse_datee<T>*>(L_LIRE(o->entrees));
+    L_OTER(o->entrees);
+    o->dates->rendre(e);
 }
 
 template <class T> T O_LIRETEMPS(output_de<T>* o) {
-    auto* tmp = static_cast<T*>(L_LIRE(o->temps));
-    return tmp ? *tmp : 0;
+    const adresse_datee<T>* e = lue(o);
+    return e ? e->temps : 0;
 }
 
 template <class T> adresse_de<T> O_LIREADRESSE(output_de<T>* o) {
-    auto* adr = static_cast<adresse_de<T>*>(L_LIRE(o->adresses));
-    return adr ? *adr : adresse_de<T>{0, 0};
+    const adresse_datee<T>* e = lue(o);
+    return e ? e->adr : adresse_de<T>{0, 0};
 }
 
 // Insertion sort through a temporary list: each entry goes before the first placed
@@ -112,11 +117,8 @@ template <class T> void O_TRI(output_de<T>* o) {
 
 template <class T> void O_LIBERER(output_de<T>* o) {
     if (!o) return;
-    O_PREMIER(o);
-    while (!O_ESTVIDE(o))
-        O_ENLEVER(o);
-    L_LIBERER(o->temps);
-    L_LIBERER(o->adresses);
+    L_LIBERER(o->entrees);
+    delete o->dates;
     delete o;
 }
 
@@ -124,8 +126,9 @@ template <class T> void O_LIBERER(output_de<T>* o) {
 
 template <class T> disque_de<T>* D_INIT() {
     auto* d = new disque_de<T>{};
-    d->requetes = L_INIT();
     d->ordre = O_INIT<T>();
+    // A served request's cell is taken again for its entry in the log.
+    d->requetes = L_INITVOISINE(d->ordre->entrees);
     d->compteur = 0;
     d->tempsdernier = 0;
     d->retour = 0;
@@ -156,8 +159,15 @@ template <class T> int16_t D_FINI(disque_de<T>* d) {
 
 template <class T> void D_LIBERER(disque_de<T>* d) {
     if (!d) return;
-    L_LIBERER(d->requetes);
-    O_LIBERER(d->ordre);
+    // The lists share a store: the first released gives its cells back one by one, the
+    // second releases them all at once, so the longer goes second.
+    if (L_ESTVIDE(d->requetes)) {
+        L_LIBERER(d->requetes);
+        O_LIBERER(d->ordre);
+    } else {
+        O_LIBERER(d->ordre);
+        L_LIBERER(d->requetes);
+    }
     delete d->index;
     delete d;
 }

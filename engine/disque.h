@@ -11,17 +11,24 @@
 #include <type_traits>
 
 #include "engine/liste.h"
+#include "engine/reserve.h"
 
 template <class T> struct adresse_de {
     T piste;
     T secteur;
 };
 
-// A timed address list: two cursor lists moved in step, times (T records, ticks of
-// 0.1 ms) and addresses. It owns the records of its entries.
+// One entry of a timed address list: a time (ticks of 0.1 ms) and an address.
+template <class T> struct adresse_datee {
+    T temps;
+    adresse_de<T> adr;
+};
+
+// A timed address list: a cursor list of entries. It owns the records of its entries,
+// which come from a store of its own and go with it at once.
 template <class T> struct output_de {
-    liste* temps;
-    liste* adresses;
+    liste* entrees; // each cell's item is an adresse_datee<T> of the store
+    reserve_de<adresse_datee<T>>* dates;
 };
 
 template <class T> struct index_attente;

@@ -5,8 +5,26 @@
 #include "engine/liste.h"
 
 liste* L_INIT() {
-    return new liste{nullptr, nullptr, nullptr, nullptr};
+    auto* l = new liste{nullptr, nullptr, nullptr, nullptr, new reserve_de<cellule>};
+    l->cellules->tenir();
+    return l;
 }
+
+liste* L_INITVOISINE(liste* voisine) {
+    auto* l = new liste{nullptr, nullptr, nullptr, nullptr, voisine->cellules};
+    l->cellules->tenir();
+    return l;
+}
+
+namespace {
+
+cellule* nouvelle(liste* l, void* x, cellule* suiv, cellule* ante) {
+    cellule* c = l->cellules->prendre();
+    *c = cellule{x, suiv, ante};
+    return c;
+}
+
+} // namespace
 
 void L_PREMIER(liste* l) {
     l->vue = l->debut;
@@ -38,7 +56,7 @@ void* L_LIRE(liste* l) {
 }
 
 void L_INSERERAPRES(liste* l, void* x) {
-    cellule* c = new cellule{x, nullptr, nullptr};
+    cellule* c = nouvelle(l, x, nullptr, nullptr);
     if (!l->debut) {
         l->debut = c;
         l->vue = c;
@@ -70,7 +88,7 @@ void L_INSERERAVANT(liste* l, void* x) {
         L_INSERERAPRES(l, x);
         return;
     }
-    cellule* c = new cellule{x, l->vue, l->prec};
+    cellule* c = nouvelle(l, x, l->vue, l->prec);
     if (!l->prec)
         l->debut = c;
     else
@@ -91,7 +109,7 @@ void L_OTER(liste* l) {
         c->suiv->ante = l->prec;
     else
         l->queue = l->prec;
-    delete c;
+    l->cellules->rendre(c);
 }
 
 void L_OTERCELLULE(liste* l, cellule* c) {
@@ -104,11 +122,15 @@ void L_OTERCELLULE(liste* l, cellule* c) {
 
 void L_LIBERER(liste* l) {
     if (!l) return;
-    cellule* c = l->debut;
-    while (c) {
-        cellule* suiv = c->suiv;
-        delete c;
-        c = suiv;
+    if (l->cellules->lacher()) {
+        // The last list of its store: every cell goes with the store's blocks.
+        delete l->cellules;
+    } else {
+        for (cellule* c = l->debut; c;) {
+            cellule* suiv = c->suiv;
+            l->cellules->rendre(c);
+            c = suiv;
+        }
     }
     delete l;
 }

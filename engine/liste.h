@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/reserve.h"
+
 struct cellule {
     void* val; // the item; the list never looks at it and never releases it
     cellule* suiv;
@@ -13,12 +15,16 @@ struct cellule {
 
 struct liste {
     cellule* debut;
-    cellule* prec;  // the cell before the cursor; the last cell when past the end
-    cellule* vue;   // the cursor cell; null past the end
-    cellule* queue; // the last cell; null when empty
+    cellule* prec;                 // the cell before the cursor; the last cell when past the end
+    cellule* vue;                  // the cursor cell; null past the end
+    cellule* queue;                // the last cell; null when empty
+    reserve_de<cellule>* cellules; // where the cells come from, perhaps shared
 };
 
 liste* L_INIT();
+// A new empty list whose cells come from the same store as voisine's (the lists of one
+// disk, say): a cell one of them gives back serves the other.
+liste* L_INITVOISINE(liste* voisine);
 void L_PREMIER(liste* l);
 void L_SUIVANT(liste* l);
 void L_DERNIER(liste* l);
@@ -33,6 +39,7 @@ void L_OTER(liste* l);
 // the end, where the next L_INSERERAPRES appends. The cell is released, its item not.
 void L_OTERCELLULE(liste* l, cellule* c);
 
-// Releases the header and every cell (not the items). The program's lists live until
-// it ends; this is for whatever owns them then.
+// Releases the header and every cell (not the items), all at once when no other list
+// shares the store. The program's lists live until it ends; this is for whatever owns
+// them then.
 void L_LIBERER(liste* l);

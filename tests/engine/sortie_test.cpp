@@ -48,7 +48,7 @@ TEST_F(fixture_sortie, new_list_is_empty_and_reads_zero_past_the_end) {
     EXPECT_EQ(O_ESTVIDE(o), 1);
 }
 
-TEST_F(fixture_sortie, removing_the_middle_entry_moves_both_cursors_to_the_next) {
+TEST_F(fixture_sortie, removing_the_middle_entry_moves_the_cursor_to_the_next) {
     ajouter(o, 1, 10, 1);
     ajouter(o, 2, 20, 2);
     ajouter(o, 3, 30, 3);
@@ -57,7 +57,6 @@ TEST_F(fixture_sortie, removing_the_middle_entry_moves_both_cursors_to_the_next)
     O_ENLEVER(o);
     EXPECT_EQ(O_LIRETEMPS(o), 3);
     EXPECT_EQ(O_LIREADRESSE(o).piste, 30);
-    EXPECT_EQ(o->temps->vue != nullptr, o->adresses->vue != nullptr);
     EXPECT_EQ(contenu(o), (std::vector<paire>{{1, 10, 1}, {3, 30, 3}}));
 }
 
