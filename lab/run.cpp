@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/classement.h"
 #include "engine/fichier_requetes.h"
 #include "lab/queue.h"
 
@@ -138,42 +139,23 @@ template run_record run_requests<int64_t>(const plan&, const std::vector<requete
 
 namespace {
 
-using address = std::pair<int64_t, int64_t>;
+// Addresses served or arrived, grouped by address, each group in its first order: the
+// k-th service of an address answers the k-th arrival of that address, so a run's
+// arrivals and each policy's services, both so grouped, are matched in one walk. Two
+// linear sorts where a map of queues by address cost hundreds of bytes an address.
+std::vector<service> by_address(std::vector<service> v) {
+    CL_TRIER(v, [](const service& e) { return CL_CLE(e.sector); });
+    CL_TRIER(v, [](const service& e) { return CL_CLE(e.track); });
+    return v;
+}
 
-// The arrivals grouped by address, each group in arrival order: the k-th service of an
-// address answers the k-th arrival of that address. One sorted array for the run, and per
-// policy one cursor per distinct address, where a map of queues by address cost hundreds
-// of bytes an address and a copy per policy.
-struct arrivals_by_address {
-    std::vector<address> addresses; // distinct, ascending
-    std::vector<size_t> first;      // where each address's ticks start in ticks
-    std::vector<int64_t> ticks;
+bool before(const service& a, const service& b) {
+    return a.track != b.track ? a.track < b.track : a.sector < b.sector;
+}
 
-    explicit arrivals_by_address(const std::vector<service>& arrived) {
-        std::vector<size_t> order(arrived.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        const auto key = [&](size_t i) { return address{arrived[i].track, arrived[i].sector}; };
-        std::stable_sort(order.begin(), order.end(),
-                         [&](size_t a, size_t b) { return key(a) < key(b); });
-        ticks.reserve(order.size());
-        for (const size_t i : order) {
-            if (addresses.empty() || addresses.back() != key(i)) {
-                addresses.push_back(key(i));
-                first.push_back(ticks.size());
-            }
-            ticks.push_back(arrived[i].tick);
-        }
-        first.push_back(ticks.size());
-    }
-
-    // The group of an address, or addresses.size() when none arrived there.
-    size_t group(const address& a) const {
-        const auto it = std::lower_bound(addresses.begin(), addresses.end(), a);
-        if (it == addresses.end() || *it != a) return addresses.size();
-        return static_cast<size_t>(it - addresses.begin());
-    }
-};
+bool same_address(const service& a, const service& b) {
+    return a.track == b.track && a.sector == b.sector;
+}
 
 } // namespace
 
@@ -187,25 +169,29 @@ results figures(run_record&& r) {
     b.arrival_ticks.reserve(r.arrived.size());
     for (const service& a : r.arrived)
         b.arrival_ticks.push_back(a.tick);
-    const arrivals_by_address by_address(r.arrived);
-    std::vector<size_t> next;
+    const std::vector<service> arrivals = by_address(r.arrived);
     for (disk_record& d : r.disks) {
         policy_result& s = b.policies.emplace_back();
         s.name = d.name;
         s.last_service_tick = d.last_service_tick;
         s.total_track_moves = d.track_moves_in_all;
-        next.assign(by_address.first.begin(), by_address.first.end() - 1);
         // Kept in 128 bits: a long run's response times can sum beyond 64.
         __extension__ using wide_sum = __int128;
         wide_sum sum = 0;
         int64_t maximum = 0;
-        for (const service& v : d.log) {
-            const size_t g = by_address.group({v.track, v.sector});
-            int64_t response = 0;
-            if (g < by_address.addresses.size() && next[g] < by_address.first[g + 1])
-                response = v.tick - by_address.ticks[next[g]++];
-            sum += response;
-            maximum = std::max(maximum, response);
+        const std::vector<service> services = by_address(d.log);
+        size_t a = 0;
+        for (size_t v = 0; v < services.size();) {
+            const service& group = services[v];
+            while (a < arrivals.size() && before(arrivals[a], group))
+                ++a;
+            for (; v < services.size() && same_address(services[v], group); ++v) {
+                int64_t response = 0;
+                if (a < arrivals.size() && same_address(arrivals[a], group))
+                    response = services[v].tick - arrivals[a++].tick;
+                sum += response;
+                maximum = std::max(maximum, response);
+            }
         }
         s.served = static_cast<int64_t>(d.log.size());
         s.unserved = r.requests - s.served;
