@@ -105,33 +105,44 @@ bool lire_ligne_bornee(std::istream& in, std::string& ligne, bool& trop_longue) 
     }
 }
 
-// Cuts a line into its fields, the comment dropped; an empty result is a line to skip.
-std::vector<std::string> champs(std::string ligne) {
-    if (const auto diese = ligne.find('#'); diese != std::string::npos) ligne.resize(diese);
-    std::vector<std::string> mots;
-    std::string mot;
-    for (const char c : ligne) {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!mot.empty()) mots.push_back(mot);
-            mot.clear();
-        } else {
-            mot += c;
-        }
-    }
-    if (!mot.empty()) mots.push_back(mot);
-    return mots;
+// A line's fields, the comment dropped: the first three, and how many there are.
+struct champs_ligne {
+    std::string_view mots[3];
+    size_t nombre = 0;
+};
+
+bool separateur(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
-std::optional<std::string> nombre_de_champs(const std::vector<std::string>& mots) {
-    if (mots.size() == 3) return std::nullopt;
-    return (mots.size() < 3 ? "missing field: " : "extra field: ") +
-           std::string("expected TIME_MS TRACK SECTOR, found ") + std::to_string(mots.size()) +
+// Cuts a line into its fields; none is a line to skip.
+champs_ligne champs(std::string_view ligne) {
+    if (const auto diese = ligne.find('#'); diese != std::string_view::npos)
+        ligne = ligne.substr(0, diese);
+    champs_ligne c;
+    size_t i = 0;
+    for (;;) {
+        while (i < ligne.size() && separateur(ligne[i]))
+            ++i;
+        if (i == ligne.size()) return c;
+        const size_t debut = i;
+        while (i < ligne.size() && !separateur(ligne[i]))
+            ++i;
+        if (c.nombre < 3) c.mots[c.nombre] = ligne.substr(debut, i - debut);
+        ++c.nombre;
+    }
+}
+
+std::optional<std::string> nombre_de_champs(const champs_ligne& c) {
+    if (c.nombre == 3) return std::nullopt;
+    return (c.nombre < 3 ? "missing field: " : "extra field: ") +
+           std::string("expected TIME_MS TRACK SECTOR, found ") + std::to_string(c.nombre) +
            " fields";
 }
 
 // Reads the three fields of a line; the time in ticks when dixiemes is set, else in
 // whole milliseconds.
-std::optional<std::string> lire_champs(const std::vector<std::string>& mots, bool dixiemes,
+std::optional<std::string> lire_champs(const std::string_view (&mots)[3], bool dixiemes,
                                        int64_t (&v)[3]) {
     for (int i = 0; i < 3; ++i) {
         const std::string nom = noms_champs[i];
@@ -166,11 +177,11 @@ std::optional<erreur_fichier> lire_lignes(std::istream& in, std::vector<Requete>
         // A byte-order mark, as many editors write one, opens the file without being
         // part of it.
         if (numero == 1 && ligne.starts_with("\xEF\xBB\xBF")) ligne.erase(0, 3);
-        const std::vector<std::string> mots = champs(ligne);
-        if (mots.empty()) continue;
-        if (const auto e = nombre_de_champs(mots)) return erreur_fichier{numero, *e};
+        const champs_ligne c = champs(ligne);
+        if (c.nombre == 0) continue;
+        if (const auto e = nombre_de_champs(c)) return erreur_fichier{numero, *e};
         Requete r{};
-        if (const auto e = lire_ligne(mots, r)) return erreur_fichier{numero, *e};
+        if (const auto e = lire_ligne(c.mots, r)) return erreur_fichier{numero, *e};
         requetes.push_back(r);
     }
     return std::nullopt;
@@ -207,7 +218,7 @@ nombre_lu F_DIXIEMES(std::string_view texte, int64_t& dixiemes) {
 std::optional<erreur_fichier> F_LIREREQUETES(std::istream& in, std::vector<requete>& requetes) {
     return lire_lignes(
         in, requetes,
-        [](const std::vector<std::string>& mots, requete& r) -> std::optional<std::string> {
+        [](const std::string_view(&mots)[3], requete& r) -> std::optional<std::string> {
             int64_t v[3] = {0, 0, 0};
             if (auto e = lire_champs(mots, false, v)) return e;
             for (int i = 1; i < 3; ++i)
@@ -219,7 +230,7 @@ std::optional<erreur_fichier> F_LIREREQUETES(std::istream& in, std::vector<reque
                 return "time " + cite(mots[0]) + " ms does not fit 16-bit ticks (-3276..3276 ms)";
             const int64_t ticks = v[0] * 10;
             if (!tient_16_bits(ticks))
-                return "time " + mots[0] + " ms is " + std::to_string(ticks) +
+                return "time " + std::string(mots[0]) + " ms is " + std::to_string(ticks) +
                        " ticks, which does not fit 16 bits (-3276..3276 ms)";
             r = {static_cast<int16_t>(ticks),
                  adresse{static_cast<int16_t>(v[1]), static_cast<int16_t>(v[2])}};
@@ -231,7 +242,7 @@ std::optional<erreur_fichier> F_LIREREQUETES_LARGES(std::istream& in,
                                                     std::vector<requete_large>& requetes) {
     return lire_lignes(
         in, requetes,
-        [](const std::vector<std::string>& mots, requete_large& r) -> std::optional<std::string> {
+        [](const std::string_view(&mots)[3], requete_large& r) -> std::optional<std::string> {
             int64_t v[3] = {0, 0, 0};
             if (auto e = lire_champs(mots, true, v)) return e;
             for (int i = 1; i < 3; ++i)
