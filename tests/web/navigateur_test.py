@@ -229,7 +229,8 @@ def canvas_rgb(navigateur):
     return base64.b64decode(navigateur.execute_script(CANVAS_RGB))
 
 
-TOUCHES = {"<space>": Keys.SPACE, "<enter>": Keys.ENTER, "<bs>": Keys.BACKSPACE}
+TOUCHES = {"<space>": Keys.SPACE, "<enter>": Keys.ENTER, "<bs>": Keys.BACKSPACE,
+           "<left>": Keys.ARROW_LEFT, "<right>": Keys.ARROW_RIGHT}
 
 
 def taper(navigateur, jeton):
@@ -357,6 +358,36 @@ class Page(unittest.TestCase):
             taper(self.navigateur, jeton)
         attendre_touche(self.navigateur, len(SESSION) + 1)
         self.comparer(dumps[-1], "english-closing")
+
+    def test_pause_stepping_going_back_and_the_charts_cursor_in_the_page(self):
+        # The link starts the default run at normal speed and pauses it before its first
+        # pass (p waits in the script when the run first reads the keyboard); the page's
+        # keyboard then steps it forward and back and to four services, changes the speed,
+        # stops it, and moves the chart's cursor. Each key is held against the native dump
+        # before it.
+        lien = "x 2 2 2 <space> x p"
+        touches = ["n", "n", "n", "b", "<left>", "<right>", "s", "b", "+", "-", "8", "s", "s",
+                   "s", "q", "g", "<right>", "<right>", "<left>", "x", "8", "<space>"]
+        # The keys line names them, in the page's language.
+        noms = {None: ["p la met en pause", "n ou →", "b ou ←", "s jusqu'au", "+ et -",
+                       "← et → y mènent un curseur"],
+                "en": ["p pauses it", "n or →", "b or ←", "s to the next", "+ and -",
+                       "← and → move a cursor"]}
+        for langue, fragment in [(None, ""), ("en", "lang=en&")]:
+            dumps = dumps_natifs(" ".join([lien] + touches), langue)
+            debut = len(lien.split())
+            self.assertEqual(len(dumps), debut + len(touches) + 1)
+            self.ouvrir("#" + fragment + "keys=" + urllib.parse.quote(lien))
+            attendre_touche(self.navigateur, 1)
+            ligne = self.navigateur.find_element("id", "touches").text
+            for nom in noms[langue]:
+                self.assertIn(nom, ligne)
+            for i, jeton in enumerate(touches):
+                attendre_touche(self.navigateur, i + 1)
+                self.comparer(dumps[debut + i], "playback-%s-%02d" % (langue or "fr", i + 1))
+                taper(self.navigateur, jeton)
+            attendre_touche(self.navigateur, len(touches) + 1)
+            self.comparer(dumps[-1], "playback-%s-closing" % (langue or "fr"))
 
     def test_numbers_typed_in_the_page_are_echoed_as_in_the_native_program(self):
         # The request entry: one request typed digit by digit, with a Backspace, and the
