@@ -65,14 +65,17 @@ template <class T> void pas(course_de<T>* c, disque_en_course<T>& e, T tick) {
         e.secteurs_au_dernier = e.mouvements_secteur;
     }
     if (c->chemins && (piste || secteur))
-        e.chemin.push_back({tick, d->positiontete.piste, d->positiontete.secteur});
+        CH_MOUVEMENT(&e.chemin, tick, d->positiontete.piste, d->positiontete.secteur);
 }
 
 template <class T> void debuts(course_de<T>* c) {
     if (!c->chemins) return;
-    for (auto& e : c->disques)
-        if (e.chemin.empty())
-            e.chemin.push_back({c->temps, e.d->positiontete.piste, e.d->positiontete.secteur});
+    for (auto& e : c->disques) {
+        if (!CH_VIDE(&e.chemin)) continue;
+        if (c->aminci) CH_AMINCIR(&e.chemin, *c->aminci);
+        CH_DEPART(&e.chemin, c->temps, e.d->positiontete.piste, e.d->positiontete.secteur,
+                  e.d->maxsecteur);
+    }
 }
 
 using large = int64_t;
@@ -114,17 +117,14 @@ large parcourir(course_de<T>* c, disque_en_course<T>& e, const troncon& t, large
     };
     // On a one-sector track a sector move leaves the head where it was: no move is seen.
     const bool vus = pistes || m_secteurs > 1;
-    if (c->chemins && vus) {
-        for (large j = 1; j <= m; ++j) {
-            const large quand = tick + premier + (j - 1) * ecart - 1;
-            if (pistes)
-                e.chemin.push_back({static_cast<T>(quand),
-                                    static_cast<T>(d->positiontete.piste + j * t.sens),
-                                    d->positiontete.secteur});
-            else
-                e.chemin.push_back({static_cast<T>(quand), d->positiontete.piste,
-                                    static_cast<T>(secteur_apres(j))});
-        }
+    if (c->chemins && vus && m > 0) {
+        const large quand = tick + premier - 1;
+        if (pistes)
+            CH_MOUVEMENTS(&e.chemin, {quand, ecart, m, d->positiontete.piste + t.sens,
+                                      d->positiontete.secteur, static_cast<int8_t>(t.sens), 0});
+        else
+            CH_MOUVEMENTS(&e.chemin, {quand, ecart, m, d->positiontete.piste, secteur_apres(1), 0,
+                                      static_cast<int8_t>(t.sens)});
     }
     if (pistes) {
         d->positiontete.piste = static_cast<T>(d->positiontete.piste + m * t.sens);
@@ -406,16 +406,21 @@ template <class T> T C_COURIR(course_de<T>* c, const crochets_course<T>& crochet
 template <class T>
 std::vector<point_piste> C_TRAJET(const disque_en_course<T>& e, std::optional<int64_t> jusqua) {
     std::vector<point_piste> points;
-    const position_datee<T>* avant = nullptr;
-    for (const position_datee<T>& p : e.chemin) {
-        if (jusqua && p.tick > *jusqua) break;
-        if (points.empty() || p.piste != avant->piste) {
-            if (avant != nullptr && avant->tick != points.back().tick)
-                points.push_back({avant->tick, avant->piste});
+    bool fini = false, premier = true;
+    position_datee<int64_t> avant{};
+    CH_POINTS(&e.chemin, [&](const position_datee<int64_t>& p) {
+        if (fini || (jusqua && p.tick > *jusqua)) {
+            fini = true;
+            return;
+        }
+        if (points.empty() || p.piste != avant.piste) {
+            if (!premier && avant.tick != points.back().tick)
+                points.push_back({avant.tick, avant.piste});
             points.push_back({p.tick, p.piste});
         }
-        avant = &p;
-    }
+        avant = p;
+        premier = false;
+    });
     return points;
 }
 

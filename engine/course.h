@@ -15,7 +15,7 @@
 //       e.d->ordre;                         // the completion log: (tick, address)
 //       e.d->tempsdernier;                  // the tick of the last service
 //       e.pistes_au_dernier;                // track moves up to the last service
-//       e.chemin;                           // start, then one point per move
+//       e.chemin;                           // start, then every move (engine/chemin.h)
 //   }
 //
 // course (= course_de<int16_t>) with no argument runs the program's FIFO, PCTR and SCAN.
@@ -32,18 +32,12 @@
 #include <span>
 #include <vector>
 
+#include "engine/chemin.h"
 #include "engine/disque.h"
 #include "engine/politiques.h"
 
 // The faithful clock's pass limit: the last tick a run can process is 31999.
 constexpr int16_t passes_max = 32000;
-
-// One point of a head's path: where the head stood after the step of tick `tick`.
-template <class T> struct position_datee {
-    T tick;
-    T piste;
-    T secteur;
-};
 
 // One disk of a run and what the run keeps about it.
 template <class T> struct disque_en_course {
@@ -56,8 +50,8 @@ template <class T> struct disque_en_course {
     int64_t pistes_au_dernier = 0;
     int64_t secteurs_au_dernier = 0;
     // Filled only when the run records paths: the head's start, with the tick of the
-    // first pass, then one point per move.
-    std::vector<position_datee<T>> chemin;
+    // first pass, then its moves, by segments.
+    chemin_tete chemin;
 };
 
 enum class fin_course {
@@ -89,8 +83,11 @@ template <class T> struct course_de {
     std::vector<disque_en_course<T>> disques;
     // One record per arrived request, shared by every disk's pending list.
     std::deque<adresse_de<T>> partagees;
-    T temps = 0;            // the tick of the next pass; after the run, the number of passes made
-    bool chemins = false;   // record the heads' paths; set before the first pass
+    T temps = 0;          // the tick of the next pass; after the run, the number of passes made
+    bool chemins = false; // record the heads' paths; set before the first pass
+    // With chemins: the paths thinned as they are recorded, to what a picture shows, their
+    // time measured so; none: kept whole.
+    std::optional<temps_chemin> aminci;
     std::optional<T> arret; // wide clock: the run ends when temps reaches this tick
     // A run without hooks goes one thread per disk, with the same result as one thread.
     bool fils = true;

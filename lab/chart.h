@@ -26,8 +26,8 @@ struct chart_panel {
     std::string name;      // the policy's name
     std::string colour;    // "#rrggbb"
     int64_t head_movement; // shown in the title
-    // The head's path in the chart's numbering (cylinders in queue mode): the run's own
-    // records, so that a long path is not copied.
+    // The head's path in the chart's numbering (cylinders in queue mode) and time: the
+    // points the picture can show of it (engine/chemin.h), at most a few hundred thousand.
     std::vector<path_point> path;
     std::vector<chart_service> services;
 };

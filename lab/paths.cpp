@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 
@@ -73,19 +74,36 @@ std::string details(const plan& p) {
 
 bool write_trace(file_output& out, const plan& p, const results& r) {
     if (!out.write("policy,tick,track,sector\n")) return false;
+    // A queue's time is the cylinders moved up to each point.
+    const bool in_moves = path_time(p) == temps_chemin::mouvements_piste;
     std::string chunk;
     char line[96];
-    for (const policy_result& s : r.policies)
-        for (const path_point& m : s.path) {
+    bool failed = false;
+    for (const policy_result& s : r.policies) {
+        int64_t moved = 0;
+        bool first = true;
+        int64_t last_track = 0;
+        // The lines are made from the segments as they are written, never held whole.
+        CH_POINTS(&s.path, [&](const path_point& m) {
+            if (failed) return;
+            int64_t tick = m.tick;
+            if (in_moves) {
+                if (!first) moved += std::llabs(m.piste - last_track);
+                tick = moved;
+            }
+            first = false;
+            last_track = m.piste;
             const int n = std::snprintf(line, sizeof line, ",%" PRId64 ",%" PRId64 ",%" PRId64 "\n",
-                                        m.tick, shown_position(p.positions, m.piste), m.secteur);
+                                        tick, shown_position(p.positions, m.piste), m.secteur);
             chunk += s.name;
             chunk.append(line, static_cast<size_t>(n));
             if (chunk.size() >= (1 << 16)) {
-                if (!out.write(chunk)) return false;
+                failed = !out.write(chunk);
                 chunk.clear();
             }
-        }
+        });
+        if (failed) return false;
+    }
     return out.write(chunk);
 }
 
@@ -104,7 +122,8 @@ chart chart_of(const plan& p, results& r) {
         panel.name = s.name;
         panel.colour = colour_on_white(p.policies[i]->couleur);
         panel.head_movement = s.track_moves;
-        panel.path = std::move(s.path);
+        panel.path = CH_POINTSVISIBLES(&s.path, path_time(p));
+        s.path = chemin_tete();
         if (c.cylinders)
             for (path_point& m : panel.path)
                 m.piste = shown_position(p.positions, m.piste);

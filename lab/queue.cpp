@@ -8,15 +8,6 @@ namespace lab {
 
 namespace {
 
-// A path's times rewritten as the cylinders moved up to each point.
-void count_path_in_head_moves(std::vector<path_point>& path) {
-    int64_t moved = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (i > 0) moved += std::abs(path[i].piste - path[i - 1].piste);
-        path[i].tick = moved;
-    }
-}
-
 int sign(int64_t v) {
     return (v > 0) - (v < 0);
 }
@@ -131,7 +122,6 @@ void count_in_head_moves(const plan& p, results& r) {
             s.mean_response_ticks = static_cast<double>(sum) / static_cast<double>(s.served);
             s.max_response_ticks = s.last_service_tick;
         }
-        count_path_in_head_moves(s.path);
         longest = std::max(longest, s.total_track_moves);
     }
     r.passes = longest;

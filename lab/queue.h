@@ -11,9 +11,10 @@
 namespace lab {
 
 // Fills each policy's steps and rewrites the figures of a queue's run in head moves: a
-// service's time, the response times, the last service, the paths' times and the run's
-// length all count the cylinders the head had moved, so that a request's response is the
-// movement up to its service (every request of a queue is due at once).
+// service's time, the response times, the last service and the run's length all count the
+// cylinders the head had moved, so that a request's response is the movement up to its
+// service (every request of a queue is due at once). The paths keep their ticks: the trace
+// and the chart count their moves as they write them (path_time).
 void count_in_head_moves(const plan& p, results& r);
 
 // The schedule of one policy from its services: a step ends at each service and at each

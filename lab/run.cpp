@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 #include <map>
-#include <type_traits>
 #include <utility>
 
 #include "engine/classement.h"
@@ -45,14 +44,7 @@ template <class T> disk_record record_disk(disque_en_course<T>& e) {
         if (off_disk(*static_cast<const adresse_de<T>*>(L_LIRE(d->requetes)))) ++r.listed_off_disk;
     }
     r.target_off_disk = off_disk(d->oov);
-    // A long path is most of the run's memory: the wide clock's is handed over whole.
-    if constexpr (std::is_same_v<T, int64_t>) {
-        r.path = std::move(e.chemin);
-    } else {
-        r.path.reserve(e.chemin.size());
-        for (const auto& m : e.chemin)
-            r.path.push_back({m.tick, m.piste, m.secteur});
-    }
+    r.path = std::move(e.chemin);
     return r;
 }
 
@@ -110,6 +102,12 @@ template <class T> std::optional<std::string> run_source(const plan& p, results&
 
 } // namespace
 
+temps_chemin path_time(const plan& p) {
+    return p.ticks == clock::wide && p.positions == numbering::cylinders
+               ? temps_chemin::mouvements_piste
+               : temps_chemin::ticks;
+}
+
 template <class T>
 run_record run_requests(const plan& p, const std::vector<requete_de<T>>& arrivals) {
     course_de<T> c(policy_entries<T>(p));
@@ -118,6 +116,8 @@ run_record run_requests(const plan& p, const std::vector<requete_de<T>>& arrival
     for (auto& e : c.disques)
         set_disk(e.d, p.disk);
     c.chemins = p.paths_wanted();
+    // A chart alone needs only what it can show, whatever the run's length.
+    if (p.trace_file.empty()) c.aminci = path_time(p);
     if (p.stop_tick) c.arret = static_cast<T>(*p.stop_tick);
 
     run_record r{};

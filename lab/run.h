@@ -26,6 +26,9 @@ struct service {
 // first point is the start, before any move), in the disk's tracks.
 using path_point = position_datee<int64_t>;
 
+// What a chart's time axis measures a path in: ticks, or a queue's head moves.
+temps_chemin path_time(const plan& p);
+
 // What a run leaves of one disk, as the engine had it when the run ended.
 struct disk_record {
     const char* name; // the policy's output name
@@ -33,11 +36,11 @@ struct disk_record {
     std::vector<service> log; // the completion log, in service order
     int64_t track_moves_at_last;
     int64_t sector_moves_at_last;
-    int64_t track_moves_in_all;   // up to the run's end
-    int64_t listed;               // requests left in the pending list
-    int64_t listed_off_disk;      // of those, the ones off the disk
-    bool target_off_disk;         // the target the disk took out of the list is off the disk
-    std::vector<path_point> path; // when the plan wants the paths
+    int64_t track_moves_in_all; // up to the run's end
+    int64_t listed;             // requests left in the pending list
+    int64_t listed_off_disk;    // of those, the ones off the disk
+    bool target_off_disk;       // the target the disk took out of the list is off the disk
+    chemin_tete path;           // when the plan wants the paths
 };
 
 // What a run leaves: the passes made, why it ended, and each disk.
@@ -81,7 +84,9 @@ struct policy_result {
     std::optional<double> mean_response_ticks;
     std::optional<int64_t> max_response_ticks;
     std::vector<service> log;
-    std::vector<path_point> path;
+    // The head's path, by segments, in the disk's tracks and ticks; thinned when the plan
+    // wants a chart and no trace.
+    chemin_tete path;
     std::vector<queue_step> steps; // a queue's schedule, step by step
 };
 

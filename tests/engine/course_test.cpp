@@ -143,7 +143,7 @@ TEST(course, a_recorded_path_holds_the_start_and_every_move_with_its_tick) {
     C_COURIR(&c);
     // Track moves every 3 ticks, then one sector move 2 ticks later.
     using p = position_datee<int16_t>;
-    const auto& fifo = c.disques[0].chemin;
+    const auto fifo = CH_DEPLIER(&c.disques[0].chemin);
     ASSERT_EQ(fifo.size(), 4u);
     const p attendu[] = {{0, 125, 4}, {2, 126, 4}, {5, 127, 4}, {7, 127, 5}};
     for (size_t i = 0; i < 4; ++i) {
@@ -157,7 +157,7 @@ TEST(course, a_recorded_path_holds_the_start_and_every_move_with_its_tick) {
     // moves up to the last service do not.
     const auto& scan = c.disques[2];
     EXPECT_EQ(scan.pistes_au_dernier, 2);
-    EXPECT_EQ(static_cast<int64_t>(scan.chemin.size()),
+    EXPECT_EQ(static_cast<int64_t>(CH_DEPLIER(&scan.chemin).size()),
               1 + scan.mouvements_piste + scan.mouvements_secteur);
 }
 
@@ -166,8 +166,10 @@ TEST(course, a_recorded_path_holds_the_start_and_every_move_with_its_tick) {
 TEST(course, a_chart_path_keeps_the_track_moves_and_the_turn_before_each) {
     disque_en_course<int16_t> e;
     e.d = D_INIT();
-    e.chemin = {{0, 125, 4},  {3, 125, 5},  {6, 125, 6}, {9, 126, 6},
-                {12, 127, 6}, {15, 127, 7}, {18, 127, 8}};
+    CH_DEPART(&e.chemin, 0, 125, 4, 16);
+    for (const position_datee<int64_t>& m : std::vector<position_datee<int64_t>>{
+             {3, 125, 5}, {6, 125, 6}, {9, 126, 6}, {12, 127, 6}, {15, 127, 7}, {18, 127, 8}})
+        CH_MOUVEMENT(&e.chemin, m.tick, m.piste, m.secteur);
     O_AJOUTER(e.d->ordre, 18, adresse{127, 8});
     using v = std::vector<std::pair<int64_t, int64_t>>;
     auto points = [](const std::vector<point_piste>& p) {
@@ -188,7 +190,7 @@ TEST(course, paths_are_not_kept_unless_asked_for) {
         O_AJOUTER(c.entree, 0, a);
     C_COURIR(&c);
     for (auto& e : c.disques) {
-        EXPECT_TRUE(e.chemin.empty());
+        EXPECT_TRUE(CH_VIDE(&e.chemin));
         EXPECT_GT(e.pistes_au_dernier, 0);
     }
 }

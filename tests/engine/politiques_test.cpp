@@ -154,7 +154,7 @@ TEST(politiques, cscan_travels_back_to_track_1_serving_nothing_then_sweeps_again
     EXPECT_EQ(lire_log(e.d->ordre), (std::vector<entree_log>{{16, 3, 0}, {18, 4, 0}}));
     EXPECT_EQ(e.pistes_au_dernier, 5 + 9 + 3);
     std::vector<int> pistes;
-    for (const auto& p : e.chemin)
+    for (const auto& p : CH_DEPLIER(&e.chemin))
         pistes.push_back(static_cast<int>(p.piste));
     EXPECT_EQ(pistes, (std::vector<int>{5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 2, 3, 4}));
     EXPECT_EQ(e.d->retour, 0);

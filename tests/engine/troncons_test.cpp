@@ -91,7 +91,7 @@ template <class T> std::string etat(const course_de<T>& c) {
             o << " " << a->piste << "," << a->secteur;
         }
         o << "\n chemin";
-        for (const auto& p : e.chemin)
+        for (const auto& p : CH_DEPLIER(&e.chemin))
             o << " " << p.tick << ":" << p.piste << "," << p.secteur;
         o << "\n";
     }
@@ -111,17 +111,44 @@ template <class T> void comparer(uint32_t graine, int essais) {
         un_fil.fils = false;
         C_COURIR(&vite);
         C_COURIR(&un_fil);
-        C_COURIRPARPASSES(&pas_a_pas);
+        // The literal path, pass by pass: the start, then the head after every pass that
+        // moved it, as the segments must give it back.
+        std::vector<std::vector<position_datee<int64_t>>> literal(pas_a_pas.disques.size());
+        crochets_course<T> releve;
+        releve.apres = [&](T tick) {
+            for (size_t k = 0; k < pas_a_pas.disques.size(); ++k) {
+                const adresse_de<T> a = pas_a_pas.disques[k].d->positiontete;
+                auto& l = literal[k];
+                if (l.empty()) {
+                    const position_datee<int64_t> debut = pas_a_pas.disques[k].chemin.depart;
+                    l.push_back(debut);
+                }
+                if (l.back().piste != a.piste || l.back().secteur != a.secteur)
+                    l.push_back({tick, a.piste, a.secteur});
+            }
+        };
+        C_COURIRPARPASSES(&pas_a_pas, releve);
         ASSERT_EQ(etat(un_fil), etat(pas_a_pas)) << "run " << i;
         // One thread per disk changes nothing.
         ASSERT_EQ(etat(vite), etat(un_fil)) << "run " << i;
+        for (size_t k = 0; k < vite.disques.size() && t.chemins; ++k) {
+            const auto segments = CH_DEPLIER(&vite.disques[k].chemin);
+            ASSERT_EQ(segments.size(), literal[k].size()) << "run " << i << " disk " << k;
+            for (size_t j = 0; j < segments.size(); ++j) {
+                ASSERT_EQ(segments[j].tick, literal[k][j].tick) << "run " << i << " point " << j;
+                ASSERT_EQ(segments[j].piste, literal[k][j].piste) << "run " << i << " point " << j;
+                ASSERT_EQ(segments[j].secteur, literal[k][j].secteur)
+                    << "run " << i << " point " << j;
+            }
+        }
         // The path agrees with the move counts: its moves up to the last service.
         for (const auto& e : vite.disques) {
             if (!t.chemins || O_ESTVIDE(e.d->ordre)) continue;
             int64_t pistes = 0, secteurs = 0;
-            for (size_t j = 1; j < e.chemin.size() && e.chemin[j].tick <= e.d->tempsdernier; ++j) {
-                pistes += e.chemin[j].piste != e.chemin[j - 1].piste;
-                secteurs += e.chemin[j].secteur != e.chemin[j - 1].secteur;
+            const auto chemin = CH_DEPLIER(&e.chemin);
+            for (size_t j = 1; j < chemin.size() && chemin[j].tick <= e.d->tempsdernier; ++j) {
+                pistes += chemin[j].piste != chemin[j - 1].piste;
+                secteurs += chemin[j].secteur != chemin[j - 1].secteur;
             }
             ASSERT_EQ(pistes, e.pistes_au_dernier) << "run " << i << " " << e.politique->nom;
             ASSERT_EQ(secteurs, e.secteurs_au_dernier) << "run " << i << " " << e.politique->nom;

@@ -109,13 +109,20 @@ TEST(queue_steps, the_steps_agree_with_the_heads_paths_on_drawn_exercises) {
             const std::string where = std::string(s.name) + ", seed " + std::to_string(seed);
             ASSERT_EQ(s.served, 12) << where;
             EXPECT_EQ(s.steps.back().cumulative, s.track_moves) << where;
+            // The path in head moves, as the trace and the chart count them.
+            std::vector<lab::path_point> path;
+            int64_t moved = 0;
+            CH_POINTS(&s.path, [&](const lab::path_point& m) {
+                if (!path.empty()) moved += std::abs(m.piste - path.back().piste);
+                path.push_back({moved, m.piste, m.secteur});
+            });
             int64_t previous = 0;
             for (const lab::service& v : s.log) {
                 // The path's point at that movement stands on the served cylinder.
                 const auto point =
-                    std::find_if(s.path.begin(), s.path.end(),
+                    std::find_if(path.begin(), path.end(),
                                  [&](const lab::path_point& m) { return m.tick == v.tick; });
-                ASSERT_NE(point, s.path.end()) << where;
+                ASSERT_NE(point, path.end()) << where;
                 EXPECT_EQ(point->piste, v.track) << where;
                 EXPECT_GE(v.tick, previous) << where;
                 previous = v.tick;
