@@ -373,6 +373,7 @@ template <class T> void C_ECHANGER(course_de<T>* a, course_de<T>* b) {
     std::swap(a->partagees, b->partagees);
     std::swap(a->temps, b->temps);
     std::swap(a->chemins, b->chemins);
+    std::swap(a->aminci, b->aminci);
     std::swap(a->arret, b->arret);
     std::swap(a->fils, b->fils);
     std::swap(a->fin, b->fin);

@@ -209,7 +209,7 @@ bilan dresser(programme& p, int16_t passes) {
     for (auto& e : p.c.disques) {
         b.logs.push_back(lire_log(e.d->ordre));
         b.totaux.push_back(e.d->tempsdernier);
-        b.chemins.push_back(e.chemin.size());
+        b.chemins.push_back(CH_DEPLIER(&e.chemin).size());
         b.mouvements.push_back(e.pistes_au_dernier);
         b.mouvements.push_back(e.mouvements_secteur);
     }
