@@ -6,7 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <cstdio>
+#include <string_view>
 
 #include "engine/fichier_requetes.h"
 #include "lab/numbers.h"
@@ -18,6 +19,41 @@ namespace {
 using fault = std::optional<std::string>;
 
 constexpr int64_t max_32_bits = INT32_MAX;
+
+// A typed or read token as a message quotes it: whole when short, else its start and its
+// length, so that a message stays a line long whatever was typed; control bytes written
+// as \xNN, so that a message cannot move a terminal's cursor. At most `most` characters
+// of text, and `shown` tells how many of the token's made them.
+std::string escaped(std::string_view token, size_t most, size_t& shown) {
+    std::string s;
+    for (shown = 0; shown < token.size(); ++shown) {
+        const auto u = static_cast<unsigned char>(token[shown]);
+        const bool control = u < 0x20 || u == 0x7f;
+        if (s.size() + (control ? 4 : 1) > most) break;
+        if (!control) {
+            s += token[shown];
+            continue;
+        }
+        constexpr std::string_view hex = "0123456789abcdef";
+        s += "\\x";
+        s += hex[u >> 4];
+        s += hex[u & 15];
+    }
+    return s;
+}
+
+// The token's start, cut: "99999999999999999999999999999999...".
+std::string cut(std::string_view token) {
+    size_t shown = 0;
+    return escaped(token, 32, shown) + "...";
+}
+
+std::string shortened(std::string_view token) {
+    size_t shown = 0;
+    std::string whole = escaped(token, 40, shown);
+    if (shown == token.size()) return whole;
+    return cut(token) + " (" + std::to_string(token.size()) + " characters)";
+}
 
 bool given(const options& o, const char* name) {
     return o.count(name) != 0;
@@ -32,10 +68,10 @@ fault whole(const std::string& name, const std::string& text, int64_t min, int64
             int64_t& v) {
     const nombre_lu r = F_ENTIER(text, v);
     if (r == nombre_lu::pas_un_nombre)
-        return name + ": \"" + text +
+        return name + ": \"" + shortened(text) +
                "\" is not a whole number (decimal digits with an optional sign)";
     if (r == nombre_lu::trop_grand || v < min || v > max)
-        return name + ": " + text + " is out of range (" + range(min, max) + ")";
+        return name + ": " + shortened(text) + " is out of range (" + range(min, max) + ")";
     return std::nullopt;
 }
 
@@ -47,20 +83,21 @@ fault milliseconds(const std::string& name, const std::string& text, clock c, in
         int64_t ms = 0;
         const nombre_lu r = F_ENTIER(text, ms);
         if (r == nombre_lu::pas_un_nombre)
-            return name + ": \"" + text +
+            return name + ": \"" + shortened(text) +
                    "\" is not a whole number of milliseconds (--clock wide takes one decimal)";
         if (r == nombre_lu::trop_grand || ms < min / 10 || ms > max / 10)
-            return name + ": " + text + " ms is out of range (" + range(min / 10, max / 10) +
+            return name + ": " + shortened(text) + " ms is out of range (" +
+                   range(min / 10, max / 10) +
                    " ms: ten times it is stored in 16 bits; --clock wide takes more)";
         ticks = ms * 10;
         return std::nullopt;
     }
     const nombre_lu r = F_DIXIEMES(text, ticks);
     if (r == nombre_lu::pas_un_nombre)
-        return name + ": \"" + text +
+        return name + ": \"" + shortened(text) +
                "\" is not a number of milliseconds with at most one decimal (\"12\", \"0.5\")";
     if (r == nombre_lu::trop_grand || ticks < min || ticks > max)
-        return name + ": " + text + " ms is out of range (" + ticks_as_ms(min) + ".." +
+        return name + ": " + shortened(text) + " ms is out of range (" + ticks_as_ms(min) + ".." +
                ticks_as_ms(max) + " ms)";
     return std::nullopt;
 }
@@ -76,7 +113,7 @@ fault one_of(const std::string& name, const std::string& text,
     std::string list;
     for (const char* c : choices)
         list += (list.empty() ? "" : ", ") + std::string(c);
-    return name + ": \"" + text + "\" is not one of " + list;
+    return name + ": \"" + shortened(text) + "\" is not one of " + list;
 }
 
 // "all", in any case as the names are.
@@ -104,7 +141,7 @@ fault read_policies(const std::string& text, std::vector<const politique_de<int6
             std::string known;
             for (const auto& q : D_POLITIQUES<int64_t>())
                 known += (known.empty() ? "" : ", ") + std::string(q.nom);
-            return "--policies: \"" + name + "\" is not a policy (" + known +
+            return "--policies: \"" + shortened(name) + "\" is not a policy (" + known +
                    ", or all; fcfs, sstf, cscan, clook, sptf and satf are accepted too)";
         }
         if (std::find(list.begin(), list.end(), p) != list.end())
@@ -120,7 +157,7 @@ fault read_start(const std::string& text, int64_t min, int64_t max, int64_t& tra
                  int64_t& sector) {
     const size_t comma = text.find(',');
     const std::string expected = "--start: expected T,S, two whole numbers within " +
-                                 range(min, max) + ", got \"" + text + "\"";
+                                 range(min, max) + ", got \"" + shortened(text) + "\"";
     if (comma == std::string::npos) return expected;
     if (whole("--start", text.substr(0, comma), min, max, track) ||
         whole("--start", text.substr(comma + 1), min, max, sector))
@@ -139,11 +176,11 @@ fault read_queue(const std::string& text, int64_t cylinders, std::vector<int64_t
         int64_t c = 0;
         const nombre_lu r = F_ENTIER(field, c);
         if (r == nombre_lu::pas_un_nombre)
-            return "--queue: \"" + text +
+            return "--queue: \"" + shortened(text) +
                    "\" is not a comma-separated list of whole numbers (entry " +
-                   std::to_string(entry) + " is \"" + field + "\")";
+                   std::to_string(entry) + " is \"" + shortened(field) + "\")";
         if (r == nombre_lu::trop_grand || c < 0 || c >= cylinders)
-            return "--queue: cylinder " + field + " (entry " + std::to_string(entry) +
+            return "--queue: cylinder " + shortened(field) + " (entry " + std::to_string(entry) +
                    ") is outside the disk's cylinders 0.." + std::to_string(cylinders - 1);
         queue.push_back(c);
         if (comma == std::string::npos) return std::nullopt;
@@ -151,59 +188,89 @@ fault read_queue(const std::string& text, int64_t cylinders, std::vector<int64_t
     }
 }
 
-// A bad token quoted in a message: a few dozen characters at most.
-std::string shortened(const std::string& token) {
-    constexpr size_t most = 40;
-    return token.size() <= most ? token : token.substr(0, most) + "...";
+// The longest entry a queue file may hold: a cylinder has at most ten digits, so that a
+// longer entry is refused where it stands, whatever follows it, and a file of no
+// separators (/dev/zero) is refused at its first characters instead of filling the memory.
+constexpr size_t longest_entry = 64;
+
+bool all_digits(std::string_view s) {
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A queue file: cylinders separated by commas, blanks or line ends, as --queue checks them.
-fault read_queue_file(const std::string& path, int64_t cylinders, std::vector<int64_t>& queue) {
-    const std::string name = "--queue-file: " + (path == "-" ? "standard input" : path);
-    std::string text;
-    if (path == "-") {
-        if (!std::cin.good()) return name + ": cannot read";
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) return name + ": cannot read";
-    } else {
-        std::ifstream f(path, std::ios::binary);
-        if (!f) return name + ": cannot read (" + std::strerror(errno) + ")";
-        char chunk[65536];
-        while (f.read(chunk, sizeof chunk) || f.gcount() > 0)
-            text.append(chunk, static_cast<size_t>(f.gcount()));
-        if (f.bad()) return name + ": cannot read (" + std::strerror(errno) + ")";
-    }
-    queue.clear();
+// The entries of a queue file, read as they come: cylinders separated by commas, blanks or
+// line ends, as --queue checks them. Throws what the stream's buffer throws on a read error.
+fault read_queue_entries(std::streambuf& in, const std::string& name, int64_t cylinders,
+                         std::vector<int64_t>& queue) {
+    using traits = std::char_traits<char>;
+    const int end = traits::eof();
+    const auto blank = [](int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     int64_t entry = 0, line = 1;
-    size_t i = 0;
     bool comma = false; // an entry must follow
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (i < text.size()) {
-        while (i < text.size() && blank(text[i]))
-            line += text[i++] == '\n';
-        if (i == text.size() && !comma) break;
-        size_t end = i;
-        while (end < text.size() && !blank(text[end]) && text[end] != ',')
-            ++end;
-        const std::string field = text.substr(i, end - i);
+    std::string field;
+    int c = in.sgetc();
+    for (;;) {
+        while (c != end && blank(c)) {
+            line += c == '\n';
+            c = in.snextc();
+        }
+        if (c == end && !comma) return std::nullopt;
+        field.clear();
+        bool longer = false;
+        while (c != end && !blank(c) && c != ',') {
+            if (field.size() == longest_entry) {
+                longer = true;
+                break;
+            }
+            field += static_cast<char>(c);
+            c = in.snextc();
+        }
         ++entry;
         const std::string where =
             " (entry " + std::to_string(entry) + ", line " + std::to_string(line) + ")";
-        int64_t c = 0;
-        const nombre_lu r = F_ENTIER(field, c);
+        const std::string shown =
+            longer ? cut(field) + " (more than " + std::to_string(longest_entry) + " characters)"
+                   : shortened(field);
+        int64_t v = 0;
+        const nombre_lu r =
+            longer ? (all_digits(field) ? nombre_lu::trop_grand : nombre_lu::pas_un_nombre)
+                   : F_ENTIER(field, v);
         if (r == nombre_lu::pas_un_nombre)
-            return name + ": \"" + shortened(field) + "\"" + where +
+            return name + ": \"" + shown + "\"" + where +
                    " is not a whole number; cylinders are separated by commas, blanks or line ends";
-        if (r == nombre_lu::trop_grand || c < 0 || c >= cylinders)
-            return name + ": cylinder " + shortened(field) + where +
-                   " is outside the disk's cylinders 0.." + std::to_string(cylinders - 1);
-        queue.push_back(c);
-        i = end;
-        while (i < text.size() && blank(text[i]) && text[i] != '\n')
-            ++i;
-        comma = i < text.size() && text[i] == ',';
-        if (comma) ++i;
+        if (r == nombre_lu::trop_grand || v < 0 || v >= cylinders)
+            return name + ": cylinder " + shown + where + " is outside the disk's cylinders 0.." +
+                   std::to_string(cylinders - 1);
+        queue.push_back(v);
+        while (c != end && blank(c) && c != '\n')
+            c = in.snextc();
+        comma = c == ',';
+        if (comma) c = in.snextc();
     }
+}
+
+// A queue file, or the standard input for "-".
+fault read_queue_file(const std::string& path, int64_t cylinders, std::vector<int64_t>& queue) {
+    const std::string name = "--queue-file: " + (path == "-" ? "standard input" : path);
+    queue.clear();
+    std::ifstream f;
+    if (path != "-") {
+        f.open(path, std::ios::binary);
+        if (!f) return name + ": cannot read (" + std::strerror(errno) + ")";
+    }
+    std::streambuf& in = path == "-" ? *std::cin.rdbuf() : *f.rdbuf();
+    fault e;
+    errno = 0;
+    try {
+        e = read_queue_entries(in, name, cylinders, queue);
+    } catch (const std::exception&) {
+        // A file buffer that cannot read (a folder) throws where a stream sets its bad bit.
+        return name + ": cannot read (" + std::strerror(errno != 0 ? errno : EIO) + ")";
+    }
+    if (e) return e;
+    // The standard input reads through C's: a closed one fails there, not as an end.
+    if (path == "-" && std::ferror(stdin)) return name + ": cannot read";
     if (queue.empty()) return name + ": holds no cylinder";
     return std::nullopt;
 }
@@ -234,11 +301,11 @@ fault read_source(const options& o, plan& p) {
                        (std::string(name) == "FILE" ? "a request file" : name) +
                        " cannot be used with it";
         if (given(o, "--clock") && o.at("--clock") != "wide")
-            return std::string(mode) + " runs on the wide clock: --clock " + o.at("--clock") +
-                   " cannot be used with it";
+            return std::string(mode) + " runs on the wide clock: --clock " +
+                   shortened(o.at("--clock")) + " cannot be used with it";
         if (given(o, "--order") && o.at("--order") != "file")
-            return std::string(mode) + " keeps the queue's order: --order " + o.at("--order") +
-                   " cannot be used with it";
+            return std::string(mode) + " keeps the queue's order: --order " +
+                   shortened(o.at("--order")) + " cannot be used with it";
     }
     for (const char* name : {"--head", "--direction", "--previous"})
         if (given(o, name) && !queue) return std::string(name) + " needs --queue";
@@ -283,7 +350,7 @@ fault read_disk(const options& o, plan& p) {
          {std::pair{"--rotation", &d.rotation}, std::pair{"--scan-direction", &d.scan_direction}}) {
         if (!given(o, name)) continue;
         if (whole(name, o.at(name), -1, 1, *field) || *field == 0)
-            return std::string(name) + ": must be 1 or -1, not \"" + o.at(name) + "\"";
+            return std::string(name) + ": must be 1 or -1, not \"" + shortened(o.at(name)) + "\"";
     }
     // The faithful clock stores times as typed (negative ones too) in 16 bits; the wide
     // clock refuses negative times, with which a move would never come, and keeps a
@@ -307,7 +374,8 @@ fault read_textbook_queue(const options& o, plan& p) {
         return std::string(given(o, "--queue") ? "--queue" : "--queue-file") +
                " needs --head H, the head's cylinder";
     if (auto e = whole("--head", o.at("--head"), 0, cylinders - 1, p.head_cylinder))
-        return "--head: " + o.at("--head") + " is not a cylinder of the disk (" + bounds + ")";
+        return "--head: " + shortened(o.at("--head")) + " is not a cylinder of the disk (" +
+               bounds + ")";
     if (given(o, "--queue-file")) {
         p.queue_file = o.at("--queue-file");
         if (auto e = read_queue_file(p.queue_file, cylinders, p.queue)) return e;
@@ -323,8 +391,8 @@ fault read_textbook_queue(const options& o, plan& p) {
     if (given(o, "--previous")) {
         int64_t previous = 0;
         if (whole("--previous", o.at("--previous"), 0, cylinders - 1, previous))
-            return "--previous: " + o.at("--previous") + " is not a cylinder of the disk (" +
-                   bounds + ")";
+            return "--previous: " + shortened(o.at("--previous")) +
+                   " is not a cylinder of the disk (" + bounds + ")";
         if (previous == p.head_cylinder)
             return "--previous: " + o.at("--previous") +
                    " is the head's own cylinder, which gives no direction";
@@ -348,7 +416,8 @@ fault read_exercise(const options& o, plan& p) {
     if (given(o, "--size")) {
         const int64_t max = std::min(max_exercise_size, cylinders - 1);
         if (whole("--size", o.at("--size"), 1, max, p.exercise_size))
-            return "--size: " + o.at("--size") + " is out of range (1.." + std::to_string(max) +
+            return "--size: " + shortened(o.at("--size")) + " is out of range (1.." +
+                   std::to_string(max) +
                    ": the queue's cylinders are distinct and differ from the head's, at most " +
                    std::to_string(max_exercise_size) + ")";
     } else if (p.exercise_size > cylinders - 1) {

@@ -460,6 +460,9 @@ TEST(batch, bad_queue_files_exit_2_naming_the_entry_and_line) {
         {"a trailing comma", "1,2,\n", "", "\"\" (entry 3, line 2) is not a whole"},
         {"another separator", "1;2", "", "\"1;2\" (entry 1, line 1) is not a whole"},
         {"a huge number, quoted shortened", long_mot, "", "outside the disk's cylinders"},
+        {"no separator at all, as /dev/zero", std::string(1 << 20, '\0'), "",
+         "\"\\x00\\x00\\x00\\x00"},
+        {"control bytes, written out", "1 \x1b[2J", "", "\"\\x1b[2J\" (entry 2, line 1)"},
         {"no cylinder at all", " \n\n", "", "holds no cylinder"},
         {"both queues", "1", "--queue 1", "--queue and --queue-file exclude each other"},
         {"no head", "1", "NOHEAD", "--queue-file needs --head"},
@@ -552,6 +555,37 @@ TEST(batch, bad_queues_and_lab_options_exit_2_naming_the_fault) {
         EXPECT_EQ(r.code, 2) << c.options;
         EXPECT_EQ(r.sortie, "") << c.options;
         EXPECT_NE(r.erreurs.find(c.faute), std::string::npos) << c.options << ": " << r.erreurs;
+    }
+}
+
+// A long typed value is quoted by its start and its length: the message stays a line long
+// however much was typed (the command line takes 128 KiB an argument).
+TEST(batch, long_typed_values_are_quoted_shortened) {
+    std::string ones;
+    for (int i = 0; i < 30000; ++i)
+        ones += "1,";
+    const std::string nines(100000, '9');
+    struct cas {
+        std::string options, faute;
+    };
+    const cas table[] = {
+        {"--head 0 --queue " + ones + "x",
+         "--queue: \"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,... (60001 characters)\" is not a "
+         "comma-separated list of whole numbers (entry 30001 is \"x\")"},
+        {"--head 0 --queue 1,2," + nines,
+         "--queue: cylinder 99999999999999999999999999999999... (100000 characters) (entry 3) "
+         "is outside"},
+        {"--head " + nines + " --queue 1", "--head: 9999"},
+        {"--defaults --clock wide --tracks x" + nines, "--tracks: \"x9999"},
+        {"--defaults --clock wide --max-ms " + nines, "--max-ms: 9999"},
+        {"--defaults --policies " + nines, "--policies: \"9999"},
+        {"--defaults --start 1," + nines, "--start: expected T,S"},
+    };
+    for (const cas& c : table) {
+        const resultat r = lancer(c.options);
+        EXPECT_EQ(r.code, 2) << c.faute;
+        EXPECT_NE(r.erreurs.find(c.faute), std::string::npos) << r.erreurs.substr(0, 300);
+        EXPECT_LT(r.erreurs.size(), 400u) << c.faute;
     }
 }
 
@@ -796,12 +830,16 @@ TEST(batch, version_as_the_program_gives_it) {
 
 TEST(batch, a_closed_standard_input_is_no_empty_file) {
     const std::string err = dans_dossier("stdin_ferme.err");
-    const std::string commande =
-        std::string("'") + SIMDISQUE_BATCH + "' - <&- > /dev/null 2> '" + err + "'";
-    const int statut = std::system(commande.c_str());
-    ASSERT_TRUE(WIFEXITED(statut));
-    EXPECT_EQ(WEXITSTATUS(statut), 2);
-    EXPECT_NE(lire(err).find("standard input: read error"), std::string::npos);
+    for (const auto& [args, faute] :
+         {std::pair{"-", "standard input: read error"},
+          std::pair{"--queue-file - --head 5", "--queue-file: standard input: cannot read"}}) {
+        const std::string commande =
+            std::string("'") + SIMDISQUE_BATCH + "' " + args + " <&- > /dev/null 2> '" + err + "'";
+        const int statut = std::system(commande.c_str());
+        ASSERT_TRUE(WIFEXITED(statut));
+        EXPECT_EQ(WEXITSTATUS(statut), 2) << args;
+        EXPECT_NE(lire(err).find(faute), std::string::npos) << lire(err);
+    }
 }
 
 // Response times summed past 64 bits: the mean stays the true one, positive.
