@@ -1,6 +1,7 @@
 #include "lab/output.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -121,8 +122,32 @@ std::optional<std::string> file_output::commit() {
 }
 
 std::optional<std::string> write_stdout(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-        return write_error("standard output", errno != 0 ? errno : EIO);
+    // What the C library holds goes first; the text then goes straight to the file, so that
+    // nothing of a failed write stays in a buffer to be written at exit.
+    errno = 0;
+    if (std::fflush(stdout) != 0) return write_error("standard output", errno != 0 ? errno : EIO);
+    // Where this text starts in a regular file: its end when the file is opened to append.
+    struct stat st {};
+    off_t start = -1;
+    bool append = false;
+    if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        append = flags != -1 && (flags & O_APPEND) != 0;
+        start = append ? st.st_size : ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+    }
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            if (start >= 0 && ::ftruncate(STDOUT_FILENO, start) == 0 && !append)
+                // The offset is shared with a standard error sent to the same file, whose
+                // message then follows what was there before instead of a hole.
+                ::lseek(STDOUT_FILENO, start, SEEK_SET);
+            return write_error("standard output", error);
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
     return std::nullopt;
 }
 
@@ -134,6 +159,12 @@ std::optional<std::string> close_stdout() {
     if (failed) return write_error("standard output", error);
     if (!closed) return write_error("standard output", errno != 0 ? errno : EIO);
     return std::nullopt;
+}
+
+void report_file_size_limit() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 std::optional<std::string> check_stdout_open() {

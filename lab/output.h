@@ -9,6 +9,9 @@
 //   if (auto e = lab::write_stdout(text)) return fail(1, *e);
 //   if (auto e = lab::close_stdout()) return fail(1, *e);   // at exit: flushed and closed
 //
+// A program calls lab::report_file_size_limit() before it writes, so that a file cut by
+// the file-size limit is a failed write like any other.
+//
 // A file is written to a temporary file beside it and renamed over it only once every
 // byte is written and closed, so that a run cut short leaves the old file, or none, and
 // never a partial one. A path that is not a regular file (a terminal, a pipe, /dev/null)
@@ -50,13 +53,22 @@ class file_output {
     int error_ = 0; // the errno of the first failure
 };
 
-// Writes text on the standard output; "standard output: write error (cause)" on failure.
+// Writes text on the standard output, flushed; "standard output: write error (cause)" on
+// failure. When the standard output is a regular file, what a failed write added to it is
+// taken back, so that a file cut short (a full disk, the file-size limit) is left as it
+// was before, not half written.
 std::optional<std::string> write_stdout(std::string_view text);
 // Flushes and closes the standard output, as a program must before it reports success.
 std::optional<std::string> close_stdout();
 // "standard output: ..." when file descriptor 1 is not open: a file opened later would
 // take its number and receive what was meant for the standard output.
 std::optional<std::string> check_stdout_open();
+
+// A program that writes files calls this first. A file grown past the file-size limit
+// (ulimit -f) ends a program at once by default (SIGXFSZ), in the middle of a write and
+// with the partial file left; with the signal ignored the write fails with EFBIG and is
+// reported and undone as any failed write.
+void report_file_size_limit();
 
 // A file a program reads or writes, named by what names it: "FILE", "--trace".
 struct named_file {

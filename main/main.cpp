@@ -12,6 +12,7 @@
 #include "engine/fichier_requetes.h"
 #include "interf/textes.h"
 #include "lab/options/programs.h"
+#include "lab/output.h"
 #include "main/programme.h"
 #include "platform/machine.h"
 
@@ -34,6 +35,16 @@ int refuser(const std::string& message) {
     return code_erreur;
 }
 
+// The help or the version on the standard output, written whole or reported as any
+// output is: exit 1 naming the cause.
+int afficher(const std::string& texte) {
+    auto faute = lab::write_stdout(texte);
+    if (!faute) faute = lab::close_stdout();
+    if (!faute) return 0;
+    std::cerr << "simdisque: " << *faute << "\n";
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,14 +58,9 @@ int main(int argc, char** argv) {
             langue = argument == "--lang" ? argv[++i] : argument.substr(7);
             continue;
         }
-        if (argument == "--help") {
-            std::fputs(lab::help_text(lab::simdisque_program).c_str(), stdout);
-            return 0;
-        }
-        if (argument == "--version") {
-            std::printf("simdisque %s\n", SIMDISQUE_VERSION);
-            return 0;
-        }
+        if (argument == "--help") return afficher(lab::help_text(lab::simdisque_program));
+        if (argument == "--version")
+            return afficher(std::string("simdisque ") + SIMDISQUE_VERSION + "\n");
         if (argument.size() > 1 && argument[0] == '-')
             return refuser("unknown option " + argument +
                            " (simdisque --help tells what it takes)");

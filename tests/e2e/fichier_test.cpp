@@ -189,15 +189,16 @@ TEST(fichier, counts_past_16_bits_on_the_results_menu) {
 }
 
 TEST(fichier, a_bad_file_gets_the_batch_runners_message_and_nothing_starts) {
-    const char* const fichiers[] = {
+    const std::string fichiers[] = {
         "10 5\n",
         "1 2 3\n# fine\n\n4000 1 1\n",
         "1 2 3\r\n2 x 1\r\n",
         "0 40000 1\n",
         "0 1 2 3\n",
         "1e3 1 1\n",
+        std::string(1 << 20, '\0'), // no line end, as /dev/zero: refused at its first line
     };
-    for (const char* contenu : fichiers) {
+    for (const std::string& contenu : fichiers) {
         const e2e::dossier ici;
         const fs::path fichier = ici.chemin / "mauvais.txt";
         ecrire(fichier, contenu);
@@ -251,6 +252,26 @@ TEST(fichier, help_version_and_refused_arguments) {
         else
             EXPECT_TRUE(contient(e.erreurs, c.erreur)) << e.erreurs;
         EXPECT_TRUE(e.textes().empty()) << "nothing was shown: " << c.arguments[0];
+    }
+}
+
+// The help and the version are output like any other: a full disk or a closed standard
+// output is exit 1 with its cause.
+TEST(fichier, help_and_version_that_cannot_be_written_are_a_failure) {
+    const e2e::dossier ici;
+    const fs::path erreurs = ici.chemin / "err";
+    for (const char* argument : {"--help", "--version"}) {
+        for (const auto& [redirection, cause] :
+             {std::pair{"> /dev/full", "No space left on device"},
+              std::pair{">&-", "Bad file descriptor"}}) {
+            const std::string commande = std::string("'") + SIMDISQUE_PROGRAMME + "' " + argument +
+                                         " " + redirection + " 2>'" + erreurs.string() + "'";
+            const int brut = std::system(commande.c_str());
+            EXPECT_TRUE(WIFEXITED(brut) && WEXITSTATUS(brut) == 1) << argument << redirection;
+            EXPECT_EQ(e2e::lire(erreurs),
+                      std::string("simdisque: standard output: write error (") + cause + ")\n")
+                << argument << redirection;
+        }
     }
 }
 

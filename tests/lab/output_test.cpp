@@ -47,10 +47,12 @@ struct outcome {
     std::string err;
 };
 
-// Runs simdisque-batch in folder d with args and the shell redirections given.
-outcome batch(const fs::path& d, const std::string& args) {
-    const std::string command = "cd '" + d.string() + "' && '" SIMDISQUE_BATCH "' " + args +
-                                " 2> '" + (d / "err").string() + "'";
+// Runs simdisque-batch in folder d with args and the shell redirections given, after the
+// shell commands of `before` ("ulimit -f 4").
+outcome batch(const fs::path& d, const std::string& args, const std::string& before = "true") {
+    const std::string command = "cd '" + d.string() + "' && " + before +
+                                " && '" SIMDISQUE_BATCH "' " + args + " 2> '" +
+                                (d / "err").string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(d / "err")};
 }
@@ -195,6 +197,50 @@ TEST(batch_output, output_that_cannot_be_written_whole_is_a_failure) {
     }
     EXPECT_EQ(read(d / "in.txt"), "0 50 3\n");
     EXPECT_FALSE(fs::exists(d / "same.out"));
+}
+
+// The file-size limit (ulimit -f) cuts the output: the run exits 1 naming the cause, with
+// no partial file at the output's name and nothing left beside it, and what was in a file
+// appended to is kept as it was.
+TEST(batch_output, a_file_cut_by_the_file_size_limit_is_a_failed_write_that_leaves_no_part) {
+    const fs::path d = folder();
+    std::string requests;
+    for (int i = 0; i < 300; ++i)
+        requests += std::to_string(i) + " " + std::to_string(i * 7 % 200 + 1) + " " +
+                    std::to_string(i % 16) + "\n";
+    put(d / "in.txt", requests);
+    struct Case {
+        const char* shows;
+        std::string args, output, message;
+    };
+    const Case cases[] = {
+        {"the JSON on the standard output", "--format json > out.json", "out.json",
+         "standard output: write error (File too large)"},
+        {"a trace", "--trace trace.csv > /dev/null", "trace.csv",
+         "trace.csv: write error (File too large)"},
+        {"a chart", "--chart chart.svg > /dev/null", "chart.svg",
+         "chart.svg: write error (File too large)"},
+    };
+    for (const Case& c : cases) {
+        const outcome o = batch(d, "in.txt " + c.args, "ulimit -f 4");
+        EXPECT_EQ(o.status, 1) << c.shows;
+        EXPECT_EQ(o.err, "simdisque-batch: " + c.message + "\n") << c.shows;
+        EXPECT_FALSE(fs::exists(d / c.output) && fs::file_size(d / c.output) > 0) << c.shows;
+        fs::remove(d / c.output);
+        EXPECT_EQ(entries(d), 2u) << c.shows; // in.txt and err
+    }
+    // The errors sent to the same file follow what was there, with no hole before them.
+    const std::string both = "cd '" + d.string() +
+                             "' && ulimit -f 4 && '" SIMDISQUE_BATCH
+                             "' in.txt --format csv > out.csv 2>&1";
+    const int status = std::system(both.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(read(d / "out.csv"),
+              "simdisque-batch: standard output: write error (File too large)\n");
+    put(d / "log.json", "before\n");
+    const outcome appended = batch(d, "in.txt --format json >> log.json", "ulimit -f 4");
+    EXPECT_EQ(appended.status, 1);
+    EXPECT_EQ(read(d / "log.json"), "before\n");
 }
 
 } // namespace

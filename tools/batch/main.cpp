@@ -63,6 +63,7 @@ std::optional<std::string> missing_value(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    lab::report_file_size_limit();
     CLI::App app{"", "simdisque-batch"};
     app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) {
         return lab::help_text(lab::batch_program);

@@ -4,16 +4,19 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "lab/modelled/lab.h"
 #include "lab/modelled/options.h"
+#include "lab/output.h"
 
 namespace {
 
 namespace modelled = lab::modelled;
 
 constexpr int bad_input = 2;
+constexpr int write_failed = 1;
 
 void declare(CLI::App& sub, modelled::Command c, modelled::Options& given) {
     for (const modelled::OptionDescription& o : modelled::option_descriptions()) {
@@ -35,6 +38,7 @@ void declare(CLI::App& sub, modelled::Command c, modelled::Options& given) {
 } // namespace
 
 int main(int argc, char** argv) {
+    lab::report_file_size_limit();
     CLI::App app{modelled::program_summary(), "simdisque-lab"};
     app.footer(modelled::notes());
     app.set_version_flag("--version", std::string("simdisque-lab ") + modelled::version());
@@ -50,8 +54,14 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e);
-        return status == 0 ? 0 : bad_input;
+        // The help or the version, written whole or reported as any output is.
+        std::ostringstream text;
+        if (app.exit(e, text) != 0) return bad_input;
+        auto fault = lab::write_stdout(text.str());
+        if (!fault) fault = lab::close_stdout();
+        if (!fault) return 0;
+        std::cerr << "simdisque-lab: " << *fault << "\n";
+        return write_failed;
     }
     return modelled::run_command(chosen, given, modelled::command_line(argc, argv));
 }

@@ -1,12 +1,16 @@
 // Prints simdisque-lab's manual page, written from the same description as its --help.
-#include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "lab/modelled/lab.h"
 #include "lab/modelled/options.h"
+#include "lab/output.h"
 
 int main() {
-    const std::string page = lab::modelled::manual_page(lab::modelled::version());
-    if (std::fwrite(page.data(), 1, page.size(), stdout) != page.size()) return 1;
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    lab::report_file_size_limit();
+    auto fault = lab::write_stdout(lab::modelled::manual_page(lab::modelled::version()));
+    if (!fault) fault = lab::close_stdout();
+    if (!fault) return 0;
+    std::cerr << "simdisque-lab-manual: " << *fault << "\n";
+    return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -284,6 +285,29 @@ TEST(Refusals, AWriteThatFailsExits1WithItsCause) {
     EXPECT_EQ(lines.status, 1);
     EXPECT_EQ(lines.out, "");
     EXPECT_NE(lines.err.find("/dev/full"), std::string::npos) << lines.err;
+    for (const char* args : {"--help", "--version", "run --help"}) {
+        const Outcome o = run_lab(args, "", "/dev/full");
+        EXPECT_EQ(o.status, 1) << args;
+        EXPECT_EQ(o.err, "simdisque-lab: standard output: write error (No space left on device)\n")
+            << args;
+    }
+}
+
+// A file cut by the file-size limit (ulimit -f) is a failed write: exit 1 naming the cause,
+// and no part of it left at its name.
+TEST(Refusals, AFileCutByTheFileSizeLimitExits1AndLeavesNoPart) {
+    const std::string dir = in_test_dir("size_limit");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string command = "cd '" + dir + "' && ulimit -f 4 && '" + SIMDISQUE_LAB +
+                                "' run --disk ostep --count 2000 --write-requests w.txt "
+                                "--format json > out.json 2> err";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_text(dir + "/err"), "simdisque-lab: w.txt: write error (File too large)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/w.txt"));
+    EXPECT_EQ(read_text(dir + "/out.json"), "");
 }
 
 } // namespace
