@@ -29,15 +29,15 @@ template <class T> releve<T> relever(disque_de<T>* d, int s) {
     r.atteignables = x->nombre;
     if (r.atteignables == 0) return r;
     const T tete = d->positiontete.piste;
-    r.extreme = s > 0 ? x->pistes.begin()->first : x->pistes.rbegin()->first;
-    r.au_dela = s > 0 ? x->pistes.upper_bound(tete) != x->pistes.end()
-                      : x->pistes.lower_bound(tete) != x->pistes.begin();
-    auto it = x->pistes.find(tete);
-    if (it == x->pistes.end()) return r;
+    r.extreme = s > 0 ? x->pistes.premier().cle : x->pistes.dernier().cle;
+    large p = 0;
+    r.au_dela = s > 0 ? x->au_dessus(tete, p) : x->au_dessous(tete, p);
+    const auto* piste = x->trouver(tete);
+    if (!piste) return r;
     r.sur_piste = true;
-    const auto& ps = it->second.secteurs;
-    auto e = ps.find(d->positiontete.secteur);
-    if (e != ps.end()) r.a_la_tete = &e->second.front();
+    const auto& v = piste->v;
+    const size_t i = debut_secteur(v, d->positiontete.secteur);
+    if (i < v.size() && v[i].adr.secteur == d->positiontete.secteur) r.a_la_tete = &v[i];
     return r;
 }
 

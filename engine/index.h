@@ -6,43 +6,16 @@
 // Used by the policy files only.
 #pragma once
 
-#include <cstdint>
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <map>
 #include <utility>
 #include <vector>
 
 #include "engine/disque.h"
+#include "engine/ensemble_trie.h"
 #include "engine/mecanique.h"
-
-// A queue in a vector: most tracks and sectors hold one or two requests at a time, and
-// a vector of them costs one small allocation where a deque costs blocks.
-template <class E> struct file_attente {
-    std::vector<E> v;
-    size_t debut = 0;
-
-    bool empty() const { return debut == v.size(); }
-    const E& front() const { return v[debut]; }
-    void push_back(const E& e) { v.push_back(e); }
-    void pop_front() {
-        if (++debut == v.size()) {
-            v.clear();
-            debut = 0;
-        } else if (debut >= 32 && 2 * debut >= v.size()) {
-            v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(debut));
-            debut = 0;
-        }
-    }
-    // Takes out an entry that is not the first, keeping the others in order.
-    template <class P> void oter_si(P egal) {
-        for (size_t i = debut + 1; i < v.size(); ++i)
-            if (egal(v[i])) {
-                v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
-    }
-};
 
 template <class T> struct index_attente {
     struct entree {
@@ -50,46 +23,106 @@ template <class T> struct index_attente {
         adresse_de<T> adr;
         uint64_t rang; // order of arrival
     };
-    // Every choice a strategy makes is the earliest pending request of its sector, so
-    // each sector is a queue in arrival order; the track's own queue keeps requests
-    // already served until they reach its front.
+    // A track's requests, by sector and, within a sector, in arrival order: every choice
+    // a strategy makes is the earliest pending request of its sector, the first of its
+    // sector's run. Most tracks hold a few requests: one small vector each.
     struct piste_attente {
-        std::map<T, file_attente<entree>> secteurs;
-        // Kept only when requests off the disk are indexed too (PCTR, SCAN); its front is
-        // always pending.
-        file_attente<entree> arrivees;
-        int64_t nombre = 0;
+        std::vector<entree> v;
     };
 
-    explicit index_attente(bool seuls) : atteignables_seuls(seuls) {}
+    index_attente(bool seuls, int64_t maxpiste) : atteignables_seuls(seuls) {
+        // Tracks 0..maxpiste found at once when the disk is not huge; the others (off the
+        // disk, or every track of a huge disk) through the ordered set.
+        if (maxpiste >= 0 && maxpiste < (int64_t{1} << 22))
+            directes.assign(static_cast<size_t>(maxpiste) + 1, 0);
+    }
 
     bool atteignables_seuls;    // requests off the disk are left out
     cellule* dernier = nullptr; // the last cell taken in; null: start from the first
     uint64_t rang = 0;          // the rank the next arrival gets
     int64_t nombre = 0;         // requests in the index
-    std::map<T, piste_attente> pistes;
-    std::vector<bool> servies; // by rank
+    ensemble_trie<T> pistes;    // the tracks holding requests, each with its place
+    std::vector<piste_attente> places;
+    std::vector<uint32_t> libres;   // places no track holds
+    std::vector<uint32_t> directes; // by track: its place + 1, 0 for none
+    // PCTP's, once it asks: by sector, the tracks holding a request for it.
+    std::vector<ensemble_trie<T>> par_secteur;
+
+    uint32_t place_de(int64_t piste) const {
+        if (piste >= 0 && static_cast<uint64_t>(piste) < directes.size())
+            return directes[static_cast<size_t>(piste)] - 1;
+        const auto* e = pistes.trouver(static_cast<T>(piste));
+        return e ? e->valeur : UINT32_MAX;
+    }
+    const piste_attente* trouver(int64_t piste) const {
+        const uint32_t p = place_de(piste);
+        return p == UINT32_MAX ? nullptr : &places[p];
+    }
+    const piste_attente& de(const typename ensemble_trie<T>::element& e) const {
+        return places[e.valeur];
+    }
+    // The nearest track holding requests strictly above t, or strictly below.
+    bool au_dessus(T t, int64_t& piste) const {
+        const auto c = pistes.au_dela(t);
+        if (pistes.est_fin(c)) return false;
+        piste = pistes.at(c).cle;
+        return true;
+    }
+    bool au_dessous(T t, int64_t& piste) const {
+        auto c = pistes.au_moins(t);
+        if (!pistes.precedent(c)) return false;
+        piste = pistes.at(c).cle;
+        return true;
+    }
 };
 
 namespace mecanique {
 
+// The first entry of v's run for sector s, or v.size().
+template <class E, class S> size_t debut_secteur(const std::vector<E>& v, S s) {
+    auto it =
+        std::lower_bound(v.begin(), v.end(), s, [](const E& e, S x) { return e.adr.secteur < x; });
+    return static_cast<size_t>(it - v.begin());
+}
+
+template <class T> void suivre_secteur(index_attente<T>* x, T secteur, T piste, uint32_t place) {
+    if (x->par_secteur.empty()) return;
+    if (secteur < 0 || static_cast<size_t>(secteur) >= x->par_secteur.size()) {
+        x->par_secteur.clear(); // a disk changed under its index: PCTP goes without
+        return;
+    }
+    x->par_secteur[static_cast<size_t>(secteur)].inserer(piste, place);
+}
+
 // The disk's index, made at its first use, with every appended cell taken in.
 template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_seuls) {
-    if (!d->index) d->index = new index_attente<T>(atteignables_seuls);
+    if (!d->index) d->index = new index_attente<T>(atteignables_seuls, d->maxpiste);
     index_attente<T>* x = d->index;
     cellule* c = x->dernier ? x->dernier->suiv : d->requetes->debut;
     for (; c; c = c->suiv) {
         x->dernier = c;
         const adresse_de<T> a = *static_cast<const adresse_de<T>*>(c->val);
         if (x->atteignables_seuls && !D_ATTEIGNABLE(d, a)) continue;
-        const typename index_attente<T>::entree e{c, a, x->rang++};
-        auto& p = x->pistes[a.piste];
-        p.secteurs[a.secteur].push_back(e);
-        if (!x->atteignables_seuls) {
-            x->servies.push_back(false);
-            p.arrivees.push_back(e);
+        uint32_t place = x->place_de(a.piste);
+        if (place == UINT32_MAX) {
+            if (x->libres.empty()) {
+                place = static_cast<uint32_t>(x->places.size());
+                x->places.emplace_back();
+            } else {
+                place = x->libres.back();
+                x->libres.pop_back();
+            }
+            x->pistes.inserer(a.piste, place);
+            if (a.piste >= 0 && static_cast<uint64_t>(a.piste) < x->directes.size())
+                x->directes[static_cast<size_t>(a.piste)] = place + 1;
         }
-        ++p.nombre;
+        auto& v = x->places[place].v;
+        // The newest arrival goes last in its sector's run.
+        auto it = std::upper_bound(v.begin(), v.end(), a.secteur,
+                                   [](T s, const auto& e) { return s < e.adr.secteur; });
+        const bool nouveau = it == v.begin() || std::prev(it)->adr.secteur != a.secteur;
+        v.insert(it, typename index_attente<T>::entree{c, a, x->rang++});
+        if (nouveau) suivre_secteur(x, a.secteur, a.piste, place);
         ++x->nombre;
     }
     return x;
@@ -100,45 +133,61 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
 // here.
 template <class T> void retirer(disque_de<T>* d, const typename index_attente<T>::entree e) {
     index_attente<T>* x = d->index;
-    auto it = x->pistes.find(e.adr.piste);
-    auto& p = it->second;
-    auto s = p.secteurs.find(e.adr.secteur);
-    auto& file = s->second;
-    if (file.front().rang == e.rang)
-        file.pop_front();
-    else
-        file.oter_si([&](const auto& f) { return f.rang == e.rang; });
-    if (file.empty()) p.secteurs.erase(s);
-    if (!x->atteignables_seuls) {
-        // A rank is below the count of arrivals indexed, which servies holds: it fits size_t.
-        x->servies[static_cast<size_t>(e.rang)] = true;
-        while (!p.arrivees.empty() && x->servies[static_cast<size_t>(p.arrivees.front().rang)])
-            p.arrivees.pop_front();
+    const uint32_t place = x->place_de(e.adr.piste);
+    auto& v = x->places[place].v;
+    size_t i = debut_secteur(v, e.adr.secteur);
+    while (v[i].rang != e.rang)
+        ++i;
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+    const bool dernier_du_secteur = (i == 0 || v[i - 1].adr.secteur != e.adr.secteur) &&
+                                    (i == v.size() || v[i].adr.secteur != e.adr.secteur);
+    if (dernier_du_secteur && !x->par_secteur.empty())
+        x->par_secteur[static_cast<size_t>(e.adr.secteur)].oter(e.adr.piste);
+    if (v.empty()) {
+        x->pistes.oter(e.adr.piste);
+        if (e.adr.piste >= 0 && static_cast<uint64_t>(e.adr.piste) < x->directes.size())
+            x->directes[static_cast<size_t>(e.adr.piste)] = 0;
+        x->libres.push_back(place);
     }
-    if (--p.nombre == 0) x->pistes.erase(it);
     --x->nombre;
     if (x->dernier == e.c) x->dernier = e.c->ante;
     L_OTERCELLULE(d->requetes, e.c);
 }
 
+// The earliest arrival of a track (the index of every request only: it keeps tracks
+// with no sector ever reached).
+template <class T>
+const typename index_attente<T>::entree*
+premier_arrive(const typename index_attente<T>::piste_attente& p) {
+    const typename index_attente<T>::entree* e = &p.v.front();
+    for (const auto& f : p.v)
+        if (f.rang < e->rang) e = &f;
+    return e;
+}
+
 // The request of one track whose sector comes under the head first along the rotation,
 // the earliest to arrive for that sector, with its sector moves; when no sector of the
-// track is ever reached, the earliest arrival of the track with -1.
+// track is ever reached, the earliest arrival of the track with -1 (none with the index
+// of the requests on the disk, where every sector is reached).
 template <class T>
 std::pair<const typename index_attente<T>::entree*, int64_t>
 meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::piste_attente& p) {
+    using entree = typename index_attente<T>::entree;
     const int64_t m = d->maxsecteur;
-    // Only the index of every request has sectors that are never reached.
-    const auto* premier = p.arrivees.empty() ? nullptr : &p.arrivees.front();
-    if (m <= 0) return {premier, -1};
-    const auto& ps = p.secteurs;
+    const auto& v = p.v;
+    auto aucun = [&]() -> std::pair<const entree*, int64_t> {
+        if (d->index->atteignables_seuls) return {nullptr, -1};
+        return {premier_arrive<T>(p), -1};
+    };
+    if (m <= 0) return aucun();
     if (d->dir_sect != 1 && d->dir_sect != -1) {
         // Any other rotation step: each sector's moves, as the walk counts them.
-        const typename index_attente<T>::entree* choisie = nullptr;
+        const entree* choisie = nullptr;
         int64_t rang = -1;
-        for (const auto& [s, file] : ps) {
-            const int64_t n = mouvements_secteur(d, d->positiontete.secteur, s);
-            const auto* e = &file.front();
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i > 0 && v[i].adr.secteur == v[i - 1].adr.secteur) continue;
+            const int64_t n = mouvements_secteur(d, d->positiontete.secteur, v[i].adr.secteur);
+            const entree* e = &v[i];
             if (choisie && !avant(n, rang) && !(n == rang && e->rang < choisie->rang)) continue;
             choisie = e;
             rang = n;
@@ -152,21 +201,38 @@ meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::piste_a
         h = secteur_suivant(h, d->dir_sect, m);
         n0 = 1;
     }
-    auto trouve = [&](auto it, int64_t n) { return std::pair{&it->second.front(), n0 + n}; };
+    auto trouve = [&](size_t i, int64_t n) { return std::pair{&v[i], n0 + n}; };
+    // The first entry with a sector not below s, or not above it.
+    auto au_moins = [&](int64_t s) {
+        return static_cast<size_t>(
+            std::lower_bound(v.begin(), v.end(), s,
+                             [](const entree& e, int64_t x) { return e.adr.secteur < x; }) -
+            v.begin());
+    };
+    auto au_plus = [&](int64_t s) {
+        return static_cast<size_t>(
+            std::upper_bound(v.begin(), v.end(), s,
+                             [](int64_t x, const entree& e) { return x < e.adr.secteur; }) -
+            v.begin());
+    };
     if (d->dir_sect == 1) {
-        auto it = ps.lower_bound(static_cast<T>(h));
-        if (it != ps.end() && it->first <= m - 1) return trouve(it, it->first - h);
-        it = ps.lower_bound(0);
-        if (it != ps.end() && it->first < h) return trouve(it, it->first - h + m);
-        return {premier, -1};
+        size_t i = au_moins(h);
+        if (i < v.size() && v[i].adr.secteur <= m - 1) return trouve(i, v[i].adr.secteur - h);
+        i = au_moins(0);
+        if (i < v.size() && v[i].adr.secteur < h) return trouve(i, v[i].adr.secteur - h + m);
+        return aucun();
     }
-    auto it = ps.upper_bound(static_cast<T>(h));
-    if (it != ps.begin() && std::prev(it)->first >= 0)
-        return trouve(std::prev(it), h - std::prev(it)->first);
-    it = ps.upper_bound(static_cast<T>(m - 1));
-    if (it != ps.begin() && std::prev(it)->first > h)
-        return trouve(std::prev(it), h - std::prev(it)->first + m);
-    return {premier, -1};
+    size_t j = au_plus(h);
+    if (j > 0 && v[j - 1].adr.secteur >= 0) {
+        const int64_t s = v[j - 1].adr.secteur;
+        return trouve(au_moins(s), h - s);
+    }
+    j = au_plus(m - 1);
+    if (j > 0 && v[j - 1].adr.secteur > h) {
+        const int64_t s = v[j - 1].adr.secteur;
+        return trouve(au_moins(s), h - s + m);
+    }
+    return aucun();
 }
 
 } // namespace mecanique

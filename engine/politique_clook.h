@@ -40,10 +40,10 @@ template <class T> troncon T_CLOOK(disque_de<T>* d) {
     if (!piste_sur_disque(d, tete)) return {};
     const int s = sens(d);
     if (d->retour) {
-        const large extreme = s > 0 ? x->pistes.begin()->first : x->pistes.rbegin()->first;
+        const large extreme = s > 0 ? x->pistes.premier().cle : x->pistes.dernier().cle;
         return vers_piste(d, extreme, true);
     }
-    if (x->pistes.count(tete)) return tourner(d, x, true);
+    if (x->trouver(tete)) return tourner(d, x, true);
     large p = 0;
     if (!suivante(x, tete, s, p)) return {};
     return vers_piste(d, p, true);

@@ -41,7 +41,7 @@ template <class T> troncon T_CSCAN(disque_de<T>* d) {
     if (!piste_sur_disque(d, tete)) return {};
     const int s = sens(d);
     if (d->retour) return vers_piste(d, s > 0 ? 1 : large{d->maxpiste}, true);
-    if (x->pistes.count(tete)) return tourner(d, x, true);
+    if (x->trouver(tete)) return tourner(d, x, true);
     large cible = s > 0 ? large{d->maxpiste} : 1;
     large p = 0;
     if (suivante(x, tete, s, p) && (p - cible) * s < 0) cible = p;

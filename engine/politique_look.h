@@ -30,7 +30,7 @@ template <class T> troncon T_LOOK(disque_de<T>* d) {
     if (x->nombre == 0) return {genre_troncon::immobile};
     const T tete = d->positiontete.piste;
     if (!piste_sur_disque(d, tete)) return {};
-    if (x->pistes.count(tete)) return tourner(d, x, true);
+    if (x->trouver(tete)) return tourner(d, x, true);
     large p = 0;
     int s = sens(d);
     if (!suivante(x, tete, s, p)) {

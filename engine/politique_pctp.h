@@ -26,20 +26,48 @@ inline large cout_positionnement(large pistes, large periode, large secteurs,
     return somme;
 }
 
-// The least positioning time. Tracks are looked at outward from the head, each side
-// until its track moves alone cost more than the best found. x holds at least one
-// request.
+// By sector, the tracks holding a request for it, for a disk whose sectors are few
+// enough to be listed; built from the index once, then kept by it. False when there is
+// no such list.
+template <class T> bool tenir_par_secteur(const disque_de<T>* d, index_attente<T>* x) {
+    const large m = d->maxsecteur;
+    if (m < 1 || m > 4096) return false;
+    if (static_cast<large>(x->par_secteur.size()) == m) return true;
+    x->par_secteur.assign(static_cast<size_t>(m), {});
+    for (auto c = x->pistes.au_moins(std::numeric_limits<T>::min()); !x->pistes.est_fin(c);
+         x->pistes.suivant(c)) {
+        const auto& v = x->de(x->pistes.at(c)).v;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i > 0 && v[i].adr.secteur == v[i - 1].adr.secteur) continue;
+            // A sector off the disk: the disk changed under its index.
+            if (v[i].adr.secteur < 0 || v[i].adr.secteur > m - 1) {
+                x->par_secteur.clear();
+                return false;
+            }
+            x->par_secteur[static_cast<size_t>(v[i].adr.secteur)].inserer(x->pistes.at(c).cle,
+                                                                          x->pistes.at(c).valeur);
+        }
+    }
+    return true;
+}
+
+// The least positioning time, then the earliest arrival. Two searches go outward at
+// once and the first to be done ends the choice: the tracks from the head, until their
+// track moves alone cost more than the best found; and, when the sectors are listed
+// and the rotation steps by one, the sectors in the order they come under the head,
+// until their sector moves alone cost more, each giving the nearest tracks either side
+// that hold it. Past either bound no request can match the best, ties included. x
+// holds at least one request.
 template <class T>
-const typename index_attente<T>::entree* choix_pctp(const disque_de<T>* d,
-                                                    const index_attente<T>* x) {
+const typename index_attente<T>::entree* choix_pctp(const disque_de<T>* d, index_attente<T>* x) {
+    using entree = typename index_attente<T>::entree;
     const large periode = std::max<large>(d->tempspiste, 0) + 1;
     const large periode_secteur = std::max<large>(d->tempssect, 0) + 1;
     const large tete = d->positiontete.piste;
-    const typename index_attente<T>::entree* choisie = nullptr;
+    const large m = d->maxsecteur;
+    const auto& ps = x->pistes;
+    const entree* choisie = nullptr;
     large meilleur = 0;
-    auto trop_loin = [&](large piste) {
-        return choisie && cout_positionnement(distance(tete, piste), periode, 0, 0) > meilleur;
-    };
     auto candidat = [&](const typename index_attente<T>::piste_attente& p, large piste) {
         const auto [e, n] = meilleur_secteur(d, p);
         const large c = cout_positionnement(distance(tete, piste), periode, n, periode_secteur);
@@ -47,15 +75,58 @@ const typename index_attente<T>::entree* choix_pctp(const disque_de<T>* d,
         choisie = e;
         meilleur = c;
     };
-    const auto debut = x->pistes.lower_bound(etroit<T>(tete));
-    for (auto it = debut; it != x->pistes.end() && !trop_loin(it->first); ++it)
-        candidat(it->second, it->first);
-    for (auto it = debut; it != x->pistes.begin();) {
-        --it;
-        if (trop_loin(it->first)) break;
-        candidat(it->second, it->first);
+    auto haut = ps.au_moins(etroit<T>(tete));
+    auto bas = haut;
+    bool en_haut = !ps.est_fin(haut);
+    bool en_bas = ps.precedent(bas);
+    auto trop_loin = [&](large piste) {
+        return choisie && cout_positionnement(distance(tete, piste), periode, 0, 0) > meilleur;
+    };
+    // The sectors' search needs every sector reached (a rotation step of one, requests on
+    // the disk only) and costs that never reach the cap, where ties would be decided by
+    // arrival alone.
+    const large loin = std::max(distance(tete, ps.premier().cle), distance(tete, ps.dernier().cle));
+    const bool par_secteur =
+        (d->dir_sect == 1 || d->dir_sect == -1) && tenir_par_secteur(d, x) &&
+        cout_positionnement(loin, periode, m, periode_secteur) < std::numeric_limits<large>::max();
+    if (!par_secteur) {
+        // A track whose sectors never come costs less than its track moves: above the head
+        // first, then below, as the choice has always gone.
+        for (auto c = haut; !ps.est_fin(c) && !trop_loin(ps.at(c).cle); ps.suivant(c))
+            candidat(x->de(ps.at(c)), ps.at(c).cle);
+        for (auto c = haut; ps.precedent(c) && !trop_loin(ps.at(c).cle);)
+            candidat(x->de(ps.at(c)), ps.at(c).cle);
+        return choisie;
     }
-    return choisie;
+    large h = d->positiontete.secteur;
+    large n0 = 0;
+    if (h < 0 || h > m - 1) {
+        h = secteur_suivant(h, d->dir_sect, m);
+        n0 = 1;
+    }
+    for (large j = 0;; ++j) {
+        // A track: the nearer of the next above and the next below.
+        if (!en_haut && !en_bas) return choisie;
+        const bool monter = en_haut && (!en_bas || ps.at(haut).cle - tete <= tete - ps.at(bas).cle);
+        const auto& e = ps.at(monter ? haut : bas);
+        if (trop_loin(e.cle)) return choisie;
+        candidat(x->de(e), e.cle);
+        if (monter) {
+            ps.suivant(haut);
+            en_haut = !ps.est_fin(haut);
+        } else {
+            en_bas = ps.precedent(bas);
+        }
+        // A sector.
+        if (j >= m || (choisie && cout_positionnement(0, 0, n0 + j, periode_secteur) > meilleur))
+            return choisie;
+        const large s = d->dir_sect == 1 ? (h + j) % m : ((h - j) % m + m) % m;
+        const auto& pistes_s = x->par_secteur[static_cast<size_t>(s)];
+        if (pistes_s.vide()) continue;
+        auto c = pistes_s.au_moins(etroit<T>(tete));
+        if (!pistes_s.est_fin(c)) candidat(x->de(pistes_s.at(c)), pistes_s.at(c).cle);
+        if (pistes_s.precedent(c)) candidat(x->de(pistes_s.at(c)), pistes_s.at(c).cle);
+    }
 }
 
 } // namespace mecanique

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
 
 #include "engine/disque.h"
 #include "engine/index.h"
@@ -23,9 +22,12 @@ template <class T>
 const typename index_attente<T>::entree* choix_pctr(const disque_de<T>* d,
                                                     const index_attente<T>* x) {
     const large tete = d->positiontete.piste;
-    auto haut = x->pistes.lower_bound(etroit<T>(tete));
-    const large ecart_haut = haut != x->pistes.end() ? large{haut->first} - tete : -1;
-    const large ecart_bas = haut != x->pistes.begin() ? tete - std::prev(haut)->first : -1;
+    const auto& ps = x->pistes;
+    const auto haut = ps.au_moins(etroit<T>(tete));
+    auto bas = haut;
+    const bool en_dessous = ps.precedent(bas);
+    const large ecart_haut = !ps.est_fin(haut) ? large{ps.at(haut).cle} - tete : -1;
+    const large ecart_bas = en_dessous ? tete - ps.at(bas).cle : -1;
     large ecart = ecart_haut;
     if (ecart < 0 || (ecart_bas >= 0 && ecart_bas < ecart)) ecart = ecart_bas;
     if (ecart > d->maxpiste) return nullptr;
@@ -37,8 +39,8 @@ const typename index_attente<T>::entree* choix_pctr(const disque_de<T>* d,
         choisie = e;
         rang = n;
     };
-    if (ecart_bas == ecart) candidat(std::prev(haut)->second);
-    if (ecart_haut == ecart) candidat(haut->second);
+    if (ecart_bas == ecart) candidat(x->de(ps.at(bas)));
+    if (ecart_haut == ecart) candidat(x->de(ps.at(haut)));
     return choisie;
 }
 

@@ -39,9 +39,8 @@ template <class T> void deplacement_scan(disque_de<T>* d) {
 template <class T> int16_t D_SCAN(disque_de<T>* d, meme_t<T> temps) {
     using namespace mecanique;
     index_attente<T>* x = indexer(d, false);
-    auto it = x->pistes.find(d->positiontete.piste);
-    if (it != x->pistes.end()) {
-        const auto e = it->second.arrivees.front();
+    if (const auto* p = x->trouver(d->positiontete.piste)) {
+        const auto e = *premier_arrive<T>(*p);
         if (A_COMPARE(e.adr, d->positiontete)) {
             retirer(d, e);
             consigner(d, temps);
@@ -60,11 +59,8 @@ template <class T> troncon T_SCAN(disque_de<T>* d) {
     using namespace mecanique;
     index_attente<T>* x = indexer(d, false);
     const T tete = d->positiontete.piste;
-    auto it = x->pistes.find(tete);
-    if (it != x->pistes.end()) {
-        const auto& e = it->second.arrivees.front();
-        return vers_secteur(d, e.adr.secteur, false);
-    }
+    if (const auto* p = x->trouver(tete))
+        return vers_secteur(d, premier_arrive<T>(*p)->adr.secteur, false);
     if ((d->direction != 1 && d->direction != -1) || !piste_sur_disque(d, tete) || d->maxpiste < 2)
         return {};
     // The move onto the end track reverses the sweep: the stretch stops before it.

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
 
 #include "engine/disque.h"
 #include "engine/index.h"
@@ -68,22 +67,12 @@ template <class T> troncon vers_cible(const disque_de<T>* d, large bas) {
 
 // The nearest indexed track strictly beyond the head in direction s, or none.
 template <class T> bool suivante(const index_attente<T>* x, T tete, int s, large& piste) {
-    if (s > 0) {
-        auto it = x->pistes.upper_bound(tete);
-        if (it == x->pistes.end()) return false;
-        piste = it->first;
-        return true;
-    }
-    auto it = x->pistes.lower_bound(tete);
-    if (it == x->pistes.begin()) return false;
-    piste = std::prev(it)->first;
-    return true;
+    return s > 0 ? x->au_dessus(tete, piste) : x->au_dessous(tete, piste);
 }
 
 // The sweeps working a track: turning until the nearest pending sector comes round.
 template <class T> troncon tourner(const disque_de<T>* d, const index_attente<T>* x, bool suivre) {
-    auto it = x->pistes.find(d->positiontete.piste);
-    const auto [e, n] = meilleur_secteur(d, it->second);
+    const auto [e, n] = meilleur_secteur(d, *x->trouver(d->positiontete.piste));
     if (n < 1) return {};
     return vers_secteur(d, e->adr.secteur, suivre);
 }
