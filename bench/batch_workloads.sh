@@ -33,6 +33,18 @@ r = random.Random(17)
 print(",".join(str(c) for c in r.sample(range(1, 10**9), 1000000)), file=open("queue.txt", "w"))
 EOF
 fi
+# 80,000 requests all at time 0 on a 100,000-track disk, for PCTP under a slow rotation
+# (a sector every 1000 s against a track every 4.1 ms): each choice weighs sector moves
+# against a wide band of tracks.
+if [ ! -s at_once.txt ]; then
+    /usr/bin/python3 - <<'EOF'
+import random
+r = random.Random(82)
+with open("at_once.txt", "w") as f:
+    for _ in range(80000):
+        f.write(f"0 {r.randrange(1, 100001)} {r.randrange(0, 16)}\n")
+EOF
+fi
 # One request on a track off the disk, chased for ten simulated hours.
 echo "0 250 2" > one_line.txt
 
@@ -60,5 +72,9 @@ elif "$batch" --help | grep -q -- --queue-file; then
 else
     echo "queue of a million, seven policies: needs --queue-file"
 fi
+for policy in pctp pctr; do
+    measure "80,000 at once, slow rotation, $policy" at_once.txt --tracks 100000 --sectors 16 \
+        --clock wide --sector-time 1000000 --max-ms 922337203685477 --policies "$policy"
+done
 measure "one line off the disk, ten hours, fifo" one_line.txt --clock wide --max-ms 36000000 \
     --policies fifo
