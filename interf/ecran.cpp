@@ -131,11 +131,14 @@ void GFX_VITESSE(int16_t cran, bool pause) {
         const size_t n = std::strlen(ligne);
         std::snprintf(ligne + n, sizeof ligne - n, "  %s", TXT(texte::ecran_pause));
     }
-    // Padded so a shorter line covers a longer one drawn before it.
+    // Padded so a shorter line covers a longer one drawn before it. With the blank cell
+    // that an opaque text's end draws, 21 characters from x 1 end at x 176, short of the
+    // time line at x 180, whose first letter 22 of them erased.
+    constexpr size_t largeur = 21;
     const size_t n = std::strlen(ligne);
-    if (n < 22) {
-        std::memset(ligne + n, ' ', 22 - n);
-        ligne[22] = '\0';
+    if (n < largeur) {
+        std::memset(ligne + n, ' ', largeur - n);
+        ligne[largeur] = '\0';
     }
     GFX_PRINTF(1, 0, 3, ligne, 0);
 }

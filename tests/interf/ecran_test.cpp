@@ -3,6 +3,7 @@
 
 #include "gfx/gfx.h"
 #include "interf/interf.h"
+#include "interf/textes.h"
 #include "platform/vga.h"
 #include "tests/interf/banc.h"
 
@@ -225,6 +226,31 @@ TEST_F(ecran, the_partial_redraw_leaves_what_is_no_longer_drawn) {
     GFX_MAKESCREEN(d1.d, d2.d, d3.d, 10, 1);
     EXPECT_FALSE(banc::chercher("(101,1)"));
     EXPECT_TRUE(banc::chercher("(100,1)"));
+}
+
+TEST_F(ecran, the_speed_line_leaves_the_time_line_whole) {
+    // The longest speed lines in both languages, then a shorter one over them: the time
+    // line's pixels are those of the screen without any, and the shorter line leaves
+    // nothing of the longer.
+    complet(1272, 0);
+    std::vector<int> temps;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 178; x < 320; ++x)
+            temps.push_back(banc::pixel(x, y));
+    for (const char* langue : {"fr", "en"}) {
+        TXT_LANGUE(langue);
+        GFX_VITESSE(-2, true);
+        GFX_VITESSE(0, false);
+        TXT_LANGUE("fr");
+        std::vector<int> vus;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 178; x < 320; ++x)
+                vus.push_back(banc::pixel(x, y));
+        EXPECT_EQ(vus, temps) << langue;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 1 + 8 * 11; x < 178; ++x)
+                EXPECT_EQ(banc::pixel(x, y), 0) << langue << " at " << x << "," << y;
+    }
 }
 
 } // namespace
