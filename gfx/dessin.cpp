@@ -20,32 +20,33 @@ void GFX_EFFACEECRAN(int16_t couleur) {
     // 32000 word stores of the colour byte doubled into both halves.
     const uint8_t octet = static_cast<uint8_t>(couleur);
     const uint16_t mot = static_cast<uint16_t>(octet | (octet << 8));
-    uint8_t* ecran = vga::video_buffer();
-    for (int i = 0; i < vga::taille_ecran / 2; ++i)
-        std::memcpy(ecran + 2 * i, &mot, sizeof mot);
+    const Tampon ecran = tampon();
+    for (std::size_t i = 0; i < ecran.size() / 2; ++i)
+        std::memcpy(&ecran[2 * i], &mot, sizeof mot);
     plat::noter_effacement();
 }
 
 void GFX_ECRITPIXEL(int16_t x, int16_t y, int16_t couleur) {
-    poser(decalage(x, y), static_cast<uint8_t>(couleur));
+    poser(tampon(), decalage(x, y), static_cast<uint8_t>(couleur));
 }
 
 int16_t GFX_LIREPIXEL(int16_t x, int16_t y) {
-    return lire(decalage(x, y));
+    return lire(tampon(), decalage(x, y));
 }
 
 void GFX_LIGNEH(int16_t x1, int16_t x2, int16_t y, int16_t color) {
     int debut = x1, fin = x2;
     if (debut > fin) std::swap(debut, fin);
-    remplir(decalage(debut, y), fin - debut + 1, static_cast<uint8_t>(color));
+    remplir(tampon(), decalage(debut, y), fin - debut + 1, static_cast<uint8_t>(color));
 }
 
 void GFX_LIGNEV(int16_t y1, int16_t y2, int16_t x, int16_t color) {
     int debut = y1, fin = y2;
     if (debut > fin) std::swap(debut, fin);
+    const Tampon ecran = tampon();
     long position = decalage(x, debut);
     for (int n = fin - debut + 1; n > 0; --n, position += vga::largeur_px)
-        poser(position, static_cast<uint8_t>(color));
+        poser(ecran, position, static_cast<uint8_t>(color));
 }
 
 void GFX_LIGNE(int16_t xo, int16_t yo, int16_t x1, int16_t y1, uint8_t color) {
@@ -59,13 +60,14 @@ void GFX_LIGNE(int16_t xo, int16_t yo, int16_t x1, int16_t y1, uint8_t color) {
         pas_ligne = -vga::largeur_px;
         dy = -dy;
     }
+    const Tampon ecran = tampon();
     int erreur = 0;
     long position = decalage(xo, yo);
     if (dx > dy) {
         // The row step comes only once the term passes dx, so such a line stops one
         // row short of y1.
         for (int n = 0; n <= dx; ++n) {
-            poser(position, color);
+            poser(ecran, position, color);
             position += pas_colonne;
             erreur += dy;
             if (erreur > dx) {
@@ -75,7 +77,7 @@ void GFX_LIGNE(int16_t xo, int16_t yo, int16_t x1, int16_t y1, uint8_t color) {
         }
     } else {
         for (int n = 0; n <= dy; ++n) {
-            poser(position, color);
+            poser(ecran, position, color);
             position += pas_ligne;
             erreur += dx;
             if (erreur > 0) {
@@ -87,16 +89,19 @@ void GFX_LIGNE(int16_t xo, int16_t yo, int16_t x1, int16_t y1, uint8_t color) {
 }
 
 void GFX_SEGMENT(int16_t xa, int16_t ya, int16_t xb, int16_t yb, int16_t couleur) {
-    GFX_POINTS_SEGMENT(xa, ya, xb, yb,
-                       [&](int x, int y) { poser(decalage(x, y), static_cast<uint8_t>(couleur)); });
+    const Tampon ecran = tampon();
+    GFX_POINTS_SEGMENT(xa, ya, xb, yb, [&](int x, int y) {
+        poser(ecran, decalage(x, y), static_cast<uint8_t>(couleur));
+    });
 }
 
 void GFX_RECTANGLE(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t color) {
     // The corners are not exchanged: with y1 > y2 no row is drawn, with x1 > x2 every
     // span is empty.
+    const Tampon ecran = tampon();
     const int largeur = x2 - x1 + 1;
     for (int y = y1; y <= y2; ++y)
-        remplir(decalage(x1, y), largeur, static_cast<uint8_t>(color));
+        remplir(ecran, decalage(x1, y), largeur, static_cast<uint8_t>(color));
 }
 
 void VERTICAL_RETRACE() {

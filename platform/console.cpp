@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,19 +43,23 @@ void nouvelle_ligne(Machine& m) {
     // The graphic screen does not scroll: its last row is written again.
 }
 
-// Draws an 8x8 glyph at a console cell of the graphic screen, opaque, in the echo colour.
-void dessiner_cellule(int col, int ligne, uint8_t c) {
+// Draws an 8x8 glyph at a console cell of the graphic screen, opaque, in the echo colour,
+// a row at a time. A cell off the 40x25 grid has no place on the screen and is dropped.
+void dessiner_cellule(Machine& m, int col, int ligne, uint8_t c) {
+    if (col < 0 || col >= colonnes() || ligne < 0 || ligne >= 25) return;
     const uint8_t* glyphe = vga::police_cp437() + c * 8;
-    uint8_t* ecran = vga::video_buffer();
-    for (int y = 0; y < 8; ++y)
+    const std::span<uint8_t> ecran(m.ecran);
+    for (int y = 0; y < 8; ++y) {
+        const auto debut = static_cast<size_t>((ligne * 8 + y) * vga::largeur_px + col * 8);
+        const auto pixels = ecran.subspan(debut, 8);
         for (int x = 0; x < 8; ++x)
-            ecran[(ligne * 8 + y) * vga::largeur_px + col * 8 + x] =
-                (glyphe[y] & (0x80 >> x)) ? couleur_echo : 0;
+            pixels[static_cast<size_t>(x)] = (glyphe[y] & (0x80 >> x)) ? couleur_echo : 0;
+    }
 }
 
 void poser_caractere(Machine& m, int col, int ligne, uint8_t c) {
     if (graphique()) {
-        dessiner_cellule(col, ligne, c);
+        dessiner_cellule(m, col, ligne, c);
     } else {
         m.cellules[static_cast<size_t>(ligne * 80 + col)] =
             static_cast<uint16_t>(c | (attribut_defaut << 8));

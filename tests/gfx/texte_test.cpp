@@ -68,6 +68,8 @@ TEST_F(Texte, AShorterTextRedrawnInPlaceLeavesNoTrace) {
 }
 
 TEST_F(Texte, CellsAreCutAtTheLeftAndRightEdgesOfTheirOwnRows) {
+    // 4100 cells from x = -32768: the last four and the zero's reach x 0 to 39.
+    const std::string loin(4100, 'A');
     struct Cas {
         int x, y;
         const char* texte;
@@ -79,6 +81,9 @@ TEST_F(Texte, CellsAreCutAtTheLeftAndRightEdgesOfTheirOwnRows) {
         {316, 40, "A", 4 * 8, "a cell across the edge keeps its four columns on screen"},
         {-4, 60, "A", 12 * 8, "a cell left of x = 0 keeps its right half, not the row above"},
         {320, 80, "AB", 0, "a text that starts past the edge draws nothing"},
+        {0, -4, "A", 2 * 32, "a cell above y = 0 keeps its bottom rows"},
+        {-32768, 100, loin.c_str(), 5 * 64,
+         "a text from the far left keeps the five cells that reach the screen"},
     };
     for (const Cas& c : cas) {
         GFX_EFFACEECRAN(9);
