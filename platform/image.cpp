@@ -46,6 +46,14 @@ void ligne_texte(const Machine& m, const std::array<uint32_t, 16>& couleurs, boo
 } // namespace
 
 void dessiner_image(std::span<uint32_t, pixels_image> image, FormatPixel format, bool curseur) {
+    dessiner_image(image, format, curseur, ecran_entier);
+}
+
+void dessiner_image(std::span<uint32_t, pixels_image> image, FormatPixel format, bool curseur,
+                    Bande sources) {
+    const int y_debut = ligne_image(std::clamp(sources.premiere, 0, vga::hauteur_px));
+    const int y_fin = ligne_image(std::clamp(sources.fin, 0, vga::hauteur_px));
+    if (y_debut >= y_fin) return;
     const Machine& m = machine();
     const bool graphique = m.mode == 0x13;
     std::array<uint32_t, 256> palette{};
@@ -59,7 +67,7 @@ void dessiner_image(std::span<uint32_t, pixels_image> image, FormatPixel format,
 
     Ligne ligne{};
     int derniere = -1;
-    for (int y = 0; y < image_hauteur; ++y) {
+    for (int y = y_debut; y < y_fin; ++y) {
         const int sy = y * vga::hauteur_px / image_hauteur;
         if (sy != derniere) {
             if (graphique)
@@ -71,6 +79,55 @@ void dessiner_image(std::span<uint32_t, pixels_image> image, FormatPixel format,
         std::copy(ligne.begin(), ligne.end(),
                   image.begin() + static_cast<std::ptrdiff_t>(y) * image_largeur);
     }
+}
+
+Bande SuiviImage::changements(bool curseur) {
+    const Machine& m = machine();
+    const bool graphique = m.mode == 0x13;
+    Bande b;
+    auto ajouter = [&b](int premiere, int fin) {
+        if (b.vide()) {
+            b = {premiere, fin};
+        } else {
+            b.premiere = std::min(b.premiere, premiere);
+            b.fin = std::max(b.fin, fin);
+        }
+    };
+    if (!montre_ || m.mode != mode_ || m.dac != dac_) {
+        b = ecran_entier;
+    } else if (graphique) {
+        for (int sy = 0; sy < vga::hauteur_px; ++sy) {
+            const auto debut = static_cast<std::ptrdiff_t>(sy) * vga::largeur_px;
+            if (!std::equal(m.ecran.begin() + debut, m.ecran.begin() + debut + vga::largeur_px,
+                            ecran_.begin() + debut))
+                ajouter(sy, sy + 1);
+        }
+    } else {
+        for (int l = 0; l < 25; ++l) {
+            const auto debut = static_cast<std::ptrdiff_t>(l) * 80;
+            if (!std::equal(m.cellules.begin() + debut, m.cellules.begin() + debut + 80,
+                            cellules_.begin() + debut))
+                ajouter(l * 8, l * 8 + 8);
+        }
+        // The cursor takes its cell's two bottom rows: where it was and where it is now.
+        if (curseur != curseur_ || m.curseur_col != curseur_col_ ||
+            m.curseur_ligne != curseur_ligne_) {
+            if (curseur_) ajouter(curseur_ligne_ * 8, curseur_ligne_ * 8 + 8);
+            if (curseur) ajouter(m.curseur_ligne * 8, m.curseur_ligne * 8 + 8);
+        }
+    }
+    montre_ = true;
+    mode_ = m.mode;
+    dac_ = m.dac;
+    if (graphique) {
+        ecran_ = m.ecran;
+    } else {
+        cellules_ = m.cellules;
+    }
+    curseur_ = curseur;
+    curseur_col_ = m.curseur_col;
+    curseur_ligne_ = m.curseur_ligne;
+    return b;
 }
 
 std::vector<uint8_t> image_ecran_rgb() {

@@ -125,29 +125,18 @@ class Toile final : public Sortie {
         simdisque_page_etat(static_cast<int>(Etat::Termine));
     }
 
-    // Only the rows that changed since the last picture go to the canvas: a run's pass
-    // changes a few lines of text, and the canvas's copy of the whole picture 70 times a
-    // second is a large part of what the page costs.
+    // Only what changed since the last picture is drawn and goes to the canvas: a run's
+    // pass changes a few lines of text, and a retrace that finds the screen as it was shown
+    // costs a comparison of the frame buffer and nothing more.
     void presenter() override {
         const bool curseur = curseur_attendu() && (maintenant() / demi_periode_curseur) % 2 == 0;
-        dessiner_image(nouvelle_, format_rgba, curseur);
         prochaine_presentation_ = maintenant() + periode_presentation;
-        int premiere = -1, derniere = -1;
-        for (int y = 0; y < image_hauteur; ++y) {
-            const auto debut = static_cast<std::ptrdiff_t>(y) * image_largeur;
-            if (!std::equal(nouvelle_.begin() + debut, nouvelle_.begin() + debut + image_largeur,
-                            montree_.begin() + debut)) {
-                if (premiere < 0) premiere = y;
-                derniere = y;
-            }
-        }
-        if (premiere < 0 && deja_montree_) return;
-        if (premiere < 0) premiere = 0, derniere = image_hauteur - 1;
-        const auto debut = static_cast<std::ptrdiff_t>(premiere) * image_largeur;
-        const auto fin = static_cast<std::ptrdiff_t>(derniere + 1) * image_largeur;
-        std::copy(nouvelle_.begin() + debut, nouvelle_.begin() + fin, montree_.begin() + debut);
-        simdisque_page_presenter(montree_stockage_.data(), premiere, derniere - premiere + 1);
-        deja_montree_ = true;
+        const Bande changees = suivi_.changements(curseur);
+        if (changees.vide()) return;
+        dessiner_image(image_, format_rgba, curseur, changees);
+        const int premiere = ligne_image(changees.premiere);
+        simdisque_page_presenter(image_stockage_.data(), premiere,
+                                 ligne_image(changees.fin) - premiere);
     }
 
     // A key pressed in the page, by its KeyboardEvent.key; false when it is none of the
@@ -186,12 +175,10 @@ class Toile final : public Sortie {
     unsigned long sondages_ = 0;
     std::deque<ToucheScript> script_;
     Anneau clavier_;
-    // The picture being drawn, and the one the canvas shows.
-    std::vector<uint32_t> nouvelle_stockage_ = std::vector<uint32_t>(pixels_image);
-    std::span<uint32_t, pixels_image> nouvelle_{nouvelle_stockage_.data(), pixels_image};
-    std::vector<uint32_t> montree_stockage_ = std::vector<uint32_t>(pixels_image);
-    std::span<uint32_t, pixels_image> montree_{montree_stockage_.data(), pixels_image};
-    bool deja_montree_ = false;
+    // The picture as the canvas shows it, and what it was drawn from.
+    std::vector<uint32_t> image_stockage_ = std::vector<uint32_t>(pixels_image);
+    std::span<uint32_t, pixels_image> image_{image_stockage_.data(), pixels_image};
+    SuiviImage suivi_;
 };
 
 // Where the page writes a key's KeyboardEvent.key before it calls simdisque_touche.

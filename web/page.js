@@ -143,7 +143,10 @@
     dire(t.scriptMalForme(pourquoi));
   }
 
-  var contexte = toile.getContext('2d', { alpha: false });
+  // Desynchronised: the canvas hands its frames to the compositor itself, so a run's picture,
+  // which changes at every retrace, does not take the whole page through paint and commit
+  // each time; that was most of what the tab cost during a normal-speed run.
+  var contexte = toile.getContext('2d', { alpha: false, desynchronized: true });
   var image = contexte.createImageData(largeur, hauteur);
 
   // A key wait sleeps until a key comes (or until its time limit, for the cursor's blink

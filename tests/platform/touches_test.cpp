@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,90 @@ TEST(ImageEcran, TheCanvasFormatPutsRedInTheFirstByte) {
     EXPECT_EQ(image[0], 0xFFAA0000u);
     EXPECT_EQ(image[641], 0xFFAA0000u); // the frame-buffer pixel is 2 wide and 2.4 high
     EXPECT_EQ(image[2], 0xFF000000u);
+}
+
+TEST(ImageEcran, ABandRedrawsOnlyThePictureRowsItsScreenRowsMake) {
+    // 200 rows stretched to 480: screen row 1 starts at picture row 3, row 57 makes rows 137
+    // to 139, the last row makes 478 and 479.
+    EXPECT_EQ(plat::ligne_image(0), 0);
+    EXPECT_EQ(plat::ligne_image(1), 3);
+    EXPECT_EQ(plat::ligne_image(57), 137);
+    EXPECT_EQ(plat::ligne_image(58), 140);
+    EXPECT_EQ(plat::ligne_image(199), 478);
+    EXPECT_EQ(plat::ligne_image(200), 480);
+
+    struct Cas {
+        uint8_t mode;
+        plat::Bande bande;
+        int y_debut, y_fin; // the picture rows drawn
+    } cas[] = {
+        {0x13, {57, 58}, 137, 140}, {0x13, {199, 200}, 478, 480}, {0x13, {-5, 3}, 0, 8},
+        {0x13, {10, 10}, 0, 0},     {0x13, {0, 200}, 0, 480},     {0x03, {16, 24}, 39, 58},
+    };
+    constexpr uint32_t temoin = 0x12345678u;
+    for (const Cas& c : cas) {
+        plat::reset(plat::Config{});
+        vga::int10_mode(c.mode);
+        for (int i = 0; i < vga::taille_ecran; ++i)
+            vga::video_buffer()[i] = static_cast<uint8_t>(i % 251);
+        dos::printf("%s", "Disque 1 Disque 2 Disque 3\n");
+        std::vector<uint32_t> entiere(plat::pixels_image), bande(plat::pixels_image, temoin);
+        plat::dessiner_image(std::span<uint32_t, plat::pixels_image>(entiere), plat::format_rgba,
+                             false);
+        plat::dessiner_image(std::span<uint32_t, plat::pixels_image>(bande), plat::format_rgba,
+                             false, c.bande);
+        for (int y = 0; y < plat::image_hauteur; ++y) {
+            const bool dessinee = y >= c.y_debut && y < c.y_fin;
+            for (int x = 0; x < plat::image_largeur; x += 7) {
+                const auto i = static_cast<size_t>(y * plat::image_largeur + x);
+                ASSERT_EQ(bande[i], dessinee ? entiere[i] : temoin)
+                    << "band " << c.bande.premiere << "-" << c.bande.fin << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(ImageEcran, TheTrackerReportsTheScreenRowsChangedSinceTheLastPicture) {
+    plat::reset(plat::Config{});
+    vga::int10_mode(0x13);
+    plat::SuiviImage suivi;
+    auto poser = [](int x, int y, uint8_t c) { vga::video_buffer()[y * 320 + x] = c; };
+    struct Etape {
+        const char* quoi;
+        std::function<void()> faire;
+        bool curseur;
+        plat::Bande attendue;
+    } etapes[] = {
+        {"the first picture is the whole screen", [] {}, false, plat::ecran_entier},
+        {"nothing changed", [] {}, false, {}},
+        {"one pixel", [&] { poser(5, 57, 9); }, false, {57, 58}},
+        {"a pixel set to what it was", [&] { poser(5, 57, 9); }, false, {}},
+        {"two rows far apart: the band between them",
+         [&] { poser(0, 3, 1), poser(319, 150, 1); },
+         false,
+         {3, 151}},
+        {"a colour register changed",
+         [] {
+             vga::outp(vga::port_dac_ecriture, 7);
+             for (int k = 0; k < 3; ++k)
+                 vga::outp(vga::port_dac_donnee, 1);
+         },
+         false, plat::ecran_entier},
+        {"the cursor does not show in mode 13h", [] {}, false, {}},
+        {"a mode switch", [] { vga::int10_mode(0x03); }, false, plat::ecran_entier},
+        {"a character in the fifth text row",
+         [] { dos::gotoxy(1, 5), dos::printf("x"); },
+         false,
+         {32, 40}},
+        {"the cursor comes on in its cell", [] {}, true, {32, 40}},
+        {"the cursor moves two rows down", [] { dos::gotoxy(2, 7); }, true, {32, 56}},
+        {"the cursor goes off", [] {}, false, {48, 56}},
+    };
+    for (const Etape& e : etapes) {
+        e.faire();
+        EXPECT_EQ(suivi.changements(e.curseur), e.attendue) << e.quoi;
+    }
+    plat::reset(plat::Config{});
 }
 
 } // namespace

@@ -229,6 +229,17 @@ def canvas_rgb(navigateur):
     return base64.b64decode(navigateur.execute_script(CANVAS_RGB))
 
 
+def ecran_vu(navigateur):
+    """The canvas as the page shows it on screen (a screenshot of it), as RGB; what the
+    canvas holds must also reach the screen."""
+    with tempfile.NamedTemporaryFile(suffix=".png", dir=TRAVAIL) as f:
+        f.write(navigateur.find_element("id", "ecran").screenshot_as_png)
+        f.flush()
+        largeur, hauteur, rgb = lire_png(f.name)
+    assert (largeur, hauteur) == (LARGEUR, HAUTEUR), (largeur, hauteur)
+    return rgb
+
+
 TOUCHES = {"<space>": Keys.SPACE, "<enter>": Keys.ENTER, "<bs>": Keys.BACKSPACE,
            "<left>": Keys.ARROW_LEFT, "<right>": Keys.ARROW_RIGHT}
 
@@ -533,6 +544,8 @@ class Page(unittest.TestCase):
             if i == 0:
                 Page.figures["CPU in the tab, idle on the title"] = \
                     cpu_pour_cent(self.navigateur, 5)
+                self.assertEqual(ecran_vu(self.navigateur), canvas_rgb(self.navigateur),
+                                 "the screen shows the canvas")
             taper(self.navigateur, jeton)
         attendre_touche(self.navigateur, 6)
         taper(self.navigateur, "x")
@@ -544,6 +557,12 @@ class Page(unittest.TestCase):
         Page.figures["passes per second, normal speed"] = "%.1f" % (
             (b[0] - a[0]) * 1000.0 / (b[1] - a[1]))
         Page.figures["CPU in the tab, normal-speed run"] = cpu
+        # The run's clock changes the picture at every pass, and the screen follows it.
+        premier = ecran_vu(self.navigateur)
+        limite = time.monotonic() + DELAI_S
+        while ecran_vu(self.navigateur) == premier:
+            self.assertLess(time.monotonic(), limite, "the screen follows the run")
+            time.sleep(0.1)
         self.assertEqual(self.navigateur.execute_script("return window.simdisque.etat"), "occupe")
         self.navigateur.refresh()
         attendre(self.navigateur, "window.simdisque && window.simdisque.attentes === 1 && "
