@@ -47,6 +47,16 @@ EOF
 fi
 # One request on a track off the disk, chased for ten simulated hours.
 echo "0 250 2" > one_line.txt
+# A hundred requests 36 s apart over an hour, between which SCAN sweeps the disk on and on.
+if [ ! -s sparse.txt ]; then
+    /usr/bin/python3 - <<'EOF'
+import random
+r = random.Random(100)
+with open("sparse.txt", "w") as f:
+    for i in range(100):
+        f.write(f"{i * 36000} {r.randrange(1, 201)} {r.randrange(0, 16)}\n")
+EOF
+fi
 
 measure() {
     local name=$1
@@ -78,3 +88,15 @@ for policy in pctp pctr; do
 done
 measure "one line off the disk, ten hours, fifo" one_line.txt --clock wide --max-ms 36000000 \
     --policies fifo
+# Heads that move every tick for an hour: a chart of millions of moves, and its plain run.
+measure "sparse arrivals, an hour, scan" sparse.txt --clock wide --policies scan \
+    --track-time 0 --sector-time 0
+measure "sparse arrivals, an hour, scan, chart" sparse.txt --clock wide --policies scan \
+    --track-time 0 --sector-time 0 --chart sparse.svg
+measure "one line off the disk, an hour, fifo" one_line.txt --clock wide --policies fifo \
+    --track-time 0 --sector-time 0
+measure "one line off the disk, an hour, fifo, chart" one_line.txt --clock wide --policies fifo \
+    --track-time 0 --sector-time 0 --chart chase.svg
+# One request 2^31 - 2 cylinders away: a path of two billion moves, drawn.
+measure "queue of one far cylinder, chart" --queue 2147483646 --head 0 --cylinders 2147483647 \
+    --chart far.svg

@@ -327,6 +327,38 @@ TEST(trajets, a_long_runs_chart_stays_small_and_close_to_every_move) {
     EXPECT_LT(chart.size(), 200000u);
 }
 
+// A head that sweeps on every tick between two arrivals far apart: more moves than a chart
+// keeps as they come. The chart alone is the one drawn beside the trace, and passes within
+// a pixel of every move.
+TEST(trajets, a_chart_drawn_as_the_run_goes_is_the_one_drawn_from_the_whole_trace) {
+    const std::string fichier = ecrire("eparses.txt", "0 10 0\n30000 150 3\n");
+    const std::string args =
+        "'" + fichier + "' --clock wide --track-time 0 --sector-time 0 --policies scan,fifo";
+    verifier({"eparses", args, 125, 4}, false);
+    const std::string seul = dans_dossier("eparses-seul.svg");
+    const resultat r = lancer(args + " --chart '" + seul + "'");
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_EQ(lire(seul), lire(dans_dossier("eparses.svg")));
+    EXPECT_GT(lire(dans_dossier("eparses.csv")).size(), 4'000'000u) << "the trace has every move";
+}
+
+// Two billion moves to one far cylinder: drawn from its two ends, where it once took every
+// move in memory and failed.
+TEST(trajets, a_path_of_two_billion_moves_is_drawn) {
+    const std::string fichier_svg = dans_dossier("loin.svg");
+    const resultat r =
+        lancer("--queue 2147483646 --head 0 --cylinders 2147483647 --chart '" + fichier_svg + "'");
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    const svg s = lire_svg(lire(fichier_svg));
+    ASSERT_TRUE(s.bien_forme) << s.erreur;
+    ASSERT_EQ(s.chemins.size(), 3u);
+    for (const svg::chemin& c : s.chemins)
+        EXPECT_EQ(points_du_chemin(c.d),
+                  (std::vector<std::pair<int64_t, int64_t>>{{0, 0}, {2147483646, 2147483646}}))
+            << c.politique;
+    EXPECT_TRUE(contient(s.textes, "head movement 2147483646"));
+}
+
 TEST(trajets, a_file_name_that_is_not_text_still_makes_a_well_formed_chart) {
     // The name is in the chart's heading: a control character and a byte that is not UTF-8.
     const std::string fichier = ecrire("bizarre\x01\xff<&>.txt", "0 10 0\n");
