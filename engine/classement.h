@@ -13,29 +13,22 @@
 template <class E, class Cle> void CL_TRIER(std::vector<E>& v, Cle cle) {
     if (v.size() < 2) return;
     std::vector<E> tampon(v.size());
-    std::vector<uint64_t> cles(v.size());
-    std::vector<uint64_t> cles_tampon(v.size());
-    for (size_t i = 0; i < v.size(); ++i)
-        cles[i] = cle(v[i]);
     std::vector<size_t> compte(size_t{1} << 16);
     for (int decalage = 0; decalage < 64; decalage += 16) {
+        const auto chiffre = [&](const E& e) { return (cle(e) >> decalage) & 0xFFFF; };
         std::fill(compte.begin(), compte.end(), 0);
-        for (const uint64_t k : cles)
-            ++compte[(k >> decalage) & 0xFFFF];
-        if (compte[(cles[0] >> decalage) & 0xFFFF] == v.size()) continue;
+        for (const E& e : v)
+            ++compte[chiffre(e)];
+        if (compte[chiffre(v[0])] == v.size()) continue;
         size_t position = 0;
         for (size_t& c : compte) {
             const size_t n = c;
             c = position;
             position += n;
         }
-        for (size_t i = 0; i < v.size(); ++i) {
-            const size_t j = compte[(cles[i] >> decalage) & 0xFFFF]++;
-            tampon[j] = v[i];
-            cles_tampon[j] = cles[i];
-        }
+        for (const E& e : v)
+            tampon[compte[chiffre(e)]++] = e;
         v.swap(tampon);
-        cles.swap(cles_tampon);
     }
 }
 

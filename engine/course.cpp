@@ -294,7 +294,9 @@ template <class T> void courir_en_parallele(course_de<T>* c) {
     const large fin_max = limite(c);
     const large debut = c->temps;
     std::vector<large> quand;
-    for (O_PREMIER(c->entree); !O_FIN(c->entree); O_SUIVANT(c->entree)) {
+    // The arrival list is emptied while the disks run, its store with it; the requests
+    // that never arrive go back into it at the end.
+    for (O_PREMIER(c->entree); !O_ESTVIDE(c->entree); O_ENLEVER(c->entree)) {
         quand.push_back(O_LIRETEMPS(c->entree));
         c->partagees.push_back(O_LIREADRESSE(c->entree));
     }
@@ -317,14 +319,13 @@ template <class T> void courir_en_parallele(course_de<T>* c) {
         c->fin = derniere < fin_max ? fin_course::achevee : fin_course::limite;
     }
     c->temps = static_cast<T>(passes);
-    // The requests that never arrived stay in the arrival list, and only those.
+    // The requests that never arrived are the arrival list again, and only those.
     const size_t arrivees_prises = premier.arrivees;
+    for (size_t k = arrivees_prises; k < c->partagees.size(); ++k)
+        O_AJOUTER(c->entree, static_cast<T>(quand[k]), c->partagees[k]);
+    O_PREMIER(c->entree);
     while (c->partagees.size() > arrivees_prises)
         c->partagees.pop_back();
-    for (size_t k = 0; k < arrivees_prises; ++k) {
-        O_PREMIER(c->entree);
-        O_ENLEVER(c->entree);
-    }
 }
 
 } // namespace

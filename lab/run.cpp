@@ -96,7 +96,9 @@ std::optional<std::string> read_file(const std::string& file, std::vector<requet
 template <class T> std::optional<std::string> run_source(const plan& p, results& out) {
     std::vector<requete_de<T>> arrivals;
     if (auto e = read_requests(p, arrivals)) return e;
-    out = figures(run_requests(p, arrivals));
+    run_record r = run_requests(p, arrivals);
+    arrivals = {};
+    out = figures(std::move(r));
     return std::nullopt;
 }
 
@@ -129,8 +131,12 @@ run_record run_requests(const plan& p, const std::vector<requete_de<T>>& arrival
         const requete_de<T>& a = arrivals[i];
         r.arrived.push_back({std::max<int64_t>(a.temps, 0), a.adr.piste, a.adr.secteur});
     }
-    for (auto& e : c.disques)
+    // Each disk goes once recorded, so that its log and its copy are not all held at once.
+    for (auto& e : c.disques) {
         r.disks.push_back(record_disk(e));
+        D_LIBERER(e.d);
+        e.d = nullptr;
+    }
     return r;
 }
 
