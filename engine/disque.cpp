@@ -20,62 +20,63 @@ template <class T> void A_EGAL(adresse_de<T>* adr, meme_t<T> piste, meme_t<T> se
 // ---- timed address lists ----
 
 template <class T> output_de<T>* O_INIT() {
-    return new output_de<T>{L_INIT(), new reserve_de<adresse_datee<T>>};
+    return new output_de<T>{};
 }
 
 template <class T> int16_t O_ESTVIDE(output_de<T>* o) {
-    return L_ESTVIDE(o->entrees);
+    return o->entrees.empty() ? 1 : 0;
 }
 
 template <class T> int16_t O_FIN(output_de<T>* o) {
-    return L_FIN(o->entrees);
+    return o->vue == o->entrees.size() ? 1 : 0;
 }
 
 template <class T> void O_PREMIER(output_de<T>* o) {
-    L_PREMIER(o->entrees);
+    o->vue = 0;
 }
 
 template <class T> void O_SUIVANT(output_de<T>* o) {
-    L_SUIVANT(o->entrees);
+    if (o->vue < o->entrees.size()) ++o->vue;
 }
 
-namespace {
-
-template <class T> adresse_datee<T>* datee(output_de<T>* o, T tmp, adresse_de<T> adr) {
-    adresse_datee<T>* e = o->dates->prendre();
-    *e = adresse_datee<T>{tmp, adr};
-    return e;
-}
-
-template <class T> const adresse_datee<T>* lue(output_de<T>* o) {
-    return static_cast<const adresse_datee<T>*>(L_LIRE(o->entrees));
-}
-
-} // namespace
-
+// After the cursor, or at the end when past it; the cursor on the new entry.
 template <class T> void O_AJOUTER(output_de<T>* o, meme_t<T> tmp, meme_t<adresse_de<T>> adr) {
-    L_INSERERAPRES(o->entrees, datee<T>(o, tmp, adr));
+    auto& e = o->entrees;
+    if (o->vue >= e.size()) {
+        e.push_back({tmp, adr});
+        o->vue = e.size() - 1;
+        return;
+    }
+    ++o->vue;
+    e.insert(e.begin() + static_cast<std::ptrdiff_t>(o->vue), {tmp, adr});
 }
 
+// Before the cursor, the cursor on the new entry; past the end, as O_AJOUTER.
 template <class T> void O_AJOUTERAVANT(output_de<T>* o, meme_t<T> tmp, meme_t<adresse_de<T>> adr) {
-    L_INSERERAVANT(o->entrees, datee<T>(o, tmp, adr));
+    auto& e = o->entrees;
+    if (o->vue >= e.size()) {
+        O_AJOUTER(o, tmp, adr);
+        return;
+    }
+    e.insert(e.begin() + static_cast<std::ptrdiff_t>(o->vue), {tmp, adr});
 }
 
+// Removes the cursor's entry; the cursor on the next.
 template <class T> void O_ENLEVER(output_de<T>* o) {
-    if (L_FIN(o->entrees)) return;
-    auto* e = static_cast<adresse_datee<T>*>(L_LIRE(o->entrees));
-    L_OTER(o->entrees);
-    o->dates->rendre(e);
+    auto& e = o->entrees;
+    if (o->vue >= e.size()) return;
+    if (o->vue == 0)
+        e.pop_front();
+    else
+        e.erase(e.begin() + static_cast<std::ptrdiff_t>(o->vue));
 }
 
 template <class T> T O_LIRETEMPS(output_de<T>* o) {
-    const adresse_datee<T>* e = lue(o);
-    return e ? e->temps : 0;
+    return o->vue < o->entrees.size() ? o->entrees[o->vue].temps : 0;
 }
 
 template <class T> adresse_de<T> O_LIREADRESSE(output_de<T>* o) {
-    const adresse_datee<T>* e = lue(o);
-    return e ? e->adr : adresse_de<T>{0, 0};
+    return o->vue < o->entrees.size() ? o->entrees[o->vue].adr : adresse_de<T>{0, 0};
 }
 
 // Insertion sort through a temporary list: each entry goes before the first placed
@@ -116,9 +117,6 @@ template <class T> void O_TRI(output_de<T>* o) {
 }
 
 template <class T> void O_LIBERER(output_de<T>* o) {
-    if (!o) return;
-    L_LIBERER(o->entrees);
-    delete o->dates;
     delete o;
 }
 
@@ -126,9 +124,8 @@ template <class T> void O_LIBERER(output_de<T>* o) {
 
 template <class T> disque_de<T>* D_INIT() {
     auto* d = new disque_de<T>{};
+    d->requetes = L_INIT();
     d->ordre = O_INIT<T>();
-    // A served request's cell is taken again for its entry in the log.
-    d->requetes = L_INITVOISINE(d->ordre->entrees);
     d->compteur = 0;
     d->tempsdernier = 0;
     d->retour = 0;
@@ -159,15 +156,8 @@ template <class T> int16_t D_FINI(disque_de<T>* d) {
 
 template <class T> void D_LIBERER(disque_de<T>* d) {
     if (!d) return;
-    // The lists share a store: the first released gives its cells back one by one, the
-    // second releases them all at once, so the longer goes second.
-    if (L_ESTVIDE(d->requetes)) {
-        L_LIBERER(d->requetes);
-        O_LIBERER(d->ordre);
-    } else {
-        O_LIBERER(d->ordre);
-        L_LIBERER(d->requetes);
-    }
+    L_LIBERER(d->requetes);
+    O_LIBERER(d->ordre);
     delete d->index;
     delete d;
 }

@@ -7,11 +7,12 @@
 // templates and every function serve either clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <type_traits>
 
 #include "engine/liste.h"
-#include "engine/reserve.h"
 
 template <class T> struct adresse_de {
     T piste;
@@ -24,11 +25,14 @@ template <class T> struct adresse_datee {
     adresse_de<T> adr;
 };
 
-// A timed address list: a cursor list of entries. It owns the records of its entries,
-// which come from a store of its own and go with it at once.
+// A timed address list: entries in order with a cursor, worked on by the O_ functions
+// with the cursor rules of the cursor list (engine/liste.h). The entries are kept side by
+// side, as a log and an arrival list are appended at the end and read or taken from the
+// front, in constant time each; an entry added or removed elsewhere (the entry screen's
+// sort) moves the entries on one side of it.
 template <class T> struct output_de {
-    liste* entrees; // each cell's item is an adresse_datee<T> of the store
-    reserve_de<adresse_datee<T>>* dates;
+    std::deque<adresse_datee<T>> entrees;
+    size_t vue = 0; // the cursor's entry; entrees.size() past the end
 };
 
 template <class T> struct index_attente;

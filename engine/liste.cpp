@@ -5,15 +5,7 @@
 #include "engine/liste.h"
 
 liste* L_INIT() {
-    auto* l = new liste{nullptr, nullptr, nullptr, nullptr, new reserve_de<cellule>};
-    l->cellules->tenir();
-    return l;
-}
-
-liste* L_INITVOISINE(liste* voisine) {
-    auto* l = new liste{nullptr, nullptr, nullptr, nullptr, voisine->cellules};
-    l->cellules->tenir();
-    return l;
+    return new liste{nullptr, nullptr, nullptr, nullptr, new reserve_de<cellule>};
 }
 
 namespace {
@@ -122,15 +114,7 @@ void L_OTERCELLULE(liste* l, cellule* c) {
 
 void L_LIBERER(liste* l) {
     if (!l) return;
-    if (l->cellules->lacher()) {
-        // The last list of its store: every cell goes with the store's blocks.
-        delete l->cellules;
-    } else {
-        for (cellule* c = l->debut; c;) {
-            cellule* suiv = c->suiv;
-            l->cellules->rendre(c);
-            c = suiv;
-        }
-    }
+    // Every cell goes with the store's blocks.
+    delete l->cellules;
     delete l;
 }

@@ -18,13 +18,10 @@ struct liste {
     cellule* prec;                 // the cell before the cursor; the last cell when past the end
     cellule* vue;                  // the cursor cell; null past the end
     cellule* queue;                // the last cell; null when empty
-    reserve_de<cellule>* cellules; // where the cells come from, perhaps shared
+    reserve_de<cellule>* cellules; // where the cells come from, the list's own
 };
 
 liste* L_INIT();
-// A new empty list whose cells come from the same store as voisine's (the lists of one
-// disk, say): a cell one of them gives back serves the other.
-liste* L_INITVOISINE(liste* voisine);
 void L_PREMIER(liste* l);
 void L_SUIVANT(liste* l);
 void L_DERNIER(liste* l);
@@ -39,7 +36,6 @@ void L_OTER(liste* l);
 // the end, where the next L_INSERERAPRES appends. The cell is released, its item not.
 void L_OTERCELLULE(liste* l, cellule* c);
 
-// Releases the header and every cell (not the items), all at once when no other list
-// shares the store. The program's lists live until it ends; this is for whatever owns
-// them then.
+// Releases the header and every cell (not the items), all at once. The program's lists
+// live until it ends; this is for whatever owns them then.
 void L_LIBERER(liste* l);

@@ -1,13 +1,10 @@
-// RESERVE: a store of small fixed-size records (list cells, log entries) taken and given
+// RESERVE: a store of small fixed-size records (a list's cells) taken and given
 // back one at a time and released all at once. The records come from blocks that double
 // in size up to a bound, so that a short list costs one small block and a long one a few
 // hundred allocations where one allocation a record cost a call to malloc and its
 // overhead each; a record given back is the next one taken. A record never moves while it
 // is taken, so pointers to it stay good.
-//
-// Several lists of one disk may draw on one store (its pending list and its log, say):
-// the store counts its holders and goes with the last. A store is used by one thread at
-// a time, as the lists that hold it are.
+// A store is used by one thread at a time, as the list that owns it is.
 #pragma once
 
 #include <algorithm>
@@ -51,11 +48,6 @@ template <class E> class reserve_de {
     // Records taken and not given back.
     size_t prises() const { return prises_; }
 
-    // The holders: the store is released when the last lets go of it.
-    void tenir() { ++detenteurs_; }
-    // True when that was the last holder, which then deletes the store.
-    bool lacher() { return --detenteurs_ == 0; }
-
   private:
     union place {
         E e;
@@ -90,5 +82,4 @@ template <class E> class reserve_de {
     size_t restantes_ = 0;      // never-taken records left in the last block
     size_t taille_dernier_ = 0;
     size_t prises_ = 0;
-    int detenteurs_ = 0;
 };

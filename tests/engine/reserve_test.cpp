@@ -53,56 +53,59 @@ TEST(reserve, a_store_emptied_keeps_serving_after_it_let_its_blocks_go) {
     }
 }
 
-// Lists that share a store, and many lists each with its own, filled and emptied in
-// turns: every list keeps its own items, the cells one gives back serving the others.
-TEST(reserve, lists_sharing_a_store_keep_their_own_items_through_reuse) {
-    static int valeurs[3000];
-    for (int i = 0; i < 3000; ++i)
+// Many lists, each with its own store, filled in turns and emptied in part: every list
+// keeps its own items, and the cells one gives back serve it again.
+TEST(reserve, many_lists_keep_their_own_items_through_reuse) {
+    static int valeurs[2000];
+    for (int i = 0; i < 2000; ++i)
         valeurs[i] = i;
-    liste* a = L_INIT();
-    liste* b = L_INITVOISINE(a);
-    std::vector<liste*> seules;
+    std::vector<liste*> listes;
     for (int k = 0; k < 50; ++k)
-        seules.push_back(L_INIT());
-    for (int i = 0; i < 1000; ++i) {
-        L_INSERERAPRES(a, &valeurs[i]);
-        L_INSERERAPRES(seules[static_cast<size_t>(i % 50)], &valeurs[i]);
-    }
-    // a gives back every other cell, b takes as many.
-    L_PREMIER(a);
+        listes.push_back(L_INIT());
     for (int i = 0; i < 1000; ++i)
-        if (i % 2 == 0)
-            L_OTER(a);
-        else
-            L_SUIVANT(a);
-    for (int i = 1000; i < 1500; ++i)
-        L_INSERERAPRES(b, &valeurs[i]);
-    std::vector<int> attendu_a, attendu_b;
-    for (int i = 1; i < 1000; i += 2)
-        attendu_a.push_back(i);
-    for (int i = 1000; i < 1500; ++i)
-        attendu_b.push_back(i);
-    EXPECT_EQ(contenu(a), attendu_a);
-    EXPECT_EQ(contenu(b), attendu_b);
-    // a released first gives its cells back to the store b still holds; b keeps going.
-    L_LIBERER(a);
-    for (int i = 1500; i < 3000; ++i)
-        L_INSERERAPRES(b, &valeurs[i]);
-    for (int i = 1500; i < 3000; ++i)
-        attendu_b.push_back(i);
-    EXPECT_EQ(contenu(b), attendu_b);
-    L_LIBERER(b);
-    for (size_t k = 0; k < seules.size(); ++k) {
+        L_INSERERAPRES(listes[static_cast<size_t>(i % 50)], &valeurs[i]);
+    // Each list gives back every other cell, then takes as many new items.
+    for (liste* l : listes) {
+        L_PREMIER(l);
+        for (bool oter = true; !L_FIN(l); oter = !oter)
+            if (oter)
+                L_OTER(l);
+            else
+                L_SUIVANT(l);
+    }
+    for (int i = 1000; i < 2000; ++i)
+        L_INSERERAPRES(listes[static_cast<size_t>(i % 50)], &valeurs[i]);
+    for (size_t k = 0; k < listes.size(); ++k) {
         std::vector<int> attendu;
-        for (int i = static_cast<int>(k); i < 1000; i += 50)
+        for (int i = static_cast<int>(k) + 50; i < 1000; i += 100)
             attendu.push_back(i);
-        EXPECT_EQ(contenu(seules[k]), attendu) << "list " << k;
-        L_LIBERER(seules[k]);
+        for (int i = 1000 + static_cast<int>(k); i < 2000; i += 50)
+            attendu.push_back(i);
+        EXPECT_EQ(contenu(listes[k]), attendu) << "list " << k;
+        L_LIBERER(listes[k]);
     }
 }
 
-// A disk's log takes the cells its pending list gives back; both stay whole.
-TEST(reserve, a_disk_log_and_pending_list_share_cells_without_mixing) {
+// A list emptied gives back its blocks and serves again, over and over.
+TEST(reserve, a_list_emptied_and_filled_again_keeps_its_items) {
+    static int valeurs[3000];
+    liste* l = L_INIT();
+    for (int tour = 0; tour < 3; ++tour) {
+        std::vector<int> attendu;
+        for (int i = 0; i < 3000; ++i) {
+            valeurs[i] = tour * 3000 + i;
+            L_INSERERAPRES(l, &valeurs[i]);
+            attendu.push_back(valeurs[i]);
+        }
+        EXPECT_EQ(contenu(l), attendu);
+        for (L_PREMIER(l); !L_ESTVIDE(l);)
+            L_OTER(l);
+    }
+    L_LIBERER(l);
+}
+
+// A disk's log grows while its pending list empties; both stay whole.
+TEST(reserve, a_disk_log_grows_while_its_pending_list_empties) {
     disque_de<int64_t>* d = D_INIT<int64_t>();
     std::vector<adresse_de<int64_t>> requetes;
     for (int64_t i = 0; i < 2000; ++i)
@@ -111,6 +114,7 @@ TEST(reserve, a_disk_log_and_pending_list_share_cells_without_mixing) {
         L_INSERERAPRES(d->requetes, &r);
     for (int64_t i = 0; i < 2000; ++i) {
         L_PREMIER(d->requetes);
+        ASSERT_EQ(static_cast<adresse_de<int64_t>*>(L_LIRE(d->requetes))->piste, i + 1);
         L_OTER(d->requetes);
         O_AJOUTER(d->ordre, 10 * i, requetes[static_cast<size_t>(i)]);
     }
