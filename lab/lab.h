@@ -36,7 +36,8 @@
 //
 // lab::run_batch (lab/batch.h) is the whole of simdisque-batch after its command line:
 // the steps above with checked output and the program's exit statuses. lab/numbers.h
-// writes numbers for scripts (the shortest decimal that reads back the same double);
+// writes ticks as milliseconds for scripts (the shortest decimal that reads back the same
+// double is the model's, model/number.h);
 // lab/options/options.h describes a program's options once, for its --help and manual
 // page (a library of its own, with no dependency).
 #pragma once

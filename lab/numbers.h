@@ -11,12 +11,8 @@ namespace lab {
 // 120 is "12", -5 is "-0.5".
 std::string ticks_as_ms(int64_t ticks);
 
-// The shortest decimal that reads back as the same double ("0.1", "1e+300", "-0"); "nan",
-// "inf" and "-inf" for the values that have no decimal.
-std::string shortest(double v);
-
-// The same text found with snprintf and strtod alone, for a standard library without the
-// floating-point std::to_chars.
-std::string shortest_by_printf(double v);
+// Two decimals after a decimal point, every digit of the whole part kept and no sign on
+// a zero: "80.00", "0.30", "-3.50", and "0.00" for -0.001.
+std::string two_decimals(double v);
 
 } // namespace lab

@@ -154,10 +154,4 @@ std::string policy_variant(std::string_view name) {
     return std::string(name);
 }
 
-std::string two_decimals(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", v);
-    return text;
-}
-
 } // namespace lab

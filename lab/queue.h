@@ -30,7 +30,4 @@ std::optional<double> average_seek(const policy_result& s);
 // "LOOK: turns at the last request (many books call this SCAN)".
 std::string policy_variant(std::string_view name);
 
-// The average seek length with two decimals and a decimal point: "80.00".
-std::string two_decimals(double v);
-
 } // namespace lab

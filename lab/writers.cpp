@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lab/numbers.h"
 #include "lab/queue.h"
 
 namespace lab {

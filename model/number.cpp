@@ -3,16 +3,121 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace model {
 
-std::string shortest(double value) {
-    if (value == 0) value = 0; // -0 and +0 print alike
-    std::array<char, 64> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc()) return "nan";
-    return std::string(text.data(), end);
+namespace {
+
+std::string no_decimal(double v) {
+    if (std::isnan(v)) return "nan";
+    return v < 0 ? "-inf" : "inf";
 }
+
+// A finite double as its shortest digits: value = 0.d1d2d3... x 10^(exponent + 1), the
+// first digit not 0 unless the value is.
+struct digits_of {
+    bool negative = false;
+    std::string digits; // "0" for zero
+    int exponent = 0;   // of the first digit
+};
+
+digits_of shortest_digits(double v) {
+    // The fewest significant digits that read back as v, from the correctly rounded
+    // scientific forms.
+    char text[40];
+    for (int precision = 0; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*e", precision, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    digits_of d;
+    std::string s = text;
+    d.negative = s[0] == '-';
+    if (d.negative) s.erase(0, 1);
+    const size_t e = s.find('e');
+    d.exponent = std::atoi(s.c_str() + e + 1);
+    d.digits = s.substr(0, e);
+    if (d.digits.size() > 1) d.digits.erase(1, 1); // the point
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+// The digits without an exponent.
+std::string fixed_form(const digits_of& d, double v) {
+    const auto n = static_cast<int>(d.digits.size());
+    if (d.digits == "0") return "0";
+    if (d.exponent >= n - 1) {
+        // A whole number: of the texts as short, the exact one (1234567890123456768, not
+        // ...800) is the nearest, as std::to_chars writes it.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(v));
+        return whole;
+    }
+    if (d.exponent >= 0)
+        return d.digits.substr(0, static_cast<size_t>(d.exponent + 1)) + "." +
+               d.digits.substr(static_cast<size_t>(d.exponent + 1));
+    return "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
+}
+
+} // namespace
+
+std::string shortest_by_printf(double value) {
+    if (!std::isfinite(value)) return no_decimal(value);
+    const digits_of d = shortest_digits(value);
+    const std::string sign = d.negative ? "-" : "";
+    if (d.digits == "0") return sign + "0";
+    std::string scientific = d.digits.substr(0, 1);
+    if (d.digits.size() > 1) {
+        scientific += '.';
+        scientific += d.digits.substr(1);
+    }
+    char power[16];
+    std::snprintf(power, sizeof power, "e%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+    scientific += power;
+    const std::string fixed = fixed_form(d, value);
+    // As std::to_chars: the shorter form, fixed when they are as long.
+    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+std::string shortest_decimal_by_printf(double value) {
+    if (!std::isfinite(value)) return no_decimal(value);
+    const digits_of d = shortest_digits(value);
+    return (d.negative ? "-" : "") + fixed_form(d, value);
+}
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+
+std::string shortest(double value) {
+    if (!std::isfinite(value)) return no_decimal(value);
+    std::array<char, 32> text{};
+    const auto r = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), r.ptr);
+}
+
+std::string shortest_decimal(double value) {
+    if (!std::isfinite(value)) return no_decimal(value);
+    // A double's fixed form has at most 309 digits before the point and 1074 after it.
+    std::array<char, 1100> text{};
+    const auto r =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return std::string(text.data(), r.ptr);
+}
+
+#else
+
+// A standard library without the floating-point std::to_chars (the page's): the same
+// texts by another road.
+std::string shortest(double value) {
+    return shortest_by_printf(value);
+}
+
+std::string shortest_decimal(double value) {
+    return shortest_decimal_by_printf(value);
+}
+
+#endif
 
 std::optional<double> read_number(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -21,7 +126,7 @@ std::optional<double> read_number(std::string_view text) {
     const char* last = first + text.size();
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return value == 0 ? 0.0 : value;
 }
 
 } // namespace model

@@ -1,6 +1,5 @@
 #include "model/reading.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -174,15 +173,6 @@ Parsed parse_fixed(std::string_view text, int decimals, int64_t& value) {
     }
     value = static_cast<int64_t>(v);
     return Parsed::ok;
-}
-
-std::string shortest_decimal(double value) {
-    // A double's fixed form has at most 309 digits before the point and 1074 after it.
-    std::array<char, 1100> text{};
-    const auto [end, error] =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc()) return "nan";
-    return std::string(text.data(), end);
 }
 
 } // namespace model

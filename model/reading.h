@@ -68,8 +68,4 @@ Parsed parse_decimal(std::string_view text, double& value);
 // ("1.5" with 3 decimals is 1500); digits beyond those places are dropped.
 Parsed parse_fixed(std::string_view text, int decimals, int64_t& value);
 
-// The shortest decimal that reads back as the same double, without an exponent, so
-// that parse_decimal takes it ("0.1", "1500", "0.000001").
-std::string shortest_decimal(double value);
-
 } // namespace model

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/number.h"
 #include "model/reading.h"
 
 namespace model {

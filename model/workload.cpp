@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/random.h"
+#include "model/number.h"
 #include "model/reading.h"
 
 namespace model {

@@ -1,15 +1,16 @@
-// The table's numbers: two decimals after a decimal point. The shortest decimal that reads
-// back the same double, for JSON, CSV and the options' echoes, is the lab library's
-// lab::shortest (lab/numbers.h).
+// The modelled lab's numbers: two decimals after a decimal point for the tables, the
+// lab's (lab/numbers.h); the shortest decimal that reads back the same double, for JSON,
+// CSV and the options' echoes, the model's (model/number.h), the one writer of that text.
 #pragma once
 
 #include <string>
 
 #include "lab/numbers.h"
+#include "model/number.h"
 
 namespace lab::modelled {
 
-// Two decimals after a decimal point, whatever the locale: "12.50".
-std::string two_decimals(double v);
+using lab::two_decimals;
+using model::shortest;
 
 } // namespace lab::modelled

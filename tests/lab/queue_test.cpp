@@ -8,6 +8,7 @@
 
 #include "lab/exercise.h"
 #include "lab/plan.h"
+#include "lab/numbers.h"
 #include "lab/queue.h"
 #include "lab/run.h"
 #include "lab/writers.h"

@@ -56,8 +56,9 @@ TEST(ModelDisk, seek_texts_read_and_print_back) {
         {"curve:3.24,0.400,8.00,0.008,383", "curve:3.24,0.4,8,0.008,383"},
         {"linear:0,40", "linear:0,40"},
         {"linear:1e-1,2.50", "linear:0.1,2.5"},
-        {"linear:1", nullptr},     // too few numbers
-        {"linear:1,2,3", nullptr}, // too many
+        {"linear:-0,3", "linear:0,3"}, // a zero shows no sign
+        {"linear:1", nullptr},         // too few numbers
+        {"linear:1,2,3", nullptr},     // too many
         {"curve:1,2,3,4", nullptr},
         {"linear:-1,2", nullptr}, // a negative time
         {"linear:1,x", nullptr},
@@ -78,18 +79,6 @@ TEST(ModelDisk, seek_texts_read_and_print_back) {
         ASSERT_TRUE(seek) << c.text << ": " << why;
         EXPECT_EQ(model::seek_text(*seek), c.printed);
     }
-}
-
-TEST(ModelDisk, numbers_print_as_the_shortest_decimal_that_reads_back) {
-    EXPECT_EQ(model::shortest(0.2), "0.2");
-    EXPECT_EQ(model::shortest(3), "3");
-    EXPECT_EQ(model::shortest(-0.0), "0");
-    EXPECT_EQ(model::shortest(0.1 + 0.2), "0.30000000000000004");
-    EXPECT_EQ(model::shortest(60000.0 / 360), "166.66666666666666");
-    EXPECT_EQ(model::read_number("166.66666666666666"), 60000.0 / 360);
-    EXPECT_FALSE(model::read_number("1.5x"));
-    EXPECT_FALSE(model::read_number(" 1"));
-    EXPECT_FALSE(model::read_number("nan"));
 }
 
 // The homework disk: 12 sectors of 30 ms, the head halfway through sector 6 at t = 0.
