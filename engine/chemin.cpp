@@ -263,21 +263,45 @@ bool continue_segment(const chemin_tete* c, segment_chemin& s, const point& q) {
     return true;
 }
 
-// In a thinned path, the segments that no repetition can ask for pass into the points.
+// Feeds segments [0, fin) into a thinning, each repetition after the pattern it repeats.
+void nourrir(amincissement* a, const chemin_tete* c, size_t fin) {
+    size_t r = 0;
+    for (size_t i = 0; i < fin; ++i) {
+        a->segment(c, c->segments[i], 0);
+        for (; r < c->repetitions.size() && c->repetitions[r].fin == i + 1; ++r) {
+            const repetition_chemin& rep = c->repetitions[r];
+            const std::vector<segment_chemin> motif(
+                c->segments.begin() + static_cast<ptrdiff_t>(rep.fin - rep.longueur),
+                c->segments.begin() + static_cast<ptrdiff_t>(rep.fin));
+            a->repetition(c, motif, rep.fois, rep.periode_ticks);
+        }
+    }
+}
+
+// In a thinned path, the segments that no repetition can ask for pass into the points: all
+// but the last 64, and never part of a repeated pattern.
 constexpr size_t gardes_pour_repeter = 64;
 
-void verser(chemin_tete* c, size_t combien) {
-    amincissement* a = c->aminci.get();
-    for (size_t i = 0; i < combien; ++i)
-        a->segment(c, c->segments[i], 0);
+void verser(chemin_tete* c) {
+    size_t combien = c->segments.size() - gardes_pour_repeter;
+    for (const repetition_chemin& r : c->repetitions)
+        if (r.fin > combien) combien = std::min(combien, r.fin - r.longueur);
+    if (combien == 0) return;
+    nourrir(c->aminci.get(), c, combien);
     c->segments.erase(c->segments.begin(), c->segments.begin() + static_cast<ptrdiff_t>(combien));
     c->fermes = c->fermes > combien ? c->fermes - combien : 0;
+    std::vector<repetition_chemin> restent;
+    for (repetition_chemin r : c->repetitions)
+        if (r.fin > combien) {
+            r.fin -= combien;
+            restent.push_back(r);
+        }
+    c->repetitions = std::move(restent);
 }
 
 void nouveau_segment(chemin_tete* c, const segment_chemin& s) {
     c->segments.push_back(s);
-    if (c->aminci && c->segments.size() >= 2 * gardes_pour_repeter)
-        verser(c, c->segments.size() - gardes_pour_repeter);
+    if (c->aminci && c->segments.size() >= 2 * gardes_pour_repeter) verser(c);
 }
 
 } // namespace
@@ -335,13 +359,6 @@ bool CH_REPETER(chemin_tete* c, size_t longueur, int64_t fois, int64_t periode_t
     __extension__ using large = __int128;
     if (static_cast<large>(fin_motif) + static_cast<large>(periode_ticks) * fois > INT64_MAX)
         return false;
-    if (c->aminci) {
-        const std::vector<segment_chemin> motif(
-            c->segments.end() - static_cast<ptrdiff_t>(longueur), c->segments.end());
-        verser(c, c->segments.size());
-        c->aminci->repetition(c, motif, fois, periode_ticks);
-        return true;
-    }
     if (!c->repetitions.empty() && c->repetitions.back().fin == fin) {
         repetition_chemin& r = c->repetitions.back();
         if (r.longueur != longueur || r.periode_ticks != periode_ticks) return false;
@@ -373,26 +390,13 @@ bool CH_VIDE(const chemin_tete* c) {
 std::vector<point> CH_POINTSVISIBLES(const chemin_tete* c, temps_chemin temps) {
     if (!c->commence) return {};
     amincissement a;
-    const amincissement* source = c->aminci.get();
-    if (source == nullptr) {
+    if (c->aminci) {
+        // What it kept, then the segments still held.
+        a = *c->aminci;
+    } else {
         a.temps = temps;
         a.point_seul(c->depart);
-        size_t r = 0;
-        for (size_t i = 0; i < c->segments.size(); ++i) {
-            a.segment(c, c->segments[i], 0);
-            for (; r < c->repetitions.size() && c->repetitions[r].fin == i + 1; ++r) {
-                const repetition_chemin& rep = c->repetitions[r];
-                const std::vector<segment_chemin> motif(
-                    c->segments.begin() + static_cast<ptrdiff_t>(rep.fin - rep.longueur),
-                    c->segments.begin() + static_cast<ptrdiff_t>(rep.fin));
-                a.repetition(c, motif, rep.fois, rep.periode_ticks);
-            }
-        }
-        return std::move(a.gardes);
     }
-    // A thinned path: what it kept, then the segments still held.
-    a = *source;
-    for (const segment_chemin& s : c->segments)
-        a.segment(c, s, 0);
+    nourrir(&a, c, c->segments.size());
     return std::move(a.gardes);
 }

@@ -68,8 +68,8 @@ struct chemin_tete {
     std::vector<segment_chemin> segments;
     std::vector<repetition_chemin> repetitions;
     size_t fermes = 0; // segments before this one take no further move
-    // Set by CH_AMINCIR: the thinned points, into which segments pass once a repetition can
-    // no longer ask for them.
+    // Set by CH_AMINCIR: the thinned points, into which segments (and their repetitions)
+    // pass once a repetition can no longer ask for them.
     std::unique_ptr<amincissement> aminci;
 };
 

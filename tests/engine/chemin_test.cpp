@@ -173,15 +173,22 @@ TEST(chemin, measured_in_track_moves_each_point_takes_the_moves_made_so_far) {
 }
 
 TEST(chemin, a_thinned_repetition_costs_its_picture_not_its_copies) {
-    // Five thousand teeth: thinned in bulk as their literal copies are.
+    // Two hundred thousand teeth, in two repetitions: thinned as the path kept whole is,
+    // and in bulk as their literal copies are.
     for (temps_chemin t : {temps_chemin::ticks, temps_chemin::mouvements_piste}) {
         chemin_tete c = dent(&t);
-        ASSERT_TRUE(CH_REPETER(&c, 2, 4999, 4));
+        ASSERT_TRUE(CH_REPETER(&c, 2, 999, 4));
+        ASSERT_TRUE(CH_REPETER(&c, 2, 199000, 4));
         chemin_tete entier = dent();
-        ASSERT_TRUE(CH_REPETER(&entier, 2, 4999, 4));
-        const std::vector<point> literal = CH_POINTSVISIBLES(&entier, t);
-        ASSERT_EQ(literal.size(), 1u + 4 * 5000);
-        memes_colonnes(literal, CH_POINTSVISIBLES(&c, t), 64);
+        ASSERT_TRUE(CH_REPETER(&entier, 2, 199999, 4));
+        const std::vector<point> literal = CH_DEPLIER(&entier);
+        ASSERT_EQ(literal.size(), 1u + 4 * 200000);
+        const chemin_tete copies = enregistrer(literal, 1);
+        const std::vector<point> aminci = CH_POINTSVISIBLES(&c, t);
+        EXPECT_EQ(CH_POINTSVISIBLES(&entier, t), aminci);
+        // Columns of 1024 ticks (or moves), far below a pixel row of a chart of 800,000.
+        memes_colonnes(CH_POINTSVISIBLES(&copies, t), aminci, 1024);
+        EXPECT_LT(aminci.size(), literal.size() / 4);
     }
     // A trillion teeth: the ends, and the extremes everywhere.
     temps_chemin ticks = temps_chemin::ticks;
