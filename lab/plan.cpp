@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/fichier_requetes.h"
+#include "lab/messages.h"
 #include "lab/numbers.h"
 
 namespace lab {
@@ -19,41 +20,6 @@ namespace {
 using fault = std::optional<std::string>;
 
 constexpr int64_t max_32_bits = INT32_MAX;
-
-// A typed or read token as a message quotes it: whole when short, else its start and its
-// length, so that a message stays a line long whatever was typed; control bytes written
-// as \xNN, so that a message cannot move a terminal's cursor. At most `most` characters
-// of text, and `shown` tells how many of the token's made them.
-std::string escaped(std::string_view token, size_t most, size_t& shown) {
-    std::string s;
-    for (shown = 0; shown < token.size(); ++shown) {
-        const auto u = static_cast<unsigned char>(token[shown]);
-        const bool control = u < 0x20 || u == 0x7f;
-        if (s.size() + (control ? 4 : 1) > most) break;
-        if (!control) {
-            s += token[shown];
-            continue;
-        }
-        constexpr std::string_view hex = "0123456789abcdef";
-        s += "\\x";
-        s += hex[u >> 4];
-        s += hex[u & 15];
-    }
-    return s;
-}
-
-// The token's start, cut: "99999999999999999999999999999999...".
-std::string cut(std::string_view token) {
-    size_t shown = 0;
-    return escaped(token, 32, shown) + "...";
-}
-
-std::string shortened(std::string_view token) {
-    size_t shown = 0;
-    std::string whole = escaped(token, 40, shown);
-    if (shown == token.size()) return whole;
-    return cut(token) + " (" + std::to_string(token.size()) + " characters)";
-}
 
 bool given(const options& o, const char* name) {
     return o.count(name) != 0;

@@ -11,6 +11,7 @@
 #include "engine/arrivees.h"
 #include "engine/fichier_requetes.h"
 #include "interf/textes.h"
+#include "lab/messages.h"
 #include "lab/options/programs.h"
 #include "lab/output.h"
 #include "main/programme.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         if (argument == "--version")
             return afficher(std::string("simdisque ") + SIMDISQUE_VERSION + "\n");
         if (argument.size() > 1 && argument[0] == '-')
-            return refuser("unknown option " + argument +
+            return refuser("unknown option " + lab::shortened(argument) +
                            " (simdisque --help tells what it takes)");
         if (fichier)
             return refuser("one request file at most, got " + *fichier + " and " + argument);
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
         }
     }
     if (langue && !TXT_LANGUE(langue->c_str()))
-        return refuser(origine + ": unknown language \"" + *langue + "\" (" + langues() + ")");
+        return refuser(origine + ": unknown language \"" + lab::shortened(*langue) + "\" (" +
+                       langues() + ")");
 
     // The requests come in the order the entry screen gives them when typed one by one.
     std::vector<requete> requetes;

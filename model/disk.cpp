@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/number.h"
+#include "model/reading.h"
 
 namespace model {
 
@@ -48,7 +49,7 @@ std::optional<Seek> read_seek(std::string_view text, std::string* why) {
         seek.shape = Seek::Shape::curve;
         wanted = 5;
     } else {
-        say(why, "a seek is linear:A,B or curve:A,B,C,E,THETA, not \"" + std::string(text) + "\"");
+        say(why, "a seek is linear:A,B or curve:A,B,C,E,THETA, not " + quoted(text));
         return std::nullopt;
     }
     const std::vector<std::string_view> parts = colon == std::string_view::npos
@@ -57,16 +58,16 @@ std::optional<Seek> read_seek(std::string_view text, std::string* why) {
     if (parts.size() != wanted) {
         say(why, std::string(shape) + " takes " + std::to_string(wanted) +
                      " numbers separated by commas (" +
-                     (wanted == 2 ? "linear:A,B" : "curve:A,B,C,E,THETA") + "), not \"" +
-                     std::string(text) + "\"");
+                     (wanted == 2 ? "linear:A,B" : "curve:A,B,C,E,THETA") + "), not " +
+                     quoted(text));
         return std::nullopt;
     }
     std::array<double, 5> value{};
     for (size_t i = 0; i < wanted; ++i) {
         const std::optional<double> v = read_number(parts[i]);
         if (!v || *v < 0) {
-            say(why, "the seek's numbers are decimals of 0 or more, not \"" +
-                         std::string(parts[i]) + "\" in \"" + std::string(text) + "\"");
+            say(why, "the seek's numbers are decimals of 0 or more, not " + quoted(parts[i]) +
+                         " in " + quoted(text));
             return std::nullopt;
         }
         value[i] = *v;

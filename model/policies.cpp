@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/number.h"
+#include "model/reading.h"
 
 namespace model {
 
@@ -234,14 +235,13 @@ std::optional<Policy> read_policy(std::string_view text, std::string* why) {
     const size_t colon = text.find(':');
     const PolicyEntry* e = find_policy(text.substr(0, colon));
     if (!e) {
-        if (why) *why = "\"" + std::string(text.substr(0, colon)) + "\" is not a policy";
+        if (why) *why = quoted(text.substr(0, colon)) + " is not a policy";
         return std::nullopt;
     }
     if (colon == std::string_view::npos) return Policy{e, e->default_value};
     const std::string_view value = text.substr(colon + 1);
     if (!e->parameter) {
-        if (why)
-            *why = std::string(e->name) + " takes no parameter, not \"" + std::string(text) + "\"";
+        if (why) *why = std::string(e->name) + " takes no parameter, not " + quoted(text);
         return std::nullopt;
     }
     const std::optional<double> v = read_number(value);
@@ -250,8 +250,8 @@ std::optional<Policy> read_policy(std::string_view text, std::string* why) {
     if (!good) {
         if (why)
             *why = std::string(e->name) + ":" + e->parameter + " takes " +
-                   (e->whole ? "a whole number of 1 or more" : "a number of 0 or more") +
-                   ", not \"" + std::string(value) + "\"";
+                   (e->whole ? "a whole number of 1 or more" : "a number of 0 or more") + ", not " +
+                   quoted(value);
         return std::nullopt;
     }
     return Policy{e, *v};

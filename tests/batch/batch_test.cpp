@@ -580,6 +580,7 @@ TEST(batch, long_typed_values_are_quoted_shortened) {
         {"--defaults --clock wide --max-ms " + nines, "--max-ms: 9999"},
         {"--defaults --policies " + nines, "--policies: \"9999"},
         {"--defaults --start 1," + nines, "--start: expected T,S"},
+        {"--defaults --" + nines, "not expected: --999999999999999999999999999999... (100002"},
     };
     for (const cas& c : table) {
         const resultat r = lancer(c.options);

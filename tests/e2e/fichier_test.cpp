@@ -238,6 +238,8 @@ TEST(fichier, help_version_and_refused_arguments) {
         {{ici.chemin.string()}, 2, "", ": read error"},
         {{"--lang", "de"}, 2, "", "simdisque: --lang: unknown language \"de\" (fr, en)"},
         {{"--lang"}, 2, "", "simdisque: --lang needs a language (fr, en)"},
+        {{"--" + std::string(100000, 'x')}, 2, "", "x... (100002 characters) (simdisque --help"},
+        {{"--lang", std::string(100000, 'x')}, 2, "", "x... (100000 characters)\" (fr, en)\n"},
     };
     for (const cas& c : cases) {
         const e2e::dossier lui;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/disk.h"
 #include "model/run.h"
 
 namespace {
@@ -351,3 +352,30 @@ TEST(ModelPolicies, all_is_every_entry_with_its_default_and_lists_may_repeat_one
 }
 
 } // namespace
+
+// A long bad policy or seek text is quoted by its start and its length, so that the
+// message stays a line long whatever was typed.
+TEST(ModelPolicies, long_bad_texts_are_quoted_shortened) {
+    const std::string xs(100000, 'x');
+    struct Case {
+        std::string text, said;
+    };
+    const Case policies[] = {
+        {xs, "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (100000 characters) is not a policy"},
+        {"vr:" + xs,
+         "VR:R takes a number of 0 or more, not \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" "
+         "(100000 characters)"},
+        {"fcfs:" + xs, "FCFS takes no parameter, not \"fcfs:xxxxxxxxxxxxxxxxxxxxxxxxxxx...\" "
+                       "(100005 characters)"},
+    };
+    for (const Case& c : policies) {
+        std::string why;
+        EXPECT_FALSE(model::read_policy(c.text, &why));
+        EXPECT_EQ(why, c.said);
+    }
+    std::string why;
+    EXPECT_FALSE(model::read_seek("linear:1," + xs, &why));
+    EXPECT_EQ(why, "the seek's numbers are decimals of 0 or more, not "
+                   "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (100000 characters) in "
+                   "\"linear:1,xxxxxxxxxxxxxxxxxxxxxxx...\" (100009 characters)");
+}

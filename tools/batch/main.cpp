@@ -4,10 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "lab/batch.h"
+#include "lab/messages.h"
 #include "lab/options/programs.h"
 #include "lab/output.h"
 
@@ -79,7 +81,11 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp&) {
         return print_help();
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? lab::exit_success : lab::exit_bad_input;
+        // The parser's refusals quote what was typed, shortened.
+        std::ostringstream text;
+        if (app.exit(e, std::cout, text) == 0) return lab::exit_success;
+        std::cerr << lab::with_words_shortened(text.str());
+        return lab::exit_bad_input;
     }
     if (given.contains("--version")) {
         auto fault = lab::write_stdout(std::string("simdisque-batch ") + SIMDISQUE_VERSION + "\n");

@@ -9,6 +9,7 @@
 
 #include "lab/modelled/lab.h"
 #include "lab/modelled/options.h"
+#include "lab/messages.h"
 #include "lab/output.h"
 
 namespace {
@@ -55,8 +56,12 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // The help or the version, written whole or reported as any output is.
-        std::ostringstream text;
-        if (app.exit(e, text) != 0) return bad_input;
+        std::ostringstream text, refusal;
+        if (app.exit(e, text, refusal) != 0) {
+            // The parser's refusals quote what was typed, shortened.
+            std::cerr << lab::with_words_shortened(refusal.str());
+            return bad_input;
+        }
         auto fault = lab::write_stdout(text.str());
         if (!fault) fault = lab::close_stdout();
         if (!fault) return 0;

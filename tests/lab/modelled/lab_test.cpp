@@ -246,6 +246,10 @@ TEST(Refusals, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
     write_text("good.txt", three_requests);
     const std::vector<Refusal> cases = {
         {"an unknown preset", "run --disk nope", "", "--disk \"nope\": no such preset"},
+        {"a huge policy, quoted shortened", "run --policies " + std::string(100000, 'x'), "",
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (100000 characters) is not a policy\n"},
+        {"a huge unknown option, quoted shortened", "run --" + std::string(100000, 'x'), "",
+         "not expected: --xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (100002 characters)\n"},
         {"a disk without cylinders", "run --cylinders 0", "", "--cylinders"},
         {"a seek curve that is neither form", "run --seek quadratic:1", "", "--seek"},
         {"an unknown policy", "run --policies fcfs,elevator", "", "--policies"},
