@@ -96,9 +96,7 @@ std::optional<std::string> read_file(const std::string& file, std::vector<requet
 template <class T> std::optional<std::string> run_source(const plan& p, results& out) {
     std::vector<requete_de<T>> arrivals;
     if (auto e = read_requests(p, arrivals)) return e;
-    run_record r = run_requests(p, arrivals);
-    arrivals = {};
-    out = figures(std::move(r));
+    out = figures(run_requests(p, std::move(arrivals)));
     return std::nullopt;
 }
 
@@ -110,11 +108,18 @@ temps_chemin path_time(const plan& p) {
                : temps_chemin::ticks;
 }
 
-template <class T>
-run_record run_requests(const plan& p, const std::vector<requete_de<T>>& arrivals) {
+template <class T> run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals) {
     course_de<T> c(policy_entries<T>(p));
-    for (const requete_de<T>& r : arrivals)
-        O_AJOUTER(c.entree, r.temps, r.adr);
+    run_record r{};
+    r.requests = static_cast<int64_t>(arrivals.size());
+    // Kept for those that arrive (the first, in arrival-list order), each with its arrival
+    // tick: a time before 0 arrives at tick 0.
+    r.arrived.reserve(arrivals.size());
+    for (const requete_de<T>& a : arrivals) {
+        O_AJOUTER(c.entree, a.temps, a.adr);
+        r.arrived.push_back({std::max<int64_t>(a.temps, 0), a.adr.piste, a.adr.secteur});
+    }
+    arrivals = {};
     for (auto& e : c.disques)
         set_disk(e.d, p.disk);
     c.chemins = p.paths_wanted();
@@ -122,15 +127,10 @@ run_record run_requests(const plan& p, const std::vector<requete_de<T>>& arrival
     if (p.trace_file.empty()) c.aminci = path_time(p);
     if (p.stop_tick) c.arret = static_cast<T>(*p.stop_tick);
 
-    run_record r{};
     r.passes = C_COURIR(&c);
     r.end = c.fin;
     if (c.arret) r.stop_tick = int64_t{*c.arret};
-    r.requests = static_cast<int64_t>(arrivals.size());
-    for (size_t i = 0; i < c.partagees.size(); ++i) {
-        const requete_de<T>& a = arrivals[i];
-        r.arrived.push_back({std::max<int64_t>(a.temps, 0), a.adr.piste, a.adr.secteur});
-    }
+    r.arrived.resize(c.partagees.size());
     // Each disk goes once recorded, so that its log and its copy are not all held at once.
     for (auto& e : c.disques) {
         r.disks.push_back(record_disk(e));
@@ -140,8 +140,8 @@ run_record run_requests(const plan& p, const std::vector<requete_de<T>>& arrival
     return r;
 }
 
-template run_record run_requests<int16_t>(const plan&, const std::vector<requete_de<int16_t>>&);
-template run_record run_requests<int64_t>(const plan&, const std::vector<requete_de<int64_t>>&);
+template run_record run_requests<int16_t>(const plan&, std::vector<requete_de<int16_t>>);
+template run_record run_requests<int64_t>(const plan&, std::vector<requete_de<int64_t>>);
 
 namespace {
 

@@ -100,9 +100,9 @@ struct results {
 };
 
 // Runs the requests, given in arrival-list order, on one disk per policy of the plan, set
-// to its disk; records the heads' paths when the plan wants them.
-template <class T>
-run_record run_requests(const plan& p, const std::vector<requete_de<T>>& arrivals);
+// to its disk; records the heads' paths when the plan wants them. The requests are taken
+// over (moved in, they are released before the run).
+template <class T> run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals);
 
 // The figures of a run: served, unserved and why, the moves and the response times. The
 // k-th service of an address answers the k-th arrival of that address. The logs and paths
