@@ -119,7 +119,7 @@ template <class T> run_record run_requests(const plan& p, std::vector<requete_de
         O_AJOUTER(c.entree, a.temps, a.adr);
         r.arrived.push_back({std::max<int64_t>(a.temps, 0), a.adr.piste, a.adr.secteur});
     }
-    arrivals = {};
+    std::vector<requete_de<T>>().swap(arrivals);
     for (auto& e : c.disques)
         set_disk(e.d, p.disk);
     c.chemins = p.paths_wanted();
