@@ -35,9 +35,10 @@ template <class T> releve<T> relever(disque_de<T>* d, int s) {
     const auto* piste = x->trouver(tete);
     if (!piste) return r;
     r.sur_piste = true;
-    const auto& v = piste->v;
+    const auto& v = piste->secteurs;
     const size_t i = debut_secteur(v, d->positiontete.secteur);
-    if (i < v.size() && v[i].adr.secteur == d->positiontete.secteur) r.a_la_tete = &v[i];
+    if (i < v.size() && v[i].premiere.adr.secteur == d->positiontete.secteur)
+        r.a_la_tete = &v[i].premiere;
     return r;
 }
 

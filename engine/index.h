@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,18 +18,88 @@
 #include "engine/ensemble_trie.h"
 #include "engine/mecanique.h"
 
+// A short sorted sequence that holds its one element in place and more in a vector.
+template <class E> struct secteurs_piste {
+    E seul{};
+    size_t n = 0;
+    std::vector<E> v; // all of them, when more than one
+
+    size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    const E* begin() const { return n > 1 ? v.data() : &seul; }
+    const E* end() const { return begin() + n; }
+    E* begin() { return n > 1 ? v.data() : &seul; }
+    const E& operator[](size_t i) const { return begin()[i]; }
+    E& operator[](size_t i) { return begin()[i]; }
+    const E& front() const { return *begin(); }
+    void insert(size_t i, const E& e) {
+        if (n == 0) {
+            seul = e;
+        } else {
+            if (n == 1) v.assign(1, seul);
+            v.insert(v.begin() + static_cast<std::ptrdiff_t>(i), e);
+        }
+        ++n;
+    }
+    void erase(size_t i) {
+        if (n > 1) {
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+            if (n == 2) {
+                seul = v.front();
+                v.clear();
+            }
+        }
+        --n;
+    }
+};
+
 template <class T> struct index_attente {
+    static constexpr uint32_t aucune = UINT32_MAX;
     struct entree {
         cellule* c;
         adresse_de<T> adr;
         uint64_t rang; // order of arrival
     };
-    // A track's requests, by sector and, within a sector, in arrival order: every choice
-    // a strategy makes is the earliest pending request of its sector, the first of its
-    // sector's run. Most tracks hold a few requests: one small vector each.
-    struct piste_attente {
-        std::vector<entree> v;
+    // Every choice a strategy makes is the earliest pending request of its sector, so each
+    // sector of a track is a queue in arrival order: its first beside the track's other
+    // sectors, where the choices look, the rest linked through the index's store.
+    struct file_secteur {
+        entree premiere;
+        uint32_t suite = aucune;    // the second, in the store
+        uint32_t derniere = aucune; // the last, when there is a second
     };
+    // A track's sectors that hold requests, in sector order: a few on most tracks, one on
+    // most tracks of a huge disk, which it holds in place.
+    struct piste_attente {
+        secteurs_piste<file_secteur> secteurs;
+    };
+    struct maillon {
+        entree e;
+        uint32_t suivant;
+    };
+    // The store, in blocks that never move: a request that waits behind another of its
+    // sector, and the places given back chained from libre.
+    static constexpr uint32_t bloc_maillons = 4096;
+    std::vector<std::unique_ptr<maillon[]>> maillons;
+    uint32_t maillons_pris = 0;
+    uint32_t libre = aucune;
+    maillon& noeud(uint32_t n) { return maillons[n / bloc_maillons][n % bloc_maillons]; }
+    uint32_t prendre(const entree& e) {
+        uint32_t n = libre;
+        if (n != aucune) {
+            libre = noeud(n).suivant;
+        } else {
+            if (maillons_pris % bloc_maillons == 0)
+                maillons.push_back(std::make_unique<maillon[]>(bloc_maillons));
+            n = maillons_pris++;
+        }
+        noeud(n) = {e, aucune};
+        return n;
+    }
+    void rendre(uint32_t n) {
+        noeud(n).suivant = libre;
+        libre = n;
+    }
 
     index_attente(bool seuls, int64_t maxpiste) : atteignables_seuls(seuls) {
         // Tracks 0..maxpiste found at once when the disk is not huge; the others (off the
@@ -43,7 +114,7 @@ template <class T> struct index_attente {
     int64_t nombre = 0;         // requests in the index
     ensemble_trie<T> pistes;    // the tracks holding requests, each with its place
     std::vector<piste_attente> places;
-    std::vector<uint32_t> libres;   // places no track holds
+    std::vector<uint32_t> places_libres;
     std::vector<uint32_t> directes; // by track: its place + 1, 0 for none
     // PCTP's, once it asks: by sector, the tracks holding a request for it.
     std::vector<ensemble_trie<T>> par_secteur;
@@ -52,11 +123,11 @@ template <class T> struct index_attente {
         if (piste >= 0 && static_cast<uint64_t>(piste) < directes.size())
             return directes[static_cast<size_t>(piste)] - 1;
         const auto* e = pistes.trouver(static_cast<T>(piste));
-        return e ? e->valeur : UINT32_MAX;
+        return e ? e->valeur : aucune;
     }
     const piste_attente* trouver(int64_t piste) const {
         const uint32_t p = place_de(piste);
-        return p == UINT32_MAX ? nullptr : &places[p];
+        return p == aucune ? nullptr : &places[p];
     }
     const piste_attente& de(const typename ensemble_trie<T>::element& e) const {
         return places[e.valeur];
@@ -78,11 +149,11 @@ template <class T> struct index_attente {
 
 namespace mecanique {
 
-// The first entry of v's run for sector s, or v.size().
-template <class E, class S> size_t debut_secteur(const std::vector<E>& v, S s) {
-    auto it =
-        std::lower_bound(v.begin(), v.end(), s, [](const E& e, S x) { return e.adr.secteur < x; });
-    return static_cast<size_t>(it - v.begin());
+// The first of a track's sector queues whose sector is not below s, or secteurs.size().
+template <class F, class S> size_t debut_secteur(const secteurs_piste<F>& secteurs, S s) {
+    auto it = std::lower_bound(secteurs.begin(), secteurs.end(), s,
+                               [](const F& f, S x) { return f.premiere.adr.secteur < x; });
+    return static_cast<size_t>(it - secteurs.begin());
 }
 
 template <class T> void suivre_secteur(index_attente<T>* x, T secteur, T piste, uint32_t place) {
@@ -96,72 +167,103 @@ template <class T> void suivre_secteur(index_attente<T>* x, T secteur, T piste, 
 
 // The disk's index, made at its first use, with every appended cell taken in.
 template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_seuls) {
-    if (!d->index) d->index = new index_attente<T>(atteignables_seuls, d->maxpiste);
-    index_attente<T>* x = d->index;
+    using index = index_attente<T>;
+    if (!d->index) d->index = new index(atteignables_seuls, d->maxpiste);
+    index* x = d->index;
     cellule* c = x->dernier ? x->dernier->suiv : d->requetes->debut;
     for (; c; c = c->suiv) {
         x->dernier = c;
         const adresse_de<T> a = *static_cast<const adresse_de<T>*>(c->val);
         if (x->atteignables_seuls && !D_ATTEIGNABLE(d, a)) continue;
         uint32_t place = x->place_de(a.piste);
-        if (place == UINT32_MAX) {
-            if (x->libres.empty()) {
+        if (place == index::aucune) {
+            if (x->places_libres.empty()) {
                 place = static_cast<uint32_t>(x->places.size());
                 x->places.emplace_back();
             } else {
-                place = x->libres.back();
-                x->libres.pop_back();
+                place = x->places_libres.back();
+                x->places_libres.pop_back();
             }
             x->pistes.inserer(a.piste, place);
             if (a.piste >= 0 && static_cast<uint64_t>(a.piste) < x->directes.size())
                 x->directes[static_cast<size_t>(a.piste)] = place + 1;
         }
-        auto& v = x->places[place].v;
-        // The newest arrival goes last in its sector's run.
-        auto it = std::upper_bound(v.begin(), v.end(), a.secteur,
-                                   [](T s, const auto& e) { return s < e.adr.secteur; });
-        const bool nouveau = it == v.begin() || std::prev(it)->adr.secteur != a.secteur;
-        v.insert(it, typename index_attente<T>::entree{c, a, x->rang++});
-        if (nouveau) suivre_secteur(x, a.secteur, a.piste, place);
+        const typename index::entree e{c, a, x->rang++};
+        auto& secteurs = x->places[place].secteurs;
+        const size_t i = debut_secteur(secteurs, a.secteur);
+        if (i < secteurs.size() && secteurs[i].premiere.adr.secteur == a.secteur) {
+            auto& f = secteurs[i];
+            const uint32_t n = x->prendre(e);
+            if (f.derniere == index::aucune)
+                f.suite = n;
+            else
+                x->noeud(f.derniere).suivant = n;
+            f.derniere = n;
+        } else {
+            secteurs.insert(i, typename index::file_secteur{e});
+            suivre_secteur(x, a.secteur, a.piste, place);
+        }
         ++x->nombre;
     }
     return x;
 }
 
 // Takes a request out of the index and its cell out of the pending list; the list's
-// cursor ends past the end. The entry is taken by value: it may be one of those erased
-// here.
+// cursor ends past the end. The entry is taken by value: it may be the one replaced here.
 template <class T> void retirer(disque_de<T>* d, const typename index_attente<T>::entree e) {
-    index_attente<T>* x = d->index;
-    const uint32_t place = x->place_de(e.adr.piste);
-    auto& v = x->places[place].v;
-    size_t i = debut_secteur(v, e.adr.secteur);
-    while (v[i].rang != e.rang)
-        ++i;
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-    const bool dernier_du_secteur = (i == 0 || v[i - 1].adr.secteur != e.adr.secteur) &&
-                                    (i == v.size() || v[i].adr.secteur != e.adr.secteur);
-    if (dernier_du_secteur && !x->par_secteur.empty())
-        x->par_secteur[static_cast<size_t>(e.adr.secteur)].oter(e.adr.piste);
-    if (v.empty()) {
-        x->pistes.oter(e.adr.piste);
-        if (e.adr.piste >= 0 && static_cast<uint64_t>(e.adr.piste) < x->directes.size())
-            x->directes[static_cast<size_t>(e.adr.piste)] = 0;
-        x->libres.push_back(place);
+    using index = index_attente<T>;
+    index* x = d->index;
+    const adresse_de<T> a = e.adr;
+    const uint32_t place = x->place_de(a.piste);
+    auto& secteurs = x->places[place].secteurs;
+    const size_t k = debut_secteur(secteurs, a.secteur);
+    auto& f = secteurs[k];
+    if (f.premiere.rang == e.rang) {
+        if (f.suite == index::aucune) {
+            secteurs.erase(k);
+            if (!x->par_secteur.empty())
+                x->par_secteur[static_cast<size_t>(a.secteur)].oter(a.piste);
+        } else {
+            const uint32_t n = f.suite;
+            f.premiere = x->noeud(n).e;
+            f.suite = x->noeud(n).suivant;
+            if (f.derniere == n) f.derniere = index::aucune;
+            x->rendre(n);
+        }
+    } else {
+        // Not the first of its sector: found along the queue.
+        uint32_t avant = index::aucune;
+        uint32_t n = f.suite;
+        while (x->noeud(n).e.rang != e.rang) {
+            avant = n;
+            n = x->noeud(n).suivant;
+        }
+        const uint32_t apres = x->noeud(n).suivant;
+        if (avant == index::aucune)
+            f.suite = apres;
+        else
+            x->noeud(avant).suivant = apres;
+        if (f.derniere == n) f.derniere = avant;
+        x->rendre(n);
+    }
+    if (secteurs.empty()) {
+        x->pistes.oter(a.piste);
+        if (a.piste >= 0 && static_cast<uint64_t>(a.piste) < x->directes.size())
+            x->directes[static_cast<size_t>(a.piste)] = 0;
+        x->places_libres.push_back(place);
     }
     --x->nombre;
     if (x->dernier == e.c) x->dernier = e.c->ante;
     L_OTERCELLULE(d->requetes, e.c);
 }
 
-// The earliest arrival of a track (the index of every request only: it keeps tracks
-// with no sector ever reached).
+// The earliest arrival of a track, the first of one of its sector queues.
 template <class T>
 const typename index_attente<T>::entree*
 premier_arrive(const typename index_attente<T>::piste_attente& p) {
-    const typename index_attente<T>::entree* e = &p.v.front();
-    for (const auto& f : p.v)
-        if (f.rang < e->rang) e = &f;
+    const typename index_attente<T>::entree* e = &p.secteurs.front().premiere;
+    for (const auto& f : p.secteurs)
+        if (f.premiere.rang < e->rang) e = &f.premiere;
     return e;
 }
 
@@ -173,10 +275,11 @@ template <class T>
 std::pair<const typename index_attente<T>::entree*, int64_t>
 meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::piste_attente& p) {
     using entree = typename index_attente<T>::entree;
+    const bool seuls = d->index->atteignables_seuls;
     const int64_t m = d->maxsecteur;
-    const auto& v = p.v;
+    const auto& v = p.secteurs;
     auto aucun = [&]() -> std::pair<const entree*, int64_t> {
-        if (d->index->atteignables_seuls) return {nullptr, -1};
+        if (seuls) return {nullptr, -1};
         return {premier_arrive<T>(p), -1};
     };
     if (m <= 0) return aucun();
@@ -184,10 +287,10 @@ meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::piste_a
         // Any other rotation step: each sector's moves, as the walk counts them.
         const entree* choisie = nullptr;
         int64_t rang = -1;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (i > 0 && v[i].adr.secteur == v[i - 1].adr.secteur) continue;
-            const int64_t n = mouvements_secteur(d, d->positiontete.secteur, v[i].adr.secteur);
-            const entree* e = &v[i];
+        for (const auto& f : v) {
+            const int64_t n =
+                mouvements_secteur(d, d->positiontete.secteur, f.premiere.adr.secteur);
+            const entree* e = &f.premiere;
             if (choisie && !avant(n, rang) && !(n == rang && e->rang < choisie->rang)) continue;
             choisie = e;
             rang = n;
@@ -201,37 +304,20 @@ meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::piste_a
         h = secteur_suivant(h, d->dir_sect, m);
         n0 = 1;
     }
-    auto trouve = [&](size_t i, int64_t n) { return std::pair{&v[i], n0 + n}; };
-    // The first entry with a sector not below s, or not above it.
-    auto au_moins = [&](int64_t s) {
-        return static_cast<size_t>(
-            std::lower_bound(v.begin(), v.end(), s,
-                             [](const entree& e, int64_t x) { return e.adr.secteur < x; }) -
-            v.begin());
-    };
-    auto au_plus = [&](int64_t s) {
-        return static_cast<size_t>(
-            std::upper_bound(v.begin(), v.end(), s,
-                             [](int64_t x, const entree& e) { return x < e.adr.secteur; }) -
-            v.begin());
-    };
+    auto trouve = [&](size_t i, int64_t n) { return std::pair{&v[i].premiere, n0 + n}; };
+    auto secteur = [&](size_t i) { return int64_t{v[i].premiere.adr.secteur}; };
     if (d->dir_sect == 1) {
-        size_t i = au_moins(h);
-        if (i < v.size() && v[i].adr.secteur <= m - 1) return trouve(i, v[i].adr.secteur - h);
-        i = au_moins(0);
-        if (i < v.size() && v[i].adr.secteur < h) return trouve(i, v[i].adr.secteur - h + m);
+        size_t i = debut_secteur(v, h);
+        if (i < v.size() && secteur(i) <= m - 1) return trouve(i, secteur(i) - h);
+        i = debut_secteur(v, int64_t{0});
+        if (i < v.size() && secteur(i) < h) return trouve(i, secteur(i) - h + m);
         return aucun();
     }
-    size_t j = au_plus(h);
-    if (j > 0 && v[j - 1].adr.secteur >= 0) {
-        const int64_t s = v[j - 1].adr.secteur;
-        return trouve(au_moins(s), h - s);
-    }
-    j = au_plus(m - 1);
-    if (j > 0 && v[j - 1].adr.secteur > h) {
-        const int64_t s = v[j - 1].adr.secteur;
-        return trouve(au_moins(s), h - s + m);
-    }
+    // The last sector not above h, else the last not above m - 1 and above h.
+    size_t j = debut_secteur(v, h + 1);
+    if (j > 0 && secteur(j - 1) >= 0) return trouve(j - 1, h - secteur(j - 1));
+    j = debut_secteur(v, m);
+    if (j > 0 && secteur(j - 1) > h) return trouve(j - 1, h - secteur(j - 1) + m);
     return aucun();
 }
 

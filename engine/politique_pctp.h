@@ -31,21 +31,20 @@ inline large cout_positionnement(large pistes, large periode, large secteurs,
 // no such list.
 template <class T> bool tenir_par_secteur(const disque_de<T>* d, index_attente<T>* x) {
     const large m = d->maxsecteur;
-    if (m < 1 || m > 4096) return false;
+    if (m < 2 || m > 4096) return false; // one sector: the tracks alone decide
     if (static_cast<large>(x->par_secteur.size()) == m) return true;
     x->par_secteur.assign(static_cast<size_t>(m), {});
     for (auto c = x->pistes.au_moins(std::numeric_limits<T>::min()); !x->pistes.est_fin(c);
          x->pistes.suivant(c)) {
-        const auto& v = x->de(x->pistes.at(c)).v;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (i > 0 && v[i].adr.secteur == v[i - 1].adr.secteur) continue;
+        for (const auto& f : x->de(x->pistes.at(c)).secteurs) {
             // A sector off the disk: the disk changed under its index.
-            if (v[i].adr.secteur < 0 || v[i].adr.secteur > m - 1) {
+            const large s = f.premiere.adr.secteur;
+            if (s < 0 || s > m - 1) {
                 x->par_secteur.clear();
                 return false;
             }
-            x->par_secteur[static_cast<size_t>(v[i].adr.secteur)].inserer(x->pistes.at(c).cle,
-                                                                          x->pistes.at(c).valeur);
+            x->par_secteur[static_cast<size_t>(s)].inserer(x->pistes.at(c).cle,
+                                                           x->pistes.at(c).valeur);
         }
     }
     return true;
