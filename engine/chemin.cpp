@@ -227,7 +227,12 @@ struct amincissement {
     // been made.
     void saut(int64_t copies, int64_t duree) {
         if (copies <= 0) return;
-        if (temps == temps_chemin::mouvements_piste) mouvements += copies * duree;
+        // Kept within 64 bits, as the run's own move count is.
+        int64_t ajout = 0;
+        if (temps == temps_chemin::mouvements_piste &&
+            (__builtin_mul_overflow(copies, duree, &ajout) ||
+             __builtin_add_overflow(mouvements, ajout, &mouvements)))
+            mouvements = INT64_MAX;
     }
 };
 
