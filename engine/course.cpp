@@ -294,8 +294,8 @@ template <class T> void courir_en_parallele(course_de<T>* c) {
     const large fin_max = limite(c);
     const large debut = c->temps;
     std::vector<large> quand;
-    // The arrival list is emptied while the disks run, its store with it; the requests
-    // that never arrive go back into it at the end.
+    // The arrival list is emptied while the disks run, so that it is not held twice; the
+    // requests that never arrive go back into it at the end.
     for (O_PREMIER(c->entree); !O_ESTVIDE(c->entree); O_ENLEVER(c->entree)) {
         quand.push_back(O_LIRETEMPS(c->entree));
         c->partagees.push_back(O_LIREADRESSE(c->entree));

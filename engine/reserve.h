@@ -1,10 +1,10 @@
-// RESERVE: a store of small fixed-size records (a list's cells) taken and given
-// back one at a time and released all at once. The records come from blocks that double
-// in size up to a bound, so that a short list costs one small block and a long one a few
-// hundred allocations where one allocation a record cost a call to malloc and its
-// overhead each; a record given back is the next one taken. A record never moves while it
-// is taken, so pointers to it stay good.
-// A store is used by one thread at a time, as the list that owns it is.
+// RESERVE: a store of small fixed-size records (a list's cells) taken and given back one
+// at a time and released all at once. The records come from blocks that double in size up
+// to a bound, so that a short list costs one small block and a long one a few hundred
+// allocations, where a record a call to malloc cost that call and its overhead each; a
+// record given back is the next one taken. A record never moves while it is taken, so
+// pointers to it stay good. A store is used by one thread at a time, as the list that
+// owns it is.
 #pragma once
 
 #include <algorithm>
