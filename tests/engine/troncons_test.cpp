@@ -71,11 +71,13 @@ template <class T> void preparer(course_de<T>& c, const tirage<T>& t) {
 // Everything a run leaves that anyone reads, as text.
 template <class T> std::string etat(const course_de<T>& c) {
     std::ostringstream o;
-    size_t a_venir = 0;
-    for (O_PREMIER(c.entree); !O_FIN(c.entree); O_SUIVANT(c.entree))
-        ++a_venir;
     o << "passes " << c.temps << " fin " << static_cast<int>(c.fin) << " arrivees "
-      << c.partagees.size() << " a venir " << a_venir << "\n";
+      << c.partagees.size() << "\na venir";
+    // The requests that never arrived, as the arrival list holds them after the run.
+    for (O_PREMIER(c.entree); !O_FIN(c.entree); O_SUIVANT(c.entree))
+        o << " " << O_LIRETEMPS(c.entree) << ":" << O_LIREADRESSE(c.entree).piste << ","
+          << O_LIREADRESSE(c.entree).secteur;
+    o << "\n";
     for (const auto& e : c.disques) {
         const disque_de<T>* d = e.d;
         o << e.politique->nom << " tete " << d->positiontete.piste << "," << d->positiontete.secteur
