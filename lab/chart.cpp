@@ -366,13 +366,19 @@ std::string head_path(const chart_panel& p, const layout& l, size_t i, double x0
     return s;
 }
 
+// The request as the reader knows it: its cylinder, or its track and sector.
+std::string service_label(const chart& c, const chart_service& sv) {
+    if (c.cylinders) return std::to_string(sv.position);
+    return "(" + std::to_string(sv.position) + "," + std::to_string(sv.sector) + ")";
+}
+
 // The services: a dot each, one in a square of 3 pixels (more cannot be told apart under
 // a dot 6 pixels wide), each a zero-length stroke with round caps, in white and then in
 // the policy's colour; where they crowd, half as wide, in the colour alone and on whole
 // pixels, so that the path shows between them. A label beside a dot where it overlaps no
 // dot and no other label. The grid of free room starts a margin left of and above the
 // panel.
-std::string service_dots(const chart_panel& p, const layout& l, double x0,
+std::string service_dots(const chart& c, const chart_panel& p, const layout& l, double x0,
                          const std::string& colour) {
     constexpr double margin = 8;
     occupancy room(l.w + 2 * margin, l.h + 2 * margin);
@@ -403,10 +409,10 @@ std::string service_dots(const chart_panel& p, const layout& l, double x0,
     }
     std::unordered_set<int64_t> labelled;
     for (const chart_service& sv : p.services) {
-        if (sv.label.empty()) continue;
         const double x = l.x_px(x0, sv.position), y = l.y_px(sv.tick);
         if (!labelled.insert(std::llround(y) * 1000000 + std::llround(x)).second) continue;
-        const double text_width = label_advance_px * static_cast<double>(sv.label.size());
+        const std::string label = service_label(c, sv);
+        const double text_width = label_advance_px * static_cast<double>(label.size());
         const double top = y - 5, bottom = y + 4;
         // Right of the dot, else left of it, within the panel.
         const double right = x + service_radius_px + 2, left = x - service_radius_px - 2;
@@ -421,7 +427,7 @@ std::string service_dots(const chart_panel& p, const layout& l, double x0,
         }
         labels += "<text x=\"" + px(on_right ? right : left) + "\" y=\"" + px(y + 3.5) + "\"";
         labels += on_right ? "" : " text-anchor=\"end\"";
-        labels += ">" + xml_text(sv.label) + "</text>";
+        labels += ">" + xml_text(label) + "</text>";
     }
     std::string s;
     if (!points.empty()) {
@@ -515,7 +521,7 @@ std::string chart_svg(const chart& c) {
         s += panel_frame(c, p, l, x0, colour, grid, graduations);
         s += arrival_marks(arrivals, l, x0);
         s += head_path(p, l, i, x0, colour);
-        s += service_dots(p, l, x0, colour);
+        s += service_dots(c, p, l, x0, colour);
         s += "</g>\n";
     }
     s += "</svg>\n";

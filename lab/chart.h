@@ -18,8 +18,8 @@ std::string xml_text(const std::string& s, bool keep_tabs = true);
 
 struct chart_service {
     int64_t tick;
-    int64_t position;  // in the chart's numbering
-    std::string label; // the request as the reader knows it: "98", "(85,2)"
+    int64_t position; // in the chart's numbering
+    int64_t sector;   // labelled with the request as the reader knows it: "98", "(85,2)"
 };
 
 struct chart_panel {

@@ -127,20 +127,9 @@ chart chart_of(const plan& p, results& r) {
         if (c.cylinders)
             for (path_point& m : panel.path)
                 m.piste = shown_position(p.positions, m.piste);
-        for (const service& v : s.log) {
-            const int64_t shown = shown_position(p.positions, v.track);
-            std::string label;
-            if (c.cylinders) {
-                label = std::to_string(shown);
-            } else {
-                label = '(';
-                label += std::to_string(v.track);
-                label += ',';
-                label += std::to_string(v.sector);
-                label += ')';
-            }
-            panel.services.push_back({v.tick, shown, std::move(label)});
-        }
+        panel.services.reserve(s.log.size());
+        for (const service& v : s.log)
+            panel.services.push_back({v.tick, shown_position(p.positions, v.track), v.sector});
         c.panels.push_back(std::move(panel));
     }
     return c;
