@@ -14,42 +14,43 @@
 #include <utility>
 #include <vector>
 
+#include "engine/blocs_fixes.h"
 #include "engine/disque.h"
 #include "engine/ensemble_trie.h"
 #include "engine/mecanique.h"
 
-// A short sorted sequence that holds its one element in place and more in a vector.
+// A track's sector queues, in sector order: the one most tracks of a huge disk hold is
+// kept in place, more in a vector. Empty when the one in place has no cell.
 template <class E> struct secteurs_piste {
     E seul{};
-    size_t n = 0;
-    std::vector<E> v; // all of them, when more than one
+    std::unique_ptr<std::vector<E>> v; // all of them, when more than one
 
-    size_t size() const { return n; }
-    bool empty() const { return n == 0; }
-    const E* begin() const { return n > 1 ? v.data() : &seul; }
-    const E* end() const { return begin() + n; }
-    E* begin() { return n > 1 ? v.data() : &seul; }
+    size_t size() const { return v ? v->size() : (seul.premiere.c ? 1 : 0); }
+    bool empty() const { return size() == 0; }
+    const E* begin() const { return v ? v->data() : &seul; }
+    const E* end() const { return begin() + size(); }
+    E* begin() { return v ? v->data() : &seul; }
     const E& operator[](size_t i) const { return begin()[i]; }
     E& operator[](size_t i) { return begin()[i]; }
     const E& front() const { return *begin(); }
     void insert(size_t i, const E& e) {
-        if (n == 0) {
+        if (empty()) {
             seul = e;
-        } else {
-            if (n == 1) v.assign(1, seul);
-            v.insert(v.begin() + static_cast<std::ptrdiff_t>(i), e);
+            return;
         }
-        ++n;
+        if (!v) v = std::make_unique<std::vector<E>>(1, seul);
+        v->insert(v->begin() + static_cast<std::ptrdiff_t>(i), e);
     }
     void erase(size_t i) {
-        if (n > 1) {
-            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-            if (n == 2) {
-                seul = v.front();
-                v.clear();
-            }
+        if (!v) {
+            seul = E{};
+            return;
         }
-        --n;
+        v->erase(v->begin() + static_cast<std::ptrdiff_t>(i));
+        if (v->size() == 1) {
+            seul = v->front();
+            v.reset();
+        }
     }
 };
 
@@ -77,22 +78,17 @@ template <class T> struct index_attente {
         entree e;
         uint32_t suivant;
     };
-    // The store, in blocks that never move: a request that waits behind another of its
-    // sector, and the places given back chained from libre.
-    static constexpr uint32_t bloc_maillons = 4096;
-    std::vector<std::unique_ptr<maillon[]>> maillons;
-    uint32_t maillons_pris = 0;
+    // The requests that wait behind another of their sector; the places given back
+    // chained from libre.
+    blocs_fixes<maillon> maillons;
     uint32_t libre = aucune;
-    maillon& noeud(uint32_t n) { return maillons[n / bloc_maillons][n % bloc_maillons]; }
+    maillon& noeud(uint32_t n) { return maillons[n]; }
     uint32_t prendre(const entree& e) {
         uint32_t n = libre;
-        if (n != aucune) {
+        if (n != aucune)
             libre = noeud(n).suivant;
-        } else {
-            if (maillons_pris % bloc_maillons == 0)
-                maillons.push_back(std::make_unique<maillon[]>(bloc_maillons));
-            n = maillons_pris++;
-        }
+        else
+            n = maillons.ajouter();
         noeud(n) = {e, aucune};
         return n;
     }
@@ -113,7 +109,7 @@ template <class T> struct index_attente {
     uint64_t rang = 0;          // the rank the next arrival gets
     int64_t nombre = 0;         // requests in the index
     ensemble_trie<T> pistes;    // the tracks holding requests, each with its place
-    std::vector<piste_attente> places;
+    blocs_fixes<piste_attente> places;
     std::vector<uint32_t> places_libres;
     std::vector<uint32_t> directes; // by track: its place + 1, 0 for none
     // PCTP's, once it asks: by sector, the tracks holding a request for it.
@@ -178,8 +174,7 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
         uint32_t place = x->place_de(a.piste);
         if (place == index::aucune) {
             if (x->places_libres.empty()) {
-                place = static_cast<uint32_t>(x->places.size());
-                x->places.emplace_back();
+                place = x->places.ajouter();
             } else {
                 place = x->places_libres.back();
                 x->places_libres.pop_back();
