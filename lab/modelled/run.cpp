@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 #include "lab/modelled/lab.h"
 #include "lab/modelled/output.h"
@@ -102,13 +105,20 @@ model::Requests requests_of(const Plan& plan, std::string* warning) {
         file.open(plan.source.file, std::ios::binary);
         if (!file) throw model::BadInput(name + ": cannot be read (" + std::strerror(errno) + ")");
     }
+    // The standard input reads through C's, where a closed one reads as an empty file.
+    if (standard_input && ::fcntl(STDIN_FILENO, F_GETFD) == -1)
+        throw model::BadInput(name + ": cannot be read (" + std::strerror(errno) + ")");
     std::istream& in = standard_input ? std::cin : file;
+    const auto checked = [&](model::Requests requests) {
+        if (standard_input && std::ferror(stdin)) throw model::BadInput(name + ": read error");
+        return requests;
+    };
     if (plan.source.kind == Source::Kind::file)
-        return model::read_request_file(in, name, plan.disk.blocks());
+        return checked(model::read_request_file(in, name, plan.disk.blocks()));
     model::Trace t =
         model::read_trace(in, name, plan.source.format, plan.disk.blocks(), plan.source.device);
     if (warning) *warning = model::trace_warning(name, t, plan.disk.blocks());
-    return std::move(t.requests);
+    return checked(std::move(t.requests));
 }
 
 Results run_policies(const Plan& plan, const model::Requests& requests,

@@ -297,6 +297,21 @@ TEST(Refusals, AWriteThatFailsExits1WithItsCause) {
     }
 }
 
+// A closed standard input is no empty file: the request file "-" cannot be read.
+TEST(Refusals, AClosedStandardInputCannotBeRead) {
+    const std::string err = in_test_dir("closed_stdin.err");
+    for (const char* args : {"run -", "run --from blkparse -"}) {
+        const std::string command =
+            std::string("'") + SIMDISQUE_LAB + "' " + args + " <&- > /dev/null 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+        EXPECT_EQ(read_text(err),
+                  "simdisque-lab: standard input: cannot be read (Bad file descriptor)\n")
+            << args;
+    }
+}
+
 // A file cut by the file-size limit (ulimit -f) is a failed write: exit 1 naming the cause,
 // and no part of it left at its name.
 TEST(Refusals, AFileCutByTheFileSizeLimitExits1AndLeavesNoPart) {
