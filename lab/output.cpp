@@ -105,19 +105,24 @@ bool file_output::write(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> file_output::commit() {
-    if (!file_) return write_error(path_, EBADF);
+std::optional<std::string> file_output::finish() {
+    if (!file_) return error_ != 0 ? std::optional(write_error(path_, error_)) : std::nullopt;
     if (error_ == 0 && std::fflush(file_) != 0) error_ = errno;
     const int closed = std::fclose(file_);
     file_ = nullptr;
+    finished_ = true;
     if (error_ == 0 && closed != 0) error_ = errno;
-    if (error_ == 0 && !temporary_.empty()) {
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0)
-            error_ = errno;
-        else
-            temporary_.clear();
-    }
     if (error_ != 0) return write_error(path_, error_);
+    return std::nullopt;
+}
+
+std::optional<std::string> file_output::commit() {
+    if (!file_ && !finished_) return write_error(path_, EBADF);
+    if (auto e = finish()) return e;
+    if (!temporary_.empty()) {
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) return write_error(path_, errno);
+        temporary_.clear();
+    }
     return std::nullopt;
 }
 

@@ -42,7 +42,12 @@ class file_output {
     std::optional<std::string> open(const std::string& path);
     // False once a write has failed; commit then reports the cause.
     bool write(std::string_view text);
-    // Flushes, closes and renames; "PATH: write error (cause)" when any of it failed.
+    // Flushes and closes, the target left as it was; "PATH: write error (cause)" when any
+    // of it failed. Files that must all be written or none are each finished, then each
+    // committed.
+    std::optional<std::string> finish();
+    // Finishes, then renames over the target; "PATH: write error (cause)" when any of it
+    // failed.
     std::optional<std::string> commit();
 
   private:
@@ -51,6 +56,7 @@ class file_output {
     std::string temporary_; // empty when written in place
     std::FILE* file_ = nullptr;
     int error_ = 0; // the errno of the first failure
+    bool finished_ = false;
 };
 
 // Writes text on the standard output, flushed; "standard output: write error (cause)" on

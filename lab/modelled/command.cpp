@@ -61,6 +61,10 @@ void run(const Plan& plan) {
         written->write(text.str());
     }
     if (cdf) cdf->write(cdf_text(plan, results));
+    // Every file is written whole before any replaces its old one: a failed run leaves the
+    // old set, not a mix.
+    for (OutputFile* f : {per_request.get(), written.get(), cdf.get()})
+        if (f) f->finish();
     for (OutputFile* f : {per_request.get(), written.get(), cdf.get()})
         if (f) f->commit();
     write_stdout(plan.format == Format::json  ? json_text(plan, results)
@@ -81,9 +85,10 @@ void sweep(const Plan& plan) {
     csv.write(sweep_csv(s));
     json.write(sweep_json(plan, s));
     svg.write(sweep_svg(plan, s));
-    csv.commit();
-    json.commit();
-    svg.commit();
+    for (OutputFile* f : {&csv, &json, &svg})
+        f->finish();
+    for (OutputFile* f : {&csv, &json, &svg})
+        f->commit();
     write_stdout(sweep_table(plan, s));
 }
 

@@ -8,6 +8,10 @@ OutputFile::OutputFile(const std::string& path) {
     if (const auto e = file_.open(path)) throw model::BadInput(*e);
 }
 
+void OutputFile::finish() {
+    if (const auto e = file_.finish()) throw WriteError(*e);
+}
+
 void OutputFile::commit() {
     if (const auto e = file_.commit()) throw WriteError(*e);
 }

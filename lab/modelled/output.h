@@ -23,6 +23,9 @@ class OutputFile {
     // there): nothing has run yet, and the path is what is wrong.
     explicit OutputFile(const std::string& path);
     void write(std::string_view text) { file_.write(text); }
+    // Throws WriteError when any write or the close failed; the old file stays until the
+    // commit.
+    void finish();
     // Throws WriteError when any write, the close or the rename failed.
     void commit();
 

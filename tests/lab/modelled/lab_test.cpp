@@ -327,6 +327,21 @@ TEST(Refusals, AFileCutByTheFileSizeLimitExits1AndLeavesNoPart) {
     EXPECT_EQ(read_text(dir + "/err"), "simdisque-lab: w.txt: write error (File too large)\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/w.txt"));
     EXPECT_EQ(read_text(dir + "/out.json"), "");
+    // A sweep's three files are written whole before any replaces its old one: one cut
+    // leaves the old set as it was, not a mix of new and old.
+    write_text("size_limit/sweep.csv", "old\n");
+    const std::string sweep = "cd '" + dir + "' && ulimit -f 8 && '" + SIMDISQUE_LAB +
+                              "' sweep --disk ostep --rates 10,20 --count 2000 --out sweep "
+                              "> /dev/null 2> err";
+    const int swept = std::system(sweep.c_str());
+    ASSERT_TRUE(WIFEXITED(swept));
+    EXPECT_EQ(WEXITSTATUS(swept), 1);
+    // The limit (4 or 8 KiB, as the shell counts its blocks) lets the CSV through, not the
+    // SVG.
+    EXPECT_NE(read_text(dir + "/err").find(": write error (File too large)"), std::string::npos);
+    EXPECT_EQ(read_text(dir + "/sweep.csv"), "old\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/sweep.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/sweep.svg"));
 }
 
 } // namespace
