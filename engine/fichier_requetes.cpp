@@ -60,12 +60,30 @@ bool tient_32_bits(int64_t v) {
 
 const char* const noms_champs[] = {"time", "track", "sector"};
 
+// The token's bytes, control bytes written \xNN, so that a message cannot move a
+// terminal's cursor.
+std::string lisible(std::string_view mot) {
+    std::string s;
+    for (const char c : mot) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) {
+            s += c;
+            continue;
+        }
+        constexpr std::string_view hexa = "0123456789abcdef";
+        s += "\\x";
+        s += hexa[u >> 4];
+        s += hexa[u & 15];
+    }
+    return s;
+}
+
 // A token as a message quotes it: whole when short, else its start, so that a huge
 // number in a file makes a message of one line.
 std::string cite(std::string_view mot) {
     constexpr size_t longueur_citee = 40;
-    if (mot.size() <= longueur_citee) return std::string(mot);
-    return std::string(mot.substr(0, longueur_citee)) + "... (" + std::to_string(mot.size()) +
+    if (mot.size() <= longueur_citee) return lisible(mot);
+    return lisible(mot.substr(0, longueur_citee)) + "... (" + std::to_string(mot.size()) +
            " characters)";
 }
 

@@ -132,6 +132,8 @@ TEST(fichier_requetes, hostile_files_are_refused_with_short_messages) {
          "time 40000 ms does not fit 16-bit ticks (-3276..3276 ms)"},
         {"a vertical tab is no separator", "0\v1 1\n", true, 1, "missing field"},
         {"a form feed is no separator", "0 1\f1\n", false, 1, "missing field"},
+        {"control bytes written out", "0 5\x1b[2J 3\n", false, 1,
+         "track \"5\\x1b[2J\" is not a whole number"},
     };
     for (const auto& c : fautes) {
         std::istringstream f(c.texte);
