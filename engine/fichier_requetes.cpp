@@ -60,31 +60,14 @@ bool tient_32_bits(int64_t v) {
 
 const char* const noms_champs[] = {"time", "track", "sector"};
 
-// The token's bytes, control bytes written \xNN, so that a message cannot move a
-// terminal's cursor.
-std::string lisible(std::string_view mot) {
-    std::string s;
-    for (const char c : mot) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u != 0x7f) {
-            s += c;
-            continue;
-        }
-        constexpr std::string_view hexa = "0123456789abcdef";
-        s += "\\x";
-        s += hexa[u >> 4];
-        s += hexa[u & 15];
-    }
-    return s;
-}
-
 // A token as a message quotes it: whole when short, else its start, so that a huge
 // number in a file makes a message of one line.
 std::string cite(std::string_view mot) {
     constexpr size_t longueur_citee = 40;
-    if (mot.size() <= longueur_citee) return lisible(mot);
-    return lisible(mot.substr(0, longueur_citee)) + "... (" + std::to_string(mot.size()) +
-           " characters)";
+    size_t montres = 0;
+    std::string s = F_LISIBLE(mot, longueur_citee, montres);
+    if (montres == mot.size()) return s;
+    return s + "... (" + std::to_string(mot.size()) + " characters)";
 }
 
 // Reads one line, its end dropped, into ligne: false at the end of the input. A line
@@ -231,6 +214,24 @@ nombre_lu F_ENTIER(std::string_view texte, int64_t& valeur) {
 
 nombre_lu F_DIXIEMES(std::string_view texte, int64_t& dixiemes) {
     return lire(texte, true, dixiemes);
+}
+
+std::string F_LISIBLE(std::string_view mot, size_t au_plus, size_t& montres) {
+    std::string s;
+    for (montres = 0; montres < mot.size(); ++montres) {
+        const auto u = static_cast<unsigned char>(mot[montres]);
+        const bool controle = u < 0x20 || u == 0x7f;
+        if (s.size() + (controle ? 4 : 1) > au_plus) break;
+        if (!controle) {
+            s += mot[montres];
+            continue;
+        }
+        constexpr std::string_view hexa = "0123456789abcdef";
+        s += "\\x";
+        s += hexa[u >> 4];
+        s += hexa[u & 15];
+    }
+    return s;
 }
 
 std::optional<erreur_fichier> F_LIREREQUETES(std::istream& in, std::vector<requete>& requetes) {

@@ -1,39 +1,17 @@
 #include "lab/messages.h"
 
+#include "engine/fichier_requetes.h"
+
 namespace lab {
-
-namespace {
-
-// The token written out, at most `most` characters of text; `shown` tells how many of the
-// token's characters made them.
-std::string escaped(std::string_view token, size_t most, size_t& shown) {
-    std::string s;
-    for (shown = 0; shown < token.size(); ++shown) {
-        const auto u = static_cast<unsigned char>(token[shown]);
-        const bool control = u < 0x20 || u == 0x7f;
-        if (s.size() + (control ? 4 : 1) > most) break;
-        if (!control) {
-            s += token[shown];
-            continue;
-        }
-        constexpr std::string_view hex = "0123456789abcdef";
-        s += "\\x";
-        s += hex[u >> 4];
-        s += hex[u & 15];
-    }
-    return s;
-}
-
-} // namespace
 
 std::string cut(std::string_view token) {
     size_t shown = 0;
-    return escaped(token, 32, shown) + "...";
+    return F_LISIBLE(token, 32, shown) + "...";
 }
 
 std::string shortened(std::string_view token) {
     size_t shown = 0;
-    std::string whole = escaped(token, 40, shown);
+    std::string whole = F_LISIBLE(token, 40, shown);
     if (shown == token.size()) return whole;
     return cut(token) + " (" + std::to_string(token.size()) + " characters)";
 }
