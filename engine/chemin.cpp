@@ -197,8 +197,9 @@ struct amincissement {
             // The last copy that starts in the slice where copy k ended.
             const int64_t fin_k = dernier_temps();
             const int64_t debut_k = premier_temps_copie(fin_k, motif, c);
-            const int64_t derniere = k + (fin_de_tranche(fin_k) - debut_k) / duree;
-            if (derniere > k + 1 && derniere <= fois) {
+            // The slice may run past the last copy: the last copy then ends the jump.
+            const int64_t derniere = std::min(fois, k + (fin_de_tranche(fin_k) - debut_k) / duree);
+            if (derniere > k + 1) {
                 copie(k + 1);
                 saut(derniere - (k + 2), duree);
                 k = derniere;
@@ -373,6 +374,10 @@ bool CH_REPETER(chemin_tete* c, size_t longueur, int64_t fois, int64_t periode_t
     c->repetitions.push_back({fin, longueur, fois, periode_ticks});
     c->fermes = fin;
     return true;
+}
+
+void CH_FERMER(chemin_tete* c) {
+    c->fermes = c->segments.size();
 }
 
 size_t CH_SEGMENTSDEPUIS(const chemin_tete* c, int64_t tick) {

@@ -84,6 +84,9 @@ void CH_MOUVEMENTS(chemin_tete* c, const segment_chemin& s);
 // when fewer segments than that are held (a thinned path holds at least the last 64), or
 // the period is shorter than the pattern's own time.
 bool CH_REPETER(chemin_tete* c, size_t longueur, int64_t fois, int64_t periode_ticks);
+// The next move starts a segment of its own: a pattern that CH_REPETER may take begins
+// here.
+void CH_FERMER(chemin_tete* c);
 // The number of segments at the end of the path whose first move is at or after tick:
 // the pattern of a motion that started then.
 size_t CH_SEGMENTSDEPUIS(const chemin_tete* c, int64_t tick);

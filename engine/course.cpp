@@ -98,8 +98,20 @@ template <class T>
 large parcourir(course_de<T>* c, disque_en_course<T>& e, const troncon& t, large tick,
                 large budget) {
     if (t.genre == genre_troncon::immobile) return budget;
-    if (t.genre == genre_troncon::aucun || t.mouvements < 1) return 0;
     disque_de<T>* d = e.d;
+    if (t.genre == genre_troncon::sur_place_pistes ||
+        t.genre == genre_troncon::sur_place_secteurs) {
+        const large periode_ticks =
+            large{t.genre == genre_troncon::sur_place_pistes ? d->tempspiste : d->tempssect};
+        const large compte = d->compteur;
+        const large premier = compte >= periode_ticks ? 1 : periode_ticks - compte + 1;
+        d->compteur =
+            static_cast<T>(budget < premier ? compte + budget
+                                            : (budget - premier) % somme_bornee(periode_ticks, 1));
+        if (t.suivre) d->oov = d->positiontete;
+        return budget;
+    }
+    if (t.genre == genre_troncon::aucun || t.mouvements < 1) return 0;
     const bool pistes = t.genre == genre_troncon::pistes;
     const large periode_ticks = large{pistes ? d->tempspiste : d->tempssect};
     const large compte = d->compteur;
@@ -137,14 +149,138 @@ large parcourir(course_de<T>* c, disque_en_course<T>& e, const troncon& t, large
     return k;
 }
 
+// Everything a disk's steps read but the tick, as it stands before a step: two moments of
+// a disk alike in all of it, with nothing arrived between them, are followed by the same
+// steps. The pending list is seen through its cells (a service or a choice takes one out
+// of it), the log through its length (a service adds to it).
+template <class T> struct etat_disque {
+    T piste, secteur, oov_piste, oov_secteur, direction, compteur, retour, tempsdernier;
+    const cellule* debut;
+    const cellule* prec;
+    const cellule* vue;
+    const cellule* queue;
+    size_t servis;
+    bool operator==(const etat_disque&) const = default;
+};
+
+template <class T> etat_disque<T> etat_de(const disque_de<T>* d) {
+    const liste* l = d->requetes;
+    return {d->positiontete.piste,
+            d->positiontete.secteur,
+            d->oov.piste,
+            d->oov.secteur,
+            d->direction,
+            d->compteur,
+            d->retour,
+            d->tempsdernier,
+            l->debut,
+            l->prec,
+            l->vue,
+            l->queue,
+            d->ordre->entrees.size()};
+}
+
+// A disk's steps between arrivals depend on its state alone, so once a state comes back
+// the steps since repeat, as a whole, until the next arrival: a policy chasing a track off
+// the disk round and round, a sweep with nothing it can serve, a rotation that never
+// brings its sector. The state before each step made as a pass is compared with a mark
+// left at a step at a doubling distance (Brent's way of finding a cycle), so a cycle of
+// L such steps is found within a few L of them and a run without one pays a comparison
+// a step.
+template <class T> struct reperes_periode {
+    etat_disque<T> repere{};
+    large h = 0; // the tick of the marked step
+    int64_t mouvements_piste = 0;
+    int64_t mouvements_secteur = 0;
+    large depuis = 0;
+    large distance = 1;
+    bool pose = false;
+    // The path was closed at the mark: the moves since are segments of their own.
+    bool chemin_ferme = false;
+
+    void poser(const etat_disque<T>& s, large tick, const disque_en_course<T>& e) {
+        repere = s;
+        h = tick;
+        mouvements_piste = e.mouvements_piste;
+        mouvements_secteur = e.mouvements_secteur;
+        depuis = 0;
+        pose = true;
+        chemin_ferme = false;
+    }
+};
+
+// The path's part in a carry of n periods: the segments of the period just made, repeated
+// n times. The first time a period is found the path is closed there and nothing is
+// carried: the next period, alike, is then segments of its own. False when the path cannot
+// take the repetition (it then goes on pass by pass).
+template <class T>
+bool repeter_chemin(disque_en_course<T>& e, reperes_periode<T>& r, large n, large periode_ticks) {
+    chemin_tete* ch = &e.chemin;
+    if (!r.chemin_ferme) return false;
+    const size_t motif = CH_SEGMENTSDEPUIS(ch, r.h);
+    // Every move of the period must be in those segments (a thinned path may have passed
+    // some on to its points already).
+    int64_t mouvements = 0;
+    for (size_t i = ch->segments.size() - motif; i < ch->segments.size(); ++i)
+        mouvements += ch->segments[i].n;
+    const int64_t faits =
+        (e.mouvements_piste - r.mouvements_piste) + (e.mouvements_secteur - r.mouvements_secteur);
+    if (mouvements != faits) return false;
+    return motif == 0 || CH_REPETER(ch, motif, n, periode_ticks);
+}
+
+// Before a step made as a pass at tick h, with nothing arriving before fin: when the disk
+// stands as at the mark, carries it over every whole period that ends by fin, its moves
+// and path as the steps would leave them, and marks again.
+template <class T>
+void reporter(course_de<T>* c, disque_en_course<T>& e, reperes_periode<T>& r, large& h, large fin) {
+    const etat_disque<T> s = etat_de(e.d);
+    if (!r.pose || s.debut != r.repere.debut || s.queue != r.repere.queue ||
+        s.servis != r.repere.servis) {
+        // A first step, or a request taken or served since the mark: look afresh.
+        r.poser(s, h, e);
+        r.distance = 1;
+        return;
+    }
+    if (!(s == r.repere)) {
+        if (++r.depuis >= r.distance) {
+            r.poser(s, h, e);
+            r.distance = produit_borne(r.distance, 2);
+        }
+        return;
+    }
+    const large periode_ticks = h - r.h;
+    const large n = (fin - h) / periode_ticks;
+    if (n > 0 && c->chemins && !repeter_chemin(e, r, n, periode_ticks)) {
+        const bool fermer = !r.chemin_ferme;
+        r.poser(s, h, e);
+        if (fermer) {
+            CH_FERMER(&e.chemin);
+            r.chemin_ferme = true;
+        }
+        return;
+    }
+    if (n > 0) {
+        e.mouvements_piste += n * (e.mouvements_piste - r.mouvements_piste);
+        e.mouvements_secteur += n * (e.mouvements_secteur - r.mouvements_secteur);
+        h += n * periode_ticks;
+    }
+    r.poser(s, h, e);
+    // A repetition closes the path after it.
+    r.chemin_ferme = c->chemins;
+}
+
 // Steps a disk through ticks [h, fin), by stretches where it can.
 template <class T> void avancer(course_de<T>* c, disque_en_course<T>& e, large& h, large fin) {
+    reperes_periode<T> r;
     while (h < fin) {
         const large k = parcourir(c, e, e.politique->troncon(e.d), h, fin - h);
         if (k > 0) {
             h += k;
             continue;
         }
+        reporter(c, e, r, h, fin);
+        if (h == fin) break;
         pas(c, e, static_cast<T>(h));
         ++h;
     }
@@ -155,6 +291,7 @@ template <class T> void avancer(course_de<T>* c, disque_en_course<T>& e, large& 
 // finished by then.
 template <class T>
 large avancer_jusqua_fini(course_de<T>* c, disque_en_course<T>& e, large& h, large fin) {
+    reperes_periode<T> r;
     while (h < fin) {
         const troncon t = e.politique->troncon(e.d);
         if (t.genre == genre_troncon::immobile) {
@@ -174,6 +311,9 @@ large avancer_jusqua_fini(course_de<T>* c, disque_en_course<T>& e, large& h, lar
                 continue;
             }
         }
+        // A period carried holds no step after which the disk was finished.
+        reporter(c, e, r, h, fin);
+        if (h == fin) return fin;
         pas(c, e, static_cast<T>(h));
         if (e.politique->fini(e.d)) return h++;
         ++h;

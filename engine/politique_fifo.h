@@ -40,7 +40,14 @@ template <class T> int16_t D_FIFO(disque_de<T>* d, meme_t<T> temps) {
 template <class T> troncon T_FIFO(disque_de<T>* d) {
     if (A_COMPARE(d->oov, d->positiontete))
         return L_ESTVIDE(d->requetes) ? troncon{genre_troncon::immobile} : troncon{};
-    return mecanique::vers_cible(d, 0);
+    using namespace mecanique;
+    // Chasing a track off the disk: the head runs on to the end of the disk, and the move
+    // past it wraps round to the other end, so the stretch stops before that move.
+    const large tete = d->positiontete.piste;
+    const large cible = d->oov.piste;
+    if (tete >= 0 && tete <= d->maxpiste && (cible < 0 || cible > d->maxpiste))
+        return vers_piste(d, cible > tete ? large{d->maxpiste} + 1 : large{-1}, false);
+    return vers_cible(d, 0);
 }
 
 template <class T>

@@ -68,6 +68,14 @@ template <class T> troncon T_PCTR(disque_de<T>* d) {
         const index_attente<T>* x = indexer(d, false);
         return choix_pctr(d, x) ? troncon{} : troncon{genre_troncon::immobile};
     }
+    // A target on a track off the disk: the head runs to the end track nearest it and
+    // stays there, counting toward moves that the bound cancels.
+    const large tete = d->positiontete.piste;
+    const large cible = d->oov.piste;
+    if (piste_sur_disque(d, tete) && !piste_sur_disque(d, cible)) {
+        const large bout = cible > tete ? large{d->maxpiste} : large{1};
+        return tete == bout ? sur_place(d->tempspiste, true, false) : vers_piste(d, bout, false);
+    }
     return vers_cible(d, 1);
 }
 

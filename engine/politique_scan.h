@@ -61,6 +61,10 @@ template <class T> troncon T_SCAN(disque_de<T>* d) {
     const T tete = d->positiontete.piste;
     if (const auto* p = x->trouver(tete))
         return vers_secteur(d, premier_arrive<T>(*p)->adr.secteur, false);
+    // On a one-track disk the sweep, once turned back, stays on the track for good, its
+    // every move cancelled by the bound.
+    if (d->maxpiste == 1 && tete == 1 && d->direction == -1)
+        return sur_place(d->tempspiste, true, true);
     if ((d->direction != 1 && d->direction != -1) || !piste_sur_disque(d, tete) || d->maxpiste < 2)
         return {};
     // The move onto the end track reverses the sweep: the stretch stops before it.

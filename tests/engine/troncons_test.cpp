@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,6 +237,123 @@ TEST(troncons, the_last_request_goes_by_stretches_too) {
         EXPECT_EQ(etat(vite), etat(pas_a_pas)) << p.nom;
         EXPECT_EQ(lire_log(vite.disques[0].d->ordre).size(), 1u) << p.nom;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Runs that can no longer change anything until their next arrival or their end: the
+// head chasing a track off the disk, held at an end track, sweeping with nothing it may
+// serve, turning toward a sector that never comes.
+struct cas_periodique {
+    const char* nom;
+    int64_t maxpiste, maxsecteur, tempspiste, tempssect, dir_sect;
+    adresse_de<int64_t> depart;
+    std::vector<std::pair<int64_t, adresse_de<int64_t>>> requetes;
+};
+
+const std::vector<cas_periodique>& cas_periodiques() {
+    static const std::vector<cas_periodique> cas = {
+        {"a track beyond the disk", 200, 16, 40, 10, 1, {125, 4}, {{0, {250, 2}}}},
+        {"a track below the disk", 30, 8, 3, 2, 1, {12, 4}, {{0, {-4, 2}}}},
+        {"a track off a one-track disk", 1, 4, 2, 1, 1, {1, 0}, {{0, {9, 2}}}},
+        {"a one-track disk, served late", 1, 4, 2, 1, -1, {1, 3}, {{5, {1, 1}}, {90000, {1, 2}}}},
+        {"a sector off the disk", 20, 8, 2, 3, 1, {5, 1}, {{0, {9, 8}}}},
+        {"a rotation step of 2 and an odd sector", 20, 9, 1, 2, 2, {5, 0}, {{0, {9, 3}}}},
+        {"a rotation step of -3", 20, 10, 1, 0, -3, {7, 2}, {{0, {7, 4}}, {40, {12, 5}}}},
+        {"a rotation step of 0", 20, 6, 1, 4, 0, {3, 2}, {{0, {3, 5}}}},
+        {"an off-disk track, then sparse arrivals",
+         40,
+         8,
+         1,
+         0,
+         1,
+         {20, 0},
+         {{0, {99, 1}}, {150000, {3, 3}}, {150000, {-7, 1}}, {210000, {30, 6}}}},
+        {"nothing but a late arrival", 50, 8, 0, 0, 1, {50, 7}, {{250000, {1, 0}}}},
+    };
+    return cas;
+}
+
+template <class T>
+void preparer_periodique(course_de<T>& c, const cas_periodique& k, bool chemins, int64_t arret) {
+    for (auto& e : c.disques) {
+        disque_de<T>* d = e.d;
+        d->maxpiste = k.maxpiste;
+        d->maxsecteur = k.maxsecteur;
+        d->tempspiste = k.tempspiste;
+        d->tempssect = k.tempssect;
+        d->dir_sect = k.dir_sect;
+        d->positiontete = d->oov = k.depart;
+    }
+    for (const auto& [temps, adr] : k.requetes)
+        O_AJOUTER(c.entree, temps, adr);
+    c.chemins = chemins;
+    c.arret = arret;
+}
+
+TEST(troncons, runs_that_repeat_themselves_are_carried_to_what_pass_by_pass_leaves) {
+    for (const cas_periodique& k : cas_periodiques())
+        for (const bool chemins : {false, true}) {
+            course_de<int64_t> porte(D_POLITIQUES<int64_t>());
+            course_de<int64_t> un_fil(D_POLITIQUES<int64_t>());
+            course_de<int64_t> pas_a_pas(D_POLITIQUES<int64_t>());
+            for (auto* c : {&porte, &un_fil, &pas_a_pas})
+                preparer_periodique(*c, k, chemins, 300001);
+            un_fil.fils = false;
+            C_COURIR(&porte);
+            C_COURIR(&un_fil);
+            C_COURIRPARPASSES(&pas_a_pas);
+            EXPECT_EQ(etat(un_fil), etat(pas_a_pas)) << k.nom << (chemins ? ", paths" : "");
+            EXPECT_EQ(etat(porte), etat(un_fil)) << k.nom << (chemins ? ", paths" : "");
+        }
+}
+
+int64_t pas_periodiques = 0;
+template <size_t I> int16_t pas_compte_periodique(disque_de<int64_t>* d, int64_t temps) {
+    ++pas_periodiques;
+    return D_POLITIQUES<int64_t>()[I].pas(d, temps);
+}
+
+template <size_t... I> std::vector<politique_de<int64_t>> comptees(std::index_sequence<I...>) {
+    std::vector<politique_de<int64_t>> v = {D_POLITIQUES<int64_t>()[I]...};
+    ((v[I].pas = &pas_compte_periodique<I>), ...);
+    return v;
+}
+
+// The cost follows the steps that can change something, not the ticks: a hundred million
+// years of the same cases cost a few thousand steps a policy, and their paths, kept whole
+// or thinned for a chart, a few thousand records.
+TEST(troncons, runs_that_repeat_themselves_cost_their_period_not_their_length) {
+    ASSERT_EQ(D_POLITIQUES<int64_t>().size(), 7u);
+    const auto politiques = comptees(std::make_index_sequence<7>());
+    const int64_t cent_millions_d_annees = int64_t{315576} * 10000 * 10000 * 10000;
+    enum class chemins { aucun, entiers, aminci };
+    for (const cas_periodique& k : cas_periodiques())
+        for (const auto& p : politiques)
+            for (const chemins ch : {chemins::aucun, chemins::entiers, chemins::aminci}) {
+                course_de<int64_t> c(std::span<const politique_de<int64_t>>(&p, 1));
+                preparer_periodique(c, k, ch != chemins::aucun, cent_millions_d_annees);
+                if (ch == chemins::aminci) c.aminci = temps_chemin::ticks;
+                pas_periodiques = 0;
+                C_COURIR(&c);
+                const int mode = static_cast<int>(ch);
+                EXPECT_LT(pas_periodiques, 1000) << k.nom << " " << p.nom << " " << mode;
+                const chemin_tete& t = c.disques[0].chemin;
+                EXPECT_LT(t.segments.size() + t.repetitions.size(), 1000u)
+                    << k.nom << " " << p.nom << " " << mode;
+            }
+    // FIFO after the track beyond the disk: a move at tick 40 and every 41 ticks after,
+    // the head going round the 201 tracks 0..200 from 125.
+    course_de<int64_t> c({D_POLITIQUE<int64_t>("fifo")});
+    preparer_periodique(c, cas_periodiques()[0], false, cent_millions_d_annees);
+    C_COURIR(&c);
+    const disque_de<int64_t>* d = c.disques[0].d;
+    EXPECT_EQ(c.disques[0].mouvements_piste, 7696975609756097);
+    EXPECT_EQ(d->positiontete.piste, 10);
+    EXPECT_EQ(d->compteur, 23);
+    EXPECT_EQ(c.fin, fin_course::limite);
 }
 
 } // namespace
