@@ -270,10 +270,24 @@ void reporter(course_de<T>* c, disque_en_course<T>& e, reperes_periode<T>& r, la
     r.chemin_ferme = c->chemins;
 }
 
+// Tells the run's progress display, if any, where a disk stands: every few thousand turns
+// of a stepping loop (each a step or a stretch), or at once.
+thread_local uint32_t tours_sans_nouvelles = 0;
+
+template <class T>
+void donner_nouvelles(course_de<T>* c, const disque_en_course<T>& e, large tick,
+                      bool tout_de_suite = false) {
+    if (!c->avancement) return;
+    if (!tout_de_suite && ++tours_sans_nouvelles < 4096) return;
+    tours_sans_nouvelles = 0;
+    c->avancement(static_cast<size_t>(&e - c->disques.data()), tick);
+}
+
 // Steps a disk through ticks [h, fin), by stretches where it can.
 template <class T> void avancer(course_de<T>* c, disque_en_course<T>& e, large& h, large fin) {
     reperes_periode<T> r;
     while (h < fin) {
+        donner_nouvelles(c, e, h);
         const large k = parcourir(c, e, e.politique->troncon(e.d), h, fin - h);
         if (k > 0) {
             h += k;
@@ -284,15 +298,18 @@ template <class T> void avancer(course_de<T>* c, disque_en_course<T>& e, large& 
         pas(c, e, static_cast<T>(h));
         ++h;
     }
+    donner_nouvelles(c, e, h, true);
 }
 
 // With nothing left to arrive: steps a disk until the first step after which it is
 // finished, and returns that step's tick (a finished disk stays so); fin when it is not
 // finished by then.
 template <class T>
-large avancer_jusqua_fini(course_de<T>* c, disque_en_course<T>& e, large& h, large fin) {
+large avancer_jusqua_fini_sans_nouvelles(course_de<T>* c, disque_en_course<T>& e, large& h,
+                                         large fin) {
     reperes_periode<T> r;
     while (h < fin) {
+        donner_nouvelles(c, e, h);
         const troncon t = e.politique->troncon(e.d);
         if (t.genre == genre_troncon::immobile) {
             // Idle, or PCTR waiting for good on requests out of its reach.
@@ -319,6 +336,14 @@ large avancer_jusqua_fini(course_de<T>* c, disque_en_course<T>& e, large& h, lar
         ++h;
     }
     return fin;
+}
+
+// The same, telling the progress display that the disk is done up to fin when it returns.
+template <class T>
+large avancer_jusqua_fini(course_de<T>* c, disque_en_course<T>& e, large& h, large fin) {
+    const large fini = avancer_jusqua_fini_sans_nouvelles(c, e, h, fin);
+    donner_nouvelles(c, e, fin, true);
+    return fini;
 }
 
 template <class T> large limite(const course_de<T>* c) {

@@ -91,6 +91,12 @@ template <class T> struct course_de {
     std::optional<T> arret; // wide clock: the run ends when temps reaches this tick
     // A run without hooks goes one thread per disk, with the same result as one thread.
     bool fils = true;
+    // Called now and then by a run without hooks, from the thread that steps the disk,
+    // with the disk's number (its place in disques) and the tick it has been stepped to, or the
+    // run's last tick once it is finished with nothing left to arrive: what a progress display
+    // needs, at a cost the run does not notice. It must be safe to call from several
+    // threads at once. Empty: never.
+    std::function<void(size_t numero, int64_t tick)> avancement;
     fin_course fin = fin_course::en_cours;
 
   private:

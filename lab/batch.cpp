@@ -47,8 +47,18 @@ int run_batch(const options& given, std::string_view program) {
     if (auto w = start_warning(p)) std::cerr << program << ": " << *w << "\n";
 
     results r;
-    if (auto e = run_plan(p, r)) return fail(program, exit_bad_input, *e);
-    if (auto e = write_path_files(p, r)) return fail(program, e->exit_status, e->message);
+    {
+        // Erased before anything else is written: standard output may be the same terminal.
+        progress_line progress{std::string(program), progress_delay()};
+        if (auto e = run_plan(p, r, &progress)) {
+            progress.finish();
+            return fail(program, exit_bad_input, *e);
+        }
+        if (p.paths_wanted()) progress.doing("writing the paths");
+        auto e = write_path_files(p, r);
+        progress.finish();
+        if (e) return fail(program, e->exit_status, e->message);
+    }
     return print(program, results_text(p, r));
 }
 

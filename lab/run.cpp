@@ -1,8 +1,17 @@
 #include "lab/run.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <iostream>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "engine/classement.h"
@@ -93,10 +102,14 @@ std::optional<std::string> read_file(const std::string& file, std::vector<requet
     }
 }
 
-template <class T> std::optional<std::string> run_source(const plan& p, results& out) {
+template <class T>
+std::optional<std::string> run_source(const plan& p, results& out, progress_line* progress) {
     std::vector<requete_de<T>> arrivals;
+    if (progress) progress->doing("reading the requests");
     if (auto e = read_requests(p, arrivals)) return e;
-    out = figures(run_requests(p, std::move(arrivals)));
+    run_record r = run_requests(p, std::move(arrivals), progress);
+    if (progress) progress->doing("counting the figures");
+    out = figures(std::move(r));
     return std::nullopt;
 }
 
@@ -108,7 +121,137 @@ temps_chemin path_time(const plan& p) {
                : temps_chemin::ticks;
 }
 
-template <class T> run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals) {
+progress_line::progress_line(std::string program, std::chrono::milliseconds after, int descriptor)
+    : program_(std::move(program)), after_(after), descriptor_(descriptor) {
+    if (::isatty(descriptor_) != 1) return;
+    start_ = std::chrono::steady_clock::now();
+    try {
+        thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error&) {
+        return; // no thread, no display: the work goes on all the same
+    }
+    active_ = true;
+}
+
+progress_line::~progress_line() {
+    finish();
+}
+
+void progress_line::doing(std::string what) {
+    if (!active_) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    doing_ = std::move(what);
+    parts_.store(0, std::memory_order_release);
+    show_if_due();
+}
+
+// A change of what is done shows at once, once the line is due.
+void progress_line::show_if_due() {
+    if (failed_ || std::chrono::steady_clock::now() - start_ < after_) return;
+    failed_ = !show_raw("\r" + text() + "\033[K");
+    shown_ = shown_ || !failed_;
+}
+
+void progress_line::measure(size_t parts, int64_t whole, std::string of_what) {
+    if (!active_) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    whole_ = whole;
+    of_what_ = std::move(of_what);
+    reached_ = std::make_unique<std::atomic<int64_t>[]>(parts);
+    for (size_t i = 0; i < parts; ++i)
+        reached_[i].store(0, std::memory_order_relaxed);
+    parts_.store(parts, std::memory_order_release);
+    show_if_due();
+}
+
+void progress_line::reached(size_t part, int64_t amount) {
+    if (part >= parts_.load(std::memory_order_acquire)) return;
+    std::atomic<int64_t>& r = reached_[part];
+    int64_t seen = r.load(std::memory_order_relaxed);
+    while (seen < amount && !r.compare_exchange_weak(seen, amount, std::memory_order_relaxed)) {
+    }
+}
+
+void progress_line::tell(const std::string& line) {
+    if (!active_) {
+        std::cerr << line << "\n";
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (shown_ && !failed_) failed_ = !show_raw("\r\033[K");
+    std::cerr << line << "\n" << std::flush;
+}
+
+void progress_line::finish() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (shown_) show_raw("\r\033[K");
+}
+
+std::string progress_line::text() {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    char elapsed[32];
+    std::snprintf(elapsed, sizeof elapsed, "%.1f s", seconds);
+    std::string what = doing_;
+    const size_t n = parts_.load(std::memory_order_acquire);
+    if (n > 0) {
+        what = "running";
+        if (whole_ > 0) {
+            double sum = 0;
+            for (size_t k = 0; k < n; ++k) {
+                const double r = static_cast<double>(reached_[k].load(std::memory_order_relaxed));
+                sum += std::clamp(r / static_cast<double>(whole_), 0.0, 1.0);
+            }
+            what = std::to_string(static_cast<int>(sum / static_cast<double>(n) * 100.0)) +
+                   " % of " + of_what_;
+        }
+    }
+    if (what.empty()) what = "working";
+    return program_ + ": " + what + ", " + elapsed;
+}
+
+void progress_line::loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Work that ends within the delay shows nothing.
+    if (after_.count() > 0 && wake_.wait_for(lock, after_, [this] { return stop_; })) return;
+    for (;;) {
+        show_if_due();
+        if (failed_) return;
+        if (wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; })) return;
+    }
+}
+
+bool progress_line::show_raw(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(descriptor_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::chrono::milliseconds progress_delay() {
+    const char* v = std::getenv("SIMDISQUE_PROGRESS_AFTER_MS");
+    int64_t ms = 0;
+    if (v != nullptr && *v != '\0') {
+        const char* end = v + std::strlen(v);
+        const auto [at, error] = std::from_chars(v, end, ms);
+        if (error == std::errc() && at == end && ms >= 0) return std::chrono::milliseconds(ms);
+    }
+    return std::chrono::milliseconds(500);
+}
+
+template <class T>
+run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
+                        progress_line* progress) {
     course_de<T> c(policy_entries<T>(p));
     run_record r{};
     r.requests = static_cast<int64_t>(arrivals.size());
@@ -119,6 +262,7 @@ template <class T> run_record run_requests(const plan& p, std::vector<requete_de
         O_AJOUTER(c.entree, a.temps, a.adr);
         r.arrived.push_back({std::max<int64_t>(a.temps, 0), a.adr.piste, a.adr.secteur});
     }
+    const int64_t derniere = arrivals.empty() ? 0 : int64_t{arrivals.back().temps};
     std::vector<requete_de<T>>().swap(arrivals);
     for (auto& e : c.disques)
         set_disk(e.d, p.disk);
@@ -126,6 +270,18 @@ template <class T> run_record run_requests(const plan& p, std::vector<requete_de
     // A chart alone needs only what it can show, whatever the run's length.
     if (p.trace_file.empty()) c.aminci = path_time(p);
     if (p.stop_tick) c.arret = static_cast<T>(*p.stop_tick);
+    if (progress && progress->active()) {
+        std::optional<int64_t> limite;
+        if constexpr (sizeof(T) == sizeof(int16_t))
+            limite = passes_max;
+        else
+            limite = p.stop_tick;
+        // The share is of the time to the last arrival, or to the limit when that comes
+        // first or every request arrives at once.
+        if (derniere > 0 && (!limite || derniere < *limite)) limite = derniere;
+        progress->measure(c.disques.size(), limite.value_or(0), "the simulated time");
+        c.avancement = [progress](size_t disk, int64_t tick) { progress->reached(disk, tick); };
+    }
 
     r.passes = C_COURIR(&c);
     r.end = c.fin;
@@ -140,8 +296,10 @@ template <class T> run_record run_requests(const plan& p, std::vector<requete_de
     return r;
 }
 
-template run_record run_requests<int16_t>(const plan&, std::vector<requete_de<int16_t>>);
-template run_record run_requests<int64_t>(const plan&, std::vector<requete_de<int64_t>>);
+template run_record run_requests<int16_t>(const plan&, std::vector<requete_de<int16_t>>,
+                                          progress_line*);
+template run_record run_requests<int64_t>(const plan&, std::vector<requete_de<int64_t>>,
+                                          progress_line*);
 
 namespace {
 
@@ -243,9 +401,9 @@ template std::optional<std::string> read_requests<int16_t>(const plan&,
 template std::optional<std::string> read_requests<int64_t>(const plan&,
                                                            std::vector<requete_de<int64_t>>&);
 
-std::optional<std::string> run_plan(const plan& p, results& out) {
-    if (p.ticks == clock::faithful) return run_source<int16_t>(p, out);
-    if (auto e = run_source<int64_t>(p, out)) return e;
+std::optional<std::string> run_plan(const plan& p, results& out, progress_line* progress) {
+    if (p.ticks == clock::faithful) return run_source<int16_t>(p, out, progress);
+    if (auto e = run_source<int64_t>(p, out, progress)) return e;
     if (p.positions == numbering::cylinders) count_in_head_moves(p, out);
     return std::nullopt;
 }

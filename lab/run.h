@@ -4,9 +4,15 @@
 // is kept in 64 bits for both.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/arrivees.h"
@@ -14,6 +20,64 @@
 #include "lab/plan.h"
 
 namespace lab {
+
+// A long piece of work's progress on standard error, when that is a terminal: one line
+// rewritten in place ("simdisque-batch: 42 % of the simulated time, 12.3 s"), first shown
+// once the work has taken `after` (half a second unless told), then rewritten at most four
+// times a second by a thread of its own that sleeps in between, and erased when the work
+// ends. On anything but a terminal it writes nothing and starts no thread. A write that
+// fails ends the display, never the work.
+class progress_line {
+  public:
+    explicit progress_line(std::string program,
+                           std::chrono::milliseconds after = std::chrono::milliseconds(500),
+                           int descriptor = 2);
+    ~progress_line(); // erases the line
+    progress_line(const progress_line&) = delete;
+    progress_line& operator=(const progress_line&) = delete;
+
+    bool active() const { return active_; }
+    // What is being done, shown as it is: "reading the requests".
+    void doing(std::string what);
+    // Work in `parts` (a run's disks, a lab's policies) going each from 0 to `whole` (ticks,
+    // requests): shown as the parts' mean share, "42 % of the simulated time" for of_what
+    // "the simulated time"; then reached() for each part as it goes, from any thread.
+    // whole 0: no share, only "running".
+    void measure(size_t parts, int64_t whole, std::string of_what);
+    void reached(size_t part, int64_t amount);
+    // A line of its own on standard error (a warning), the progress line erased first and
+    // drawn again at its next rewrite.
+    void tell(const std::string& line);
+    // Stops the display and erases its line (the destructor does it too).
+    void finish();
+
+  private:
+    void loop();
+    std::string text();
+    bool show_raw(const std::string& bytes);
+    void show_if_due(); // with mutex_ held
+
+    std::string program_;
+    std::chrono::milliseconds after_;
+    int descriptor_;
+    bool active_ = false;
+    bool shown_ = false;  // with mutex_ held, or after the thread is joined
+    bool failed_ = false; // a write failed: nothing more is shown
+    std::chrono::steady_clock::time_point start_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::string doing_;
+    int64_t whole_ = 0;
+    std::string of_what_;
+    std::unique_ptr<std::atomic<int64_t>[]> reached_;
+    std::atomic<size_t> parts_{0};
+    std::thread thread_;
+};
+
+// The delay before a progress line shows: SIMDISQUE_PROGRESS_AFTER_MS when it holds a
+// whole number of milliseconds, else half a second.
+std::chrono::milliseconds progress_delay();
 
 // One service: the tick it was made at and the address served.
 struct service {
@@ -102,7 +166,9 @@ struct results {
 // Runs the requests, given in arrival-list order, on one disk per policy of the plan, set
 // to its disk; records the heads' paths when the plan wants them. The requests are taken
 // over (moved in, they are released before the run).
-template <class T> run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals);
+template <class T>
+run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
+                        progress_line* progress = nullptr);
 
 // The figures of a run: served, unserved and why, the moves and the response times. The
 // k-th service of an address answers the k-th arrival of that address. The logs and paths
@@ -116,7 +182,8 @@ results figures(run_record&& r);
 template <class T>
 std::optional<std::string> read_requests(const plan& p, std::vector<requete_de<T>>& arrivals);
 
-// Reads the plan's requests, runs them and computes the figures.
-std::optional<std::string> run_plan(const plan& p, results& out);
+// Reads the plan's requests, runs them and computes the figures, showing how far it has
+// gone on the progress line when one is given.
+std::optional<std::string> run_plan(const plan& p, results& out, progress_line* progress = nullptr);
 
 } // namespace lab
