@@ -10,6 +10,7 @@
 #include "lab/modelled/lab.h"
 #include "lab/modelled/output.h"
 #include "lab/modelled/sweep.h"
+#include "lab/run.h"
 #include "model/reading.h"
 #include "model/request_file.h"
 
@@ -37,9 +38,13 @@ std::string shell_quoted(const std::string& s) {
 }
 
 void run(const Plan& plan) {
+    // Erased before anything else is written, a fault's message included.
+    progress_line progress("simdisque-lab", progress_delay());
+    progress.doing(plan.source.kind == Source::Kind::generated ? "generating the requests"
+                                                               : "reading the requests");
     std::string warning;
     const model::Requests requests = requests_of(plan, &warning);
-    if (!warning.empty()) std::cerr << "simdisque-lab: " << warning << "\n";
+    if (!warning.empty()) progress.tell("simdisque-lab: " + warning);
     // Every output file is opened before the run, so that a path that cannot be written is
     // told at once, not after the run.
     std::unique_ptr<OutputFile> per_request, written, cdf;
@@ -54,7 +59,17 @@ void run(const Plan& plan) {
         per_request->write(requests_header());
         settings.requests_csv = [&](std::string_view lines) { per_request->write(lines); };
     }
+    // Each policy's services come from its own thread, in order: a count each.
+    std::vector<int64_t> served(plan.policies.size());
+    if (progress.active()) {
+        progress.measure(plan.policies.size(), static_cast<int64_t>(requests.size()),
+                         "the requests served");
+        settings.served = [&](size_t policy, const model::Served&) {
+            progress.reached(policy, ++served[policy]);
+        };
+    }
     const Results results = run_policies(plan, requests, settings);
+    progress.doing("writing the results");
     if (written) {
         std::ostringstream text;
         model::write_request_file(text, requests);
@@ -67,6 +82,7 @@ void run(const Plan& plan) {
         if (f) f->finish();
     for (OutputFile* f : {per_request.get(), written.get(), cdf.get()})
         if (f) f->commit();
+    progress.finish();
     write_stdout(plan.format == Format::json  ? json_text(plan, results)
                  : plan.format == Format::csv ? csv_text(results)
                                               : table_text(plan, results));

@@ -1,4 +1,4 @@
-"""simdisque-batch's progress line: shown on a terminal (a pseudo-terminal here), each
+"""The progress line of simdisque-batch and simdisque-lab: shown on a terminal (a pseudo-terminal here), each
 rewrite a carriage return, the line and an erase to its end, and erased at the end;
 nothing new on standard error when it is not a terminal. The line's delay is set to 0 so
 that even a short run shows it: what it says then does not hang on the machine's speed."""
@@ -10,6 +10,7 @@ import sys
 import tempfile
 
 BATCH = sys.argv[1]
+LAB = sys.argv[2]
 failures = []
 
 
@@ -18,16 +19,16 @@ def check(condition, what):
         failures.append(what)
 
 
-def run(args, terminal, delay="0"):
+def run(args, terminal, delay="0", program=BATCH):
     """Runs the batch runner with standard error on a pseudo-terminal or a pipe: exit
     status, standard output, standard error."""
     env = dict(os.environ, SIMDISQUE_PROGRESS_AFTER_MS=delay)
     if not terminal:
-        p = subprocess.run([BATCH] + args, capture_output=True, env=env, timeout=120)
+        p = subprocess.run([program] + args, capture_output=True, env=env, timeout=120)
         return p.returncode, p.stdout, p.stderr
     leader, follower = pty.openpty()
     with tempfile.TemporaryFile() as out:
-        p = subprocess.Popen([BATCH] + args, stdout=out, stderr=follower, env=env)
+        p = subprocess.Popen([program] + args, stdout=out, stderr=follower, env=env)
         os.close(follower)
         err = b""
         while True:
@@ -84,6 +85,18 @@ with tempfile.TemporaryDirectory() as work:
     missing = os.path.join(work, "missing.txt").encode()
     check(err.endswith(b"\r\x1b[Ksimdisque-batch: " + missing + b": cannot be read\r\n"),
           f"a missing file: {err[-200:]!r}")
+
+    # simdisque-lab's run, its share counted in requests served.
+    args = ["run", "--count", "3000", "--policies", "fifo,sstf"]
+    status, out, err = run(args, terminal=True, program=LAB)
+    plain_status, plain_out, plain_err = run(args, terminal=False, program=LAB)
+    check(status == 0 and plain_status == 0 and out == plain_out and plain_err == b"",
+          f"simdisque-lab: exit {status}, {plain_status}, {plain_err[:200]!r}")
+    lab_line = re.compile(rb"\rsimdisque-lab: [^\r\x1b]*, \d+\.\d s\x1b\[K")
+    check(err.endswith(b"\r\x1b[K") and lab_line.sub(b"", err[:-4]) == b"",
+          f"simdisque-lab: {err[-300:]!r}")
+    for said in [b"generating the requests", b"0 % of the requests served"]:
+        check(b"simdisque-lab: " + said + b", " in err, f"simdisque-lab: no {said!r}: {err!r}")
 
 for f in failures:
     print("FAIL:", f)
