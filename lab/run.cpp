@@ -43,14 +43,15 @@ template <class T> disk_record record_disk(disque_en_course<T>& e) {
     r.track_moves_at_last = e.pistes_au_dernier;
     r.sector_moves_at_last = e.secteurs_au_dernier;
     r.track_moves_in_all = e.mouvements_piste;
-    for (O_PREMIER(d->ordre); !O_FIN(d->ordre); O_SUIVANT(d->ordre)) {
-        const adresse_de<T> a = O_LIREADRESSE(d->ordre);
-        r.log.push_back({O_LIRETEMPS(d->ordre), a.piste, a.secteur});
-    }
+    // The log's entries read in order straight from the list, which holds them side by
+    // side: a million services cost no calls through the cursor.
+    r.log.reserve(d->ordre->entrees.size());
+    for (const adresse_datee<T>& v : d->ordre->entrees)
+        r.log.push_back({v.temps, v.adr.piste, v.adr.secteur});
     const auto off_disk = [d](const adresse_de<T>& a) { return D_ATTEIGNABLE(d, a) == 0; };
-    for (L_PREMIER(d->requetes); !L_FIN(d->requetes); L_SUIVANT(d->requetes)) {
+    for (const cellule* k = d->requetes->debut; k; k = k->suiv) {
         ++r.listed;
-        if (off_disk(*static_cast<const adresse_de<T>*>(L_LIRE(d->requetes)))) ++r.listed_off_disk;
+        if (off_disk(*static_cast<const adresse_de<T>*>(k->val))) ++r.listed_off_disk;
     }
     r.target_off_disk = off_disk(d->oov);
     r.path = std::move(e.chemin);
