@@ -15,7 +15,10 @@ template <class E, class Cle> void CL_TRIER(std::vector<E>& v, Cle cle) {
     std::vector<E> tampon(v.size());
     std::vector<size_t> compte(size_t{1} << 16);
     for (int decalage = 0; decalage < 64; decalage += 16) {
-        const auto chiffre = [&](const E& e) { return (cle(e) >> decalage) & 0xFFFF; };
+        // Sixteen bits fit a size_t everywhere, the page's 32-bit build too.
+        const auto chiffre = [&](const E& e) {
+            return static_cast<size_t>((cle(e) >> decalage) & 0xFFFF);
+        };
         std::fill(compte.begin(), compte.end(), 0);
         for (const E& e : v)
             ++compte[chiffre(e)];
