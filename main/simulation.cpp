@@ -163,6 +163,18 @@ int16_t MAIN_SIMULATION(course* c, const crochets_simulation& crochets) {
         moteur.apres = [&](int16_t temps) {
             l.complet_du = l.complet_du || temps % 10 == 0;
             l.non_dessinees = static_cast<int16_t>(l.non_dessinees + 1);
+            // s: the passes up to the next service are made at once, unseen, so that the
+            // keyboard is never left unread for the seconds (or, with a request no disk
+            // can serve, the minutes) they would take at the run's pace; the pass that
+            // serves is drawn whole, as a pass gone back to is.
+            if (l.jusqua_service != 0) {
+                if (services(c) < l.jusqua_service) return;
+                l.jusqua_service = 0;
+                dessiner(temps, true);
+                l.non_dessinees = 0;
+                l.complet_du = false;
+                return;
+            }
             // Faster than the normal pace, only one pass in 2^cran is drawn; paused, each.
             const int16_t par_dessin =
                 l.pause || l.cran <= 0 ? int16_t{1} : static_cast<int16_t>(1 << l.cran);

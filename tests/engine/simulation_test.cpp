@@ -296,6 +296,26 @@ TEST(simulation, b_and_left_go_back_a_pass_drawn_whole_and_the_run_ends_as_if_ne
     }
 }
 
+TEST(simulation, s_makes_the_passes_to_the_next_service_unseen_and_draws_that_pass_whole) {
+    // p read before pass 400 redraws 399 and pass 400 is made; paused there (40,0 ms), the
+    // next service is PCTR's at 102,8 ms. s makes the passes up to it without drawing them
+    // (a drawing waits on the retrace, and no key is read on the way), draws pass 1028
+    // whole, and the run resumes from there as it would have gone on.
+    programme r;
+    r.defauts();
+    r.c.chemins = true;
+    std::map<int, vue> vues;
+    r.crochets.affichage = [&](int16_t temps, int16_t, bool) { vues[temps] = regarder(r); };
+    const bilan attendu = dresser(r, r.lancer());
+
+    const seance s = jouer(std::string(400, 'x') + "p", "s", vues);
+    EXPECT_EQ(s.fin, attendu);
+    ASSERT_GE(s.dessins.size(), 405U);
+    const std::vector<std::pair<int, bool>> vus(s.dessins.begin() + 400, s.dessins.begin() + 405);
+    EXPECT_EQ(vus, (std::vector<std::pair<int, bool>>{
+                       {399, true}, {400, true}, {1028, true}, {1029, false}, {1030, true}}));
+}
+
 TEST(simulation, q_after_going_back_stops_the_run_where_it_was_taken_back_to) {
     // Paused after pass 400, two passes back, then q: the pass after the one shown is
     // made and the run ends, as q read before pass 399 ends an uninterrupted run.
