@@ -74,8 +74,10 @@ template <class T> struct index_attente {
     struct piste_attente {
         secteurs_piste<file_secteur> secteurs;
     };
+    // A request behind the first of its queue: its address is the queue's.
     struct maillon {
-        entree e;
+        cellule* c;
+        uint64_t rang;
         uint32_t suivant;
     };
     // The requests that wait behind another of their sector; the places given back
@@ -89,7 +91,7 @@ template <class T> struct index_attente {
             libre = noeud(n).suivant;
         else
             n = maillons.ajouter();
-        noeud(n) = {e, aucune};
+        noeud(n) = {e.c, e.rang, aucune};
         return n;
     }
     void rendre(uint32_t n) {
@@ -220,7 +222,8 @@ template <class T> void retirer(disque_de<T>* d, const typename index_attente<T>
                 x->par_secteur[static_cast<size_t>(a.secteur)].oter(a.piste);
         } else {
             const uint32_t n = f.suite;
-            f.premiere = x->noeud(n).e;
+            f.premiere.c = x->noeud(n).c;
+            f.premiere.rang = x->noeud(n).rang;
             f.suite = x->noeud(n).suivant;
             if (f.derniere == n) f.derniere = index::aucune;
             x->rendre(n);
@@ -229,7 +232,7 @@ template <class T> void retirer(disque_de<T>* d, const typename index_attente<T>
         // Not the first of its sector: found along the queue.
         uint32_t avant = index::aucune;
         uint32_t n = f.suite;
-        while (x->noeud(n).e.rang != e.rang) {
+        while (x->noeud(n).rang != e.rang) {
             avant = n;
             n = x->noeud(n).suivant;
         }
