@@ -197,6 +197,12 @@ template <class T> struct reperes_periode {
     bool pose = false;
     // The path was closed at the mark: the moves since are segments of their own.
     bool chemin_ferme = false;
+    // What served or took a request shows, as last seen, and the steps made as passes
+    // since it last changed: a disk that serves as it goes is not looked at further.
+    const cellule* debut_vu = nullptr;
+    const cellule* queue_vue = nullptr;
+    size_t servis_vus = 0;
+    int calme = 0;
 
     void poser(const etat_disque<T>& s, large tick, const disque_en_course<T>& e) {
         repere = s;
@@ -234,10 +240,23 @@ bool repeter_chemin(disque_en_course<T>& e, reperes_periode<T>& r, large n, larg
 // and path as the steps would leave them, and marks again.
 template <class T>
 void reporter(course_de<T>* c, disque_en_course<T>& e, reperes_periode<T>& r, large& h, large fin) {
+    const liste* l = e.d->requetes;
+    const size_t servis = e.d->ordre->entrees.size();
+    if (l->debut != r.debut_vu || l->queue != r.queue_vue || servis != r.servis_vus) {
+        r.debut_vu = l->debut;
+        r.queue_vue = l->queue;
+        r.servis_vus = servis;
+        r.calme = 0;
+        r.pose = false;
+        return;
+    }
+    if (r.calme < 64) {
+        ++r.calme;
+        return;
+    }
     const etat_disque<T> s = etat_de(e.d);
-    if (!r.pose || s.debut != r.repere.debut || s.queue != r.repere.queue ||
-        s.servis != r.repere.servis) {
-        // A first step, or a request taken or served since the mark: look afresh.
+    if (!r.pose) {
+        // Quiet for a while since the last request taken or served: look afresh.
         r.poser(s, h, e);
         r.distance = 1;
         return;
