@@ -316,6 +316,51 @@ TEST(simulation, s_makes_the_passes_to_the_next_service_unseen_and_draws_that_pa
                        {399, true}, {400, true}, {1028, true}, {1029, false}, {1030, true}}));
 }
 
+TEST(simulation, upper_case_p_n_s_and_b_act_as_their_lower_case_keys) {
+    programme r;
+    r.defauts();
+    r.c.chemins = true;
+    std::map<int, vue> vues;
+    r.crochets.affichage = [&](int16_t temps, int16_t, bool) { vues[temps] = regarder(r); };
+    r.lancer();
+    const seance bas = jouer(std::string(400, 'x') + "p", "nsbn", vues);
+    const seance haut = jouer(std::string(400, 'x') + "P", "NSBN", vues);
+    EXPECT_EQ(haut.fin, bas.fin);
+    EXPECT_EQ(haut.dessins, bas.dessins);
+}
+
+TEST(simulation, plus_and_minus_keep_the_speed_within_a_quarter_and_sixteen_times) {
+    // The speed line is drawn only once the speed has changed; + past 16x and - past 1/4x
+    // change nothing.
+    struct cas {
+        const char* touches;
+        std::vector<int> crans; // each speed the line showed, in turn
+    };
+    const cas table[] = {
+        {"xxxx", {}},
+        {"++++++", {1, 2, 3, 4}},
+        {"-----+", {-1, -2, -1}},
+        {"+-", {1, 0}},
+    };
+    for (const cas& t : table) {
+        programme c;
+        O_AJOUTER(c.entree, 200, adresse{125, 4}); // keeps the run going
+        // At 16x one pass in 16 is drawn: each key is followed by 16 passes without one.
+        std::string touches;
+        for (const char* k = t.touches; *k; ++k)
+            touches += *k + std::string(16, 'x');
+        c.touches(touches);
+        c.crochets.affichage = [](int16_t, int16_t, bool) {};
+        std::vector<int> vus;
+        c.crochets.vitesse = [&](int16_t cran, bool pause) {
+            EXPECT_FALSE(pause);
+            if (vus.empty() || vus.back() != cran) vus.push_back(cran);
+        };
+        c.lancer();
+        EXPECT_EQ(vus, t.crans) << t.touches;
+    }
+}
+
 TEST(simulation, q_after_going_back_stops_the_run_where_it_was_taken_back_to) {
     // Paused after pass 400, two passes back, then q: the pass after the one shown is
     // made and the run ends, as q read before pass 399 ends an uninterrupted run.
