@@ -254,6 +254,8 @@ std::string time_axis(const chart& c, const layout& l, std::string& grid) {
     std::string labels;
     for (int k = 0;; ++k) {
         const double v = k * step;
+        // Past 2^63 a tick has no 64-bit value: an axis that reaches the last tick ends there.
+        if (v * unit >= 0x1p63) break;
         const auto tick = static_cast<int64_t>(std::llround(v * unit));
         if (tick > l.last_tick) break;
         const double y = l.y_px(tick);

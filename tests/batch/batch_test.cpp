@@ -853,3 +853,48 @@ TEST(batch, response_times_summing_past_64_bits_keep_a_true_mean) {
 }
 
 } // namespace
+
+namespace {
+
+// A run that can no longer change anything until its next arrival or its end costs one
+// round of it: FIFO chasing track 250 of a 200-track disk, PCTR held at track 200 for it,
+// the sweeps with nothing they may serve. The figures after ten hours of it are those the
+// run made tick by tick gave (stated here); the widest limit ends at once, its chart too.
+TEST(batch, a_chase_off_the_disk_is_carried_to_the_next_arrival_and_to_the_limit) {
+    const nlohmann::json j =
+        json_de("--clock wide --max-ms 36001000 --policies all", "0 250 2\n36000000 140 2\n");
+    EXPECT_EQ(j["temps"], 360010000);
+    struct attendu {
+        const char* nom;
+        int served;
+        int64_t tempsdernier, track_moves, sector_moves;
+    };
+    const attendu table[] = {
+        {"FIFO", 0, 0, 0, 0},
+        {"PCTR", 0, 0, 0, 0},
+        {"SCAN", 1, 360008485, 8780691, 14},
+        {"LOOK", 1, 360000769, 15, 14},
+        {"C-SCAN", 1, 360000769, 15, 14},
+        {"C-LOOK", 1, 360000769, 15, 14},
+        {"PCTP", 1, 360000768, 15, 14},
+    };
+    ASSERT_EQ(j["strategies"].size(), std::size(table));
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const nlohmann::json& s = j["strategies"][i];
+        EXPECT_EQ(s["name"], table[i].nom);
+        EXPECT_EQ(s["served"], table[i].served) << table[i].nom;
+        EXPECT_EQ(s["tempsdernier"], table[i].tempsdernier) << table[i].nom;
+        EXPECT_EQ(s["track_moves"], table[i].track_moves) << table[i].nom;
+        EXPECT_EQ(s["sector_moves"], table[i].sector_moves) << table[i].nom;
+    }
+    const std::string graphique = std::string(DOSSIER_ESSAIS) + "/chasse.svg";
+    const resultat r = lancer(
+        "--clock wide --max-ms 922337203685477580.7 --policies all --chart '" + graphique + "'",
+        "0 250 2\n");
+    ASSERT_EQ(r.code, 0) << r.erreurs;
+    EXPECT_NE(r.sortie.find("Passes (temps): 9223372036854775807\n"), std::string::npos)
+        << r.sortie;
+    EXPECT_NE(lire(graphique).find("data-policy=\"FIFO\""), std::string::npos);
+}
+
+} // namespace
