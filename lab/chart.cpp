@@ -189,6 +189,23 @@ struct layout {
     }
 };
 
+std::string position_unit(const chart& c) {
+    return c.cylinders ? "cylinder" : "track";
+}
+
+// The legend under the title, in its two halves: on one line where the page is wide
+// enough, else one half a line (a page of one or two panels).
+std::array<std::string, 2> legend_halves(const chart& c) {
+    return {position_unit(c) + "s across, time downward; dots: requests served (labelled where "
+                               "there is room);",
+            "triangles: arrivals; ring: the head's start; pale: moves after the last service"};
+}
+
+// A generous width for a text of the legend's size, so that a line judged to fit does.
+double legend_width_px(const std::string& text) {
+    return 5.2 * static_cast<double>(text.size());
+}
+
 layout layout_for(const chart& c) {
     layout l{};
     l.panels = c.panels.size();
@@ -198,6 +215,9 @@ layout layout_for(const chart& c) {
     const auto n = static_cast<double>(l.panels);
     l.width = std::max(min_width_px, left_margin_px + n * l.w +
                                          (l.panels > 0 ? n - 1 : 0) * gap_px + right_margin_px);
+    // A page too narrow for the legend's halves is widened to hold them.
+    for (const std::string& half : legend_halves(c))
+        l.width = std::max(l.width, left_margin_px + legend_width_px(half) + right_margin_px);
     l.height = plot_top_px + l.h + page_bottom_px;
     l.last_tick = 1;
     for (const chart_panel& p : c.panels) {
@@ -222,10 +242,6 @@ layout layout_for(const chart& c) {
     return l;
 }
 
-std::string position_unit(const chart& c) {
-    return c.cylinders ? "cylinder" : "track";
-}
-
 std::string page_heading(const chart& c, const layout& l) {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(l.width) + "\" height=\"" +
@@ -238,10 +254,18 @@ std::string page_heading(const chart& c, const layout& l) {
     if (!c.details.empty())
         s += "<text x=\"" + px(left_margin_px) + "\" y=\"39\" font-size=\"12\" fill=\"#303030\">" +
              xml_text(c.details) + "</text>\n";
-    s += "<text x=\"" + px(left_margin_px) + "\" y=\"55\" font-size=\"11\" fill=\"#505050\">" +
-         xml_text(position_unit(c)) +
-         "s across, time downward; dots: requests served (labelled where there is room); "
-         "triangles: arrivals; ring: the head's start; pale: moves after the last service</text>\n";
+    const auto [first, second] = legend_halves(c);
+    const auto legend_line = [&](const std::string& y, const std::string& text) {
+        return "<text x=\"" + px(left_margin_px) + "\" y=\"" + y +
+               "\" font-size=\"11\" fill=\"#505050\">" + xml_text(text) + "</text>\n";
+    };
+    const std::string whole = first + " " + second;
+    if (left_margin_px + legend_width_px(whole) <= l.width) {
+        s += legend_line("55", whole);
+    } else {
+        s += legend_line("51", first);
+        s += legend_line("63", second);
+    }
     return s;
 }
 
