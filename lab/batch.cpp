@@ -59,7 +59,14 @@ int run_batch(const options& given, std::string_view program) {
         progress.finish();
         if (e) return fail(program, e->exit_status, e->message);
     }
-    return print(program, results_text(p, r));
+    // Written as it is made: a million-line log is never held whole.
+    stdout_stream out;
+    text_writer writer([&out](std::string_view piece) { return out.write(piece); });
+    write_results(p, r, writer);
+    writer.finish();
+    if (auto e = out.fault()) return fail(program, exit_write_failed, *e);
+    if (auto e = close_stdout()) return fail(program, exit_write_failed, *e);
+    return exit_success;
 }
 
 } // namespace lab

@@ -126,34 +126,50 @@ std::optional<std::string> file_output::commit() {
     return std::nullopt;
 }
 
-std::optional<std::string> write_stdout(std::string_view text) {
+stdout_stream::stdout_stream() {
     // What the C library holds goes first; the text then goes straight to the file, so that
     // nothing of a failed write stays in a buffer to be written at exit.
     errno = 0;
-    if (std::fflush(stdout) != 0) return write_error("standard output", errno != 0 ? errno : EIO);
+    if (std::fflush(stdout) != 0) {
+        error_ = errno != 0 ? errno : EIO;
+        return;
+    }
     // Where this text starts in a regular file: its end when the file is opened to append.
     struct stat st {};
-    off_t start = -1;
-    bool append = false;
     if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
         const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-        append = flags != -1 && (flags & O_APPEND) != 0;
-        start = append ? st.st_size : ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
+        append_ = flags != -1 && (flags & O_APPEND) != 0;
+        start_ = append_ ? st.st_size : ::lseek(STDOUT_FILENO, 0, SEEK_CUR);
     }
+}
+
+bool stdout_stream::write(std::string_view text) {
+    if (error_ != 0) return false;
     while (!text.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            if (start >= 0 && ::ftruncate(STDOUT_FILENO, start) == 0 && !append)
+            error_ = n < 0 ? errno : EIO;
+            if (start_ >= 0 && ::ftruncate(STDOUT_FILENO, start_) == 0 && !append_)
                 // The offset is shared with a standard error sent to the same file, whose
                 // message then follows what was there before instead of a hole.
-                ::lseek(STDOUT_FILENO, start, SEEK_SET);
-            return write_error("standard output", error);
+                ::lseek(STDOUT_FILENO, start_, SEEK_SET);
+            return false;
         }
         text.remove_prefix(static_cast<size_t>(n));
     }
-    return std::nullopt;
+    return true;
+}
+
+std::optional<std::string> stdout_stream::fault() const {
+    if (error_ == 0) return std::nullopt;
+    return write_error("standard output", error_);
+}
+
+std::optional<std::string> write_stdout(std::string_view text) {
+    stdout_stream out;
+    out.write(text);
+    return out.fault();
 }
 
 std::optional<std::string> close_stdout() {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdio>
+#include <sys/types.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,26 @@ class file_output {
 // taken back, so that a file cut short (a full disk, the file-size limit) is left as it
 // was before, not half written.
 std::optional<std::string> write_stdout(std::string_view text);
+
+// The same for a text written in pieces as it is made, so that a long text is never held
+// whole: a failed piece takes back every piece written since the stream began, and the
+// pieces after it are not written.
+class stdout_stream {
+  public:
+    stdout_stream(); // what the C library holds is flushed first
+    stdout_stream(const stdout_stream&) = delete;
+    stdout_stream& operator=(const stdout_stream&) = delete;
+
+    // False once a piece has failed.
+    bool write(std::string_view text);
+    // "standard output: write error (cause)" when a piece failed, else nothing.
+    std::optional<std::string> fault() const;
+
+  private:
+    off_t start_ = -1; // where the text starts in a regular file; -1: not one
+    bool append_ = false;
+    int error_ = 0;
+};
 // Flushes and closes the standard output, as a program must before it reports success.
 std::optional<std::string> close_stdout();
 // "standard output: ..." when file descriptor 1 is not open: a file opened later would

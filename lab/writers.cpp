@@ -1,5 +1,7 @@
 #include "lab/writers.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +54,27 @@ std::string run_end(const results& r) {
            " of simulated time (--max-ms).\n";
 }
 
-std::string queue_table(const results& r) {
-    std::string t;
+// A whole number in decimal, and right-aligned in width characters as printf's "%*lld"
+// aligns it.
+void add_number(std::string& t, long long v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    t.append(digits, end);
+}
+
+void add_right(std::string& t, std::string_view text, size_t width) {
+    if (text.size() < width) t.append(width - text.size(), ' ');
+    t += text;
+}
+
+void add_right(std::string& t, long long v, size_t width) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    add_right(t, std::string_view(digits, static_cast<size_t>(end - digits)), width);
+}
+
+void queue_table(const results& r, text_writer& out) {
+    std::string& t = out.text();
     char line[256];
     std::snprintf(line, sizeof line, "%-8s %13s  %s\n", "Policy", "Head movement",
                   "Service order (cylinders)");
@@ -63,11 +84,11 @@ std::string queue_table(const results& r) {
         t += line;
         for (const service& v : s.log) {
             t += ' ';
-            t += std::to_string(shown_position(numbering::cylinders, v.track));
+            add_number(t, shown_position(numbering::cylinders, v.track));
+            out.line_done();
         }
         t += "\n";
     }
-    return t;
 }
 
 std::string request_text(const std::optional<int64_t>& request) {
@@ -75,8 +96,8 @@ std::string request_text(const std::optional<int64_t>& request) {
 }
 
 // Each policy's schedule, a line a step, and its average seek length.
-std::string steps_tables(const results& r) {
-    std::string t;
+void steps_tables(const results& r, text_writer& out) {
+    std::string& t = out.text();
     char line[256];
     for (const auto& s : r.policies) {
         t += "\n" + policy_variant(s.name) + "\n";
@@ -90,12 +111,12 @@ std::string steps_tables(const results& r) {
             std::snprintf(line, sizeof line, "%6zu %10lld %10lld %10lld %12lld  %s\n", i + 1,
                           ll(q.from), ll(q.to), ll(q.distance), ll(q.cumulative), request.c_str());
             t += line;
+            out.line_done();
         }
         if (const auto average = average_seek(s))
             t += "Average seek length: " + std::to_string(s.track_moves) + " / " +
                  std::to_string(s.served) + " = " + two_decimals(*average) + "\n";
     }
-    return t;
 }
 
 std::string figures_table(const results& r) {
@@ -117,8 +138,25 @@ std::string figures_table(const results& r) {
     return t;
 }
 
-std::string completion_logs(const results& r) {
-    std::string t;
+// A log line, "%7lld %7lld %12s\n" with the time as table_ms writes it, made without
+// printf: a million lines a policy.
+void log_line(std::string& t, const service& v) {
+    add_right(t, ll(v.track), 7);
+    t += ' ';
+    add_right(t, ll(v.sector), 7);
+    t += ' ';
+    // At most 20 characters, a comma, one digit and " ms".
+    char time[32];
+    char* end = std::to_chars(time, time + 24, ll(v.tick / 10)).ptr;
+    *end++ = ',';
+    *end++ = static_cast<char>('0' + std::llabs(ll(v.tick % 10)));
+    add_right(t, std::string_view(time, static_cast<size_t>(end - time)), 9);
+    t += " ms";
+    t += '\n';
+}
+
+void completion_logs(const results& r, text_writer& out) {
+    std::string& t = out.text();
     char line[256];
     for (const auto& s : r.policies) {
         std::snprintf(line, sizeof line, "\n%s completion log\n%7s %7s %12s\n", s.name, "Track",
@@ -126,33 +164,224 @@ std::string completion_logs(const results& r) {
         t += line;
         if (s.log.empty()) t += "  (nothing served)\n";
         for (const service& v : s.log) {
-            std::snprintf(line, sizeof line, "%7lld %7lld %12s\n", ll(v.track), ll(v.sector),
-                          table_ms(v.tick).c_str());
-            t += line;
+            log_line(t, v);
+            out.line_done();
         }
     }
-    return t;
+}
+
+// The JSON document as json_document(...).dump(2) writes it, written as it goes: a
+// million-entry log held as a tree of values took about 200 bytes an entry.
+class json_out {
+  public:
+    explicit json_out(text_writer& out) : out_(out), t_(out.text()) {}
+
+    // "key": at the depth given, after a comma when it is not the first of its object.
+    void key(int depth, std::string_view name, bool first) {
+        t_ += first ? "\n" : ",\n";
+        indent(depth);
+        t_ += '"';
+        t_ += name; // the keys are plain words
+        t_ += "\": ";
+    }
+    void number(long long v) { add_number(t_, v); }
+    void value(const nlohmann::ordered_json& v) { t_ += v.dump(); }
+    // An array of whole-number rows at the depth given, each row "[...]" of its own or a
+    // plain number when it has one column.
+    template <size_t columns, class Rows, class Row>
+    void rows(int depth, const Rows& all, const Row& row) {
+        if (all.empty()) {
+            t_ += "[]";
+            return;
+        }
+        t_ += '[';
+        bool first = true;
+        for (const auto& e : all) {
+            const std::array<long long, columns> values = row(e);
+            t_ += first ? "\n" : ",\n";
+            first = false;
+            indent(depth + 1);
+            if constexpr (columns == 1) {
+                number(values[0]);
+            } else {
+                t_ += '[';
+                for (size_t c = 0; c < columns; ++c) {
+                    t_ += c == 0 ? "\n" : ",\n";
+                    indent(depth + 2);
+                    number(values[c]);
+                }
+                t_ += '\n';
+                indent(depth + 1);
+                t_ += ']';
+            }
+            out_.line_done();
+        }
+        t_ += '\n';
+        indent(depth);
+        t_ += ']';
+    }
+    void close(int depth, char bracket) {
+        t_ += '\n';
+        indent(depth);
+        t_ += bracket;
+    }
+    std::string& text() { return t_; }
+
+  private:
+    void indent(int depth) { t_.append(static_cast<size_t>(depth) * 2, ' '); }
+    text_writer& out_;
+    std::string& t_;
+};
+
+void json_strategy(json_out& j, const policy_result& s, numbering n, bool steps) {
+    using json = nlohmann::ordered_json;
+    const int d = 3; // the strategy's keys: document, "strategies", the strategy
+    std::string& t = j.text();
+    t += "{";
+    j.key(d, "name", true);
+    j.value(json(s.name));
+    j.key(d, "tempsdernier", false);
+    j.number(s.last_service_tick);
+    j.key(d, "served", false);
+    j.number(s.served);
+    j.key(d, "unserved", false);
+    j.number(s.unserved);
+    j.key(d, "track_moves", false);
+    j.number(s.track_moves);
+    j.key(d, "sector_moves", false);
+    j.number(s.sector_moves);
+    j.key(d, "mean_response", false);
+    j.value(s.mean_response_ticks ? json(*s.mean_response_ticks) : json(nullptr));
+    j.key(d, "max_response", false);
+    j.value(s.max_response_ticks ? json(*s.max_response_ticks) : json(nullptr));
+    // Track moves are the head's movement; the order is in the reader's numbering.
+    j.key(d, "head_movement", false);
+    j.number(s.track_moves);
+    j.key(d, "order", false);
+    j.rows<1>(d, s.log, [n](const service& v) {
+        return std::array<long long, 1>{shown_position(n, v.track)};
+    });
+    j.key(d, "log", false);
+    j.rows<3>(d, s.log, [n](const service& v) {
+        return std::array<long long, 3>{v.tick, shown_position(n, v.track), v.sector};
+    });
+    if (steps) {
+        j.key(d, "steps", false);
+        if (s.steps.empty()) t += "[]";
+        for (size_t i = 0; i < s.steps.size(); ++i) {
+            const queue_step& q = s.steps[i];
+            t += i == 0 ? "[" : ",";
+            t += "\n";
+            t.append(static_cast<size_t>(d + 1) * 2, ' ');
+            t += "{";
+            j.key(d + 2, "from", true);
+            j.number(q.from);
+            j.key(d + 2, "to", false);
+            j.number(q.to);
+            j.key(d + 2, "distance", false);
+            j.number(q.distance);
+            j.key(d + 2, "cumulative", false);
+            j.number(q.cumulative);
+            j.key(d + 2, "request", false);
+            if (q.request)
+                j.number(*q.request);
+            else
+                t += "null";
+            j.close(d + 1, '}');
+        }
+        if (!s.steps.empty()) j.close(d, ']');
+        const auto average = average_seek(s);
+        j.key(d, "average_seek", false);
+        j.value(average ? json(*average) : json(nullptr));
+    }
+    j.close(d - 1, '}');
+}
+
+void write_json(const results& r, numbering n, bool steps, text_writer& out) {
+    json_out j(out);
+    std::string& t = out.text();
+    t += "{";
+    j.key(1, "temps", true);
+    j.number(r.passes);
+    j.key(1, "strategies", false);
+    if (r.policies.empty()) t += "[]";
+    for (size_t i = 0; i < r.policies.size(); ++i) {
+        t += i == 0 ? "[\n" : ",\n";
+        t += "    ";
+        json_strategy(j, r.policies[i], n, steps);
+        out.line_done();
+    }
+    if (!r.policies.empty()) j.close(1, ']');
+    j.close(0, '}');
+    t += "\n";
+}
+
+void write_csv(const results& r, numbering n, bool steps, text_writer& out) {
+    std::string& t = out.text();
+    if (steps) {
+        t += "policy,from,to,distance,cumulative,request\n";
+        for (const auto& s : r.policies)
+            for (const queue_step& q : s.steps) {
+                t += s.name;
+                t += ',';
+                add_number(t, q.from);
+                t += ',';
+                add_number(t, q.to);
+                t += ',';
+                add_number(t, q.distance);
+                t += ',';
+                add_number(t, q.cumulative);
+                t += ',';
+                t += request_text(q.request);
+                t += '\n';
+                out.line_done();
+            }
+        return;
+    }
+    t += "strategy,tick,track,sector\n";
+    for (const auto& s : r.policies)
+        for (const service& v : s.log) {
+            t += s.name;
+            t += ',';
+            add_number(t, v.tick);
+            t += ',';
+            add_number(t, shown_position(n, v.track));
+            t += ',';
+            add_number(t, v.sector);
+            t += '\n';
+            out.line_done();
+        }
+}
+
+void write_table(const results& r, numbering n, bool steps, text_writer& out) {
+    const bool queue = n == numbering::cylinders;
+    std::string& t = out.text();
+    std::string head;
+    // A queue's passes are no figure of the book's: its figures are head moves.
+    if (!queue) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Passes (temps): %lld\n", ll(r.passes));
+        head = line;
+    }
+    head += run_end(r);
+    if (!head.empty()) head += "\n";
+    t += head;
+    if (queue)
+        queue_table(r, out);
+    else
+        t += figures_table(r);
+    for (const auto& s : r.policies)
+        t += unserved_warning(r, s);
+    if (!queue) completion_logs(r, out);
+    if (queue && steps) steps_tables(r, out);
 }
 
 } // namespace
 
 std::string table_text(const results& r, numbering n, bool steps) {
-    const bool queue = n == numbering::cylinders;
-    std::string t;
-    // A queue's passes are no figure of the book's: its figures are head moves.
-    if (!queue) {
-        char line[64];
-        std::snprintf(line, sizeof line, "Passes (temps): %lld\n", ll(r.passes));
-        t = line;
-    }
-    t += run_end(r);
-    if (!t.empty()) t += "\n";
-    t += queue ? queue_table(r) : figures_table(r);
-    for (const auto& s : r.policies)
-        t += unserved_warning(r, s);
-    if (!queue) t += completion_logs(r);
-    if (queue && steps) t += steps_tables(r);
-    return t;
+    text_writer out;
+    write_table(r, n, steps, out);
+    return std::move(out.text());
 }
 
 nlohmann::ordered_json json_document(const results& r, numbering n, bool steps) {
@@ -195,37 +424,33 @@ nlohmann::ordered_json json_document(const results& r, numbering n, bool steps) 
 }
 
 std::string json_text(const results& r, numbering n, bool steps) {
-    return json_document(r, n, steps).dump(2) + "\n";
+    text_writer out;
+    write_json(r, n, steps, out);
+    return std::move(out.text());
 }
 
 std::string csv_text(const results& r, numbering n, bool steps) {
-    if (steps) {
-        std::string t = "policy,from,to,distance,cumulative,request\n";
-        for (const auto& s : r.policies)
-            for (const queue_step& q : s.steps)
-                t += std::string(s.name) + "," + std::to_string(q.from) + "," +
-                     std::to_string(q.to) + "," + std::to_string(q.distance) + "," +
-                     std::to_string(q.cumulative) + "," + request_text(q.request) + "\n";
-        return t;
-    }
-    std::string t = "strategy,tick,track,sector\n";
-    for (const auto& s : r.policies)
-        for (const service& v : s.log)
-            t += std::string(s.name) + "," + std::to_string(v.tick) + "," +
-                 std::to_string(shown_position(n, v.track)) + "," + std::to_string(v.sector) + "\n";
-    return t;
+    text_writer out;
+    write_csv(r, n, steps, out);
+    return std::move(out.text());
 }
 
-std::string results_text(const plan& p, const results& r) {
+void write_results(const plan& p, const results& r, text_writer& out) {
     switch (p.output) {
     case format::json:
-        return json_text(r, p.positions, p.steps);
+        return write_json(r, p.positions, p.steps, out);
     case format::csv:
-        return csv_text(r, p.positions, p.steps);
+        return write_csv(r, p.positions, p.steps, out);
     case format::table:
         break;
     }
-    return table_text(r, p.positions, p.steps);
+    write_table(r, p.positions, p.steps, out);
+}
+
+std::string results_text(const plan& p, const results& r) {
+    text_writer out;
+    write_results(p, r, out);
+    return std::move(out.text());
 }
 
 } // namespace lab

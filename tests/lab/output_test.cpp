@@ -243,4 +243,24 @@ TEST(batch_output, a_file_cut_by_the_file_size_limit_is_a_failed_write_that_leav
     EXPECT_EQ(read(d / "log.json"), "before\n");
 }
 
+// A long text goes out in pieces: a piece cut by the limit takes back those written before
+// it, so that the file is as it was, whether written or appended to.
+TEST(batch_output, a_long_output_cut_after_its_first_pieces_leaves_none_of_them) {
+    const fs::path d = folder();
+    std::string requests;
+    for (int i = 0; i < 30000; ++i)
+        requests += std::to_string(i / 10) + " " + std::to_string(i * 7 % 200 + 1) + " " +
+                    std::to_string(i % 16) + "\n";
+    put(d / "in.txt", requests);
+    // About 2.5 MB of completion logs against a limit of 1.5 MiB.
+    const outcome o = batch(d, "in.txt --clock wide > out.txt", "ulimit -f 1536");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "simdisque-batch: standard output: write error (File too large)\n");
+    EXPECT_EQ(fs::file_size(d / "out.txt"), 0u);
+    put(d / "log.txt", "before\n");
+    const outcome appended = batch(d, "in.txt --clock wide >> log.txt", "ulimit -f 1536");
+    EXPECT_EQ(appended.status, 1);
+    EXPECT_EQ(read(d / "log.txt"), "before\n");
+}
+
 } // namespace
