@@ -32,13 +32,11 @@ template <class T> releve<T> relever(disque_de<T>* d, int s) {
     r.extreme = s > 0 ? x->pistes.premier().cle : x->pistes.dernier().cle;
     large p = 0;
     r.au_dela = s > 0 ? x->au_dessus(tete, p) : x->au_dessous(tete, p);
-    const auto* piste = x->trouver(tete);
-    if (!piste) return r;
+    const auto v = x->trouver(tete);
+    if (!v) return r;
     r.sur_piste = true;
-    const auto& v = piste->secteurs;
     const size_t i = debut_secteur(v, d->positiontete.secteur);
-    if (i < v.size() && v[i].premiere.adr.secteur == d->positiontete.secteur)
-        r.a_la_tete = &v[i].premiere;
+    if (i < v.size() && v[i].secteur == d->positiontete.secteur) r.a_la_tete = &v[i];
     return r;
 }
 

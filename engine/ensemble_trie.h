@@ -1,9 +1,10 @@
-// An ordered set of keys, each with a 32-bit value, kept flat: sorted blocks of a few
-// hundred entries and, beside them, each block's first key. A look-up is two binary
-// searches over contiguous memory; an insertion or removal moves at most one block's
-// entries, and a split, once per hundred insertions or so, the block heads. It holds
-// anything from a handful of tracks to millions spread over a huge disk at about
-// twenty bytes a key. Used by the pending index only.
+// An ordered set of keys, each with a value (none, when V is empty), kept flat: sorted
+// blocks of a few hundred entries and, beside them, each block's first key. A look-up is
+// two binary searches over contiguous memory; an insertion or removal moves at most one
+// block's entries, and a split, once per hundred insertions or so, the block heads. A
+// block grows a few entries at a time rather than doubling, so that it holds anything
+// from a handful of tracks to millions spread over a huge disk at little more than an
+// entry's own bytes a key. Used by the pending index only.
 #pragma once
 
 #include <algorithm>
@@ -11,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-template <class K> struct ensemble_trie {
+template <class K, class V = uint32_t> struct ensemble_trie {
     struct element {
         K cle;
-        uint32_t valeur;
+        [[no_unique_address]] V valeur;
     };
     // A place in the set: block b, entry i; b == blocs.size() is the end.
     struct curseur {
@@ -22,7 +23,8 @@ template <class K> struct ensemble_trie {
         size_t i = 0;
     };
 
-    static constexpr size_t capacite = 256; // a full block splits in two halves
+    static constexpr size_t capacite = 256;  // a full block splits in two halves
+    static constexpr size_t croissance = 32; // the entries a full block's vector gains
 
     std::vector<std::vector<element>> blocs; // none empty, in key order
     std::vector<K> tetes;                    // each block's first key
@@ -75,9 +77,15 @@ template <class K> struct ensemble_trie {
         if (est_fin(c) || at(c).cle != k) return nullptr;
         return &at(c);
     }
+    // The same, its value to be changed in place (valid until the set next changes).
+    element* trouver(K k) {
+        const curseur c = au_moins(k);
+        if (est_fin(c) || at(c).cle != k) return nullptr;
+        return &blocs[c.b][c.i];
+    }
 
     // Adds k, which the set does not hold.
-    void inserer(K k, uint32_t valeur) {
+    void inserer(K k, V valeur) {
         ++taille;
         if (blocs.empty()) {
             blocs.push_back({{k, valeur}});
@@ -88,11 +96,17 @@ template <class K> struct ensemble_trie {
         auto& v = blocs[b];
         auto it = std::lower_bound(v.begin(), v.end(), k,
                                    [](const element& e, K x) { return e.cle < x; });
+        if (v.size() == v.capacity()) {
+            const auto i = it - v.begin();
+            v.reserve(v.size() + croissance);
+            it = v.begin() + i;
+        }
         v.insert(it, element{k, valeur});
         tetes[b] = v.front().cle;
         if (v.size() < capacite) return;
         std::vector<element> moitie(v.begin() + capacite / 2, v.end());
         v.resize(capacite / 2);
+        v.shrink_to_fit();
         const K tete = moitie.front().cle;
         blocs.insert(blocs.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(moitie));
         tetes.insert(tetes.begin() + static_cast<std::ptrdiff_t>(b + 1), tete);

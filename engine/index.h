@@ -56,10 +56,12 @@ template <class E> struct secteurs_piste {
 
 template <class T> struct index_attente {
     static constexpr uint32_t aucune = UINT32_MAX;
+    // A pending request: its track is the one it is kept under, its address its cell's.
     struct entree {
         cellule* c;
-        adresse_de<T> adr;
         uint64_t rang; // order of arrival
+        T secteur;
+        adresse_de<T> adresse() const { return *static_cast<const adresse_de<T>*>(c->val); }
     };
     // Every choice a strategy makes is the earliest pending request of its sector, so each
     // sector of a track is a queue in arrival order: its first beside the track's other
@@ -69,10 +71,24 @@ template <class T> struct index_attente {
         uint32_t suite = aucune;    // the second, in the store
         uint32_t derniere = aucune; // the last, when there is a second
     };
-    // A track's sectors that hold requests, in sector order: a few on most tracks, one on
-    // most tracks of a huge disk, which it holds in place.
+    // A track's sectors that hold requests, in sector order, when it holds more than one
+    // request (or lies within the table of tracks found at once).
     struct piste_attente {
         secteurs_piste<file_secteur> secteurs;
+    };
+    // A track as the ordered set keeps it: its only request in place, as most tracks of a
+    // huge disk hold one; with no cell, rang is the number of its place in the store.
+    using tete_piste = entree;
+    static bool seule(const tete_piste& t) { return t.c != nullptr; }
+    // What a look sees of a track: the firsts of its sector queues, in sector order, which
+    // stay where they are until the index next changes.
+    struct vue_piste {
+        const file_secteur* files = nullptr;
+        const entree* une = nullptr; // the track's only request, kept in the ordered set
+        size_t n = 0;
+        size_t size() const { return n; }
+        explicit operator bool() const { return n != 0; }
+        const entree& operator[](size_t i) const { return une ? *une : files[i].premiere; }
     };
     // A request behind the first of its queue: its address is the queue's.
     struct maillon {
@@ -100,35 +116,48 @@ template <class T> struct index_attente {
     }
 
     index_attente(bool seuls, int64_t maxpiste) : atteignables_seuls(seuls) {
-        // Tracks 0..maxpiste found at once when the disk is not huge; the others (off the
-        // disk, or every track of a huge disk) through the ordered set.
+        // Tracks 0..maxpiste found at once when the disk is not huge, each with its place;
+        // the others (off the disk, or every track of a huge disk) through the ordered set.
         if (maxpiste >= 0 && maxpiste < (int64_t{1} << 22))
             directes.assign(static_cast<size_t>(maxpiste) + 1, 0);
     }
 
-    bool atteignables_seuls;    // requests off the disk are left out
-    cellule* dernier = nullptr; // the last cell taken in; null: start from the first
-    uint64_t rang = 0;          // the rank the next arrival gets
-    int64_t nombre = 0;         // requests in the index
-    ensemble_trie<T> pistes;    // the tracks holding requests, each with its place
+    bool atteignables_seuls;             // requests off the disk are left out
+    cellule* dernier = nullptr;          // the last cell taken in; null: start from the first
+    uint64_t rang = 0;                   // the rank the next arrival gets
+    int64_t nombre = 0;                  // requests in the index
+    ensemble_trie<T, tete_piste> pistes; // the tracks holding requests
     blocs_fixes<piste_attente> places;
     std::vector<uint32_t> places_libres;
     std::vector<uint32_t> directes; // by track: its place + 1, 0 for none
     // PCTP's, once it asks: by sector, the tracks holding a request for it.
-    std::vector<ensemble_trie<T>> par_secteur;
+    struct rien {};
+    std::vector<ensemble_trie<T, rien>> par_secteur;
 
-    uint32_t place_de(int64_t piste) const {
-        if (piste >= 0 && static_cast<uint64_t>(piste) < directes.size())
-            return directes[static_cast<size_t>(piste)] - 1;
+    bool directe(int64_t piste) const {
+        return piste >= 0 && static_cast<uint64_t>(piste) < directes.size();
+    }
+    vue_piste vue(const piste_attente& p) const {
+        return {p.secteurs.begin(), nullptr, p.secteurs.size()};
+    }
+    vue_piste de(const typename ensemble_trie<T, tete_piste>::element& e) const {
+        if (seule(e.valeur)) return {nullptr, &e.valeur, 1};
+        return vue(places[static_cast<uint32_t>(e.valeur.rang)]);
+    }
+    // The track's sector queues; none (false) when it holds no request.
+    vue_piste trouver(int64_t piste) const {
+        if (directe(piste)) {
+            const uint32_t p = directes[static_cast<size_t>(piste)];
+            return p ? vue(places[p - 1]) : vue_piste{};
+        }
         const auto* e = pistes.trouver(static_cast<T>(piste));
-        return e ? e->valeur : aucune;
+        return e ? de(*e) : vue_piste{};
     }
-    const piste_attente* trouver(int64_t piste) const {
-        const uint32_t p = place_de(piste);
-        return p == aucune ? nullptr : &places[p];
-    }
-    const piste_attente& de(const typename ensemble_trie<T>::element& e) const {
-        return places[e.valeur];
+    uint32_t nouvelle_place() {
+        if (places_libres.empty()) return places.ajouter();
+        const uint32_t p = places_libres.back();
+        places_libres.pop_back();
+        return p;
     }
     // The nearest track holding requests strictly above t, or strictly below.
     bool au_dessus(T t, int64_t& piste) const {
@@ -150,17 +179,89 @@ namespace mecanique {
 // The first of a track's sector queues whose sector is not below s, or secteurs.size().
 template <class F, class S> size_t debut_secteur(const secteurs_piste<F>& secteurs, S s) {
     auto it = std::lower_bound(secteurs.begin(), secteurs.end(), s,
-                               [](const F& f, S x) { return f.premiere.adr.secteur < x; });
+                               [](const F& f, S x) { return f.premiere.secteur < x; });
     return static_cast<size_t>(it - secteurs.begin());
 }
+// The same, in what a look sees of a track.
+template <class V, class S> size_t debut_secteur(const V& v, S s) {
+    size_t bas = 0, haut = v.size();
+    while (bas < haut) {
+        const size_t m = bas + (haut - bas) / 2;
+        if (v[m].secteur < s)
+            bas = m + 1;
+        else
+            haut = m;
+    }
+    return bas;
+}
 
-template <class T> void suivre_secteur(index_attente<T>* x, T secteur, T piste, uint32_t place) {
+template <class T> void suivre_secteur(index_attente<T>* x, T secteur, T piste) {
     if (x->par_secteur.empty()) return;
     if (secteur < 0 || static_cast<size_t>(secteur) >= x->par_secteur.size()) {
         x->par_secteur.clear(); // a disk changed under its index: PCTP goes without
         return;
     }
-    x->par_secteur[static_cast<size_t>(secteur)].inserer(piste, place);
+    x->par_secteur[static_cast<size_t>(secteur)].inserer(piste, {});
+}
+
+// Puts e at the end of its sector's queue in a place of the store; true when it opens the
+// queue.
+template <class T>
+bool mettre_en_file(index_attente<T>* x, uint32_t place,
+                    const typename index_attente<T>::entree& e) {
+    using index = index_attente<T>;
+    auto& secteurs = x->places[place].secteurs;
+    const size_t i = debut_secteur(secteurs, e.secteur);
+    if (i < secteurs.size() && secteurs[i].premiere.secteur == e.secteur) {
+        auto& f = secteurs[i];
+        const uint32_t n = x->prendre(e);
+        if (f.derniere == index::aucune)
+            f.suite = n;
+        else
+            x->noeud(f.derniere).suivant = n;
+        f.derniere = n;
+        return false;
+    }
+    secteurs.insert(i, typename index::file_secteur{e});
+    return true;
+}
+
+// Takes e out of its sector's queue in a place of the store; true when the queue empties.
+template <class T>
+bool sortir_de_file(index_attente<T>* x, uint32_t place,
+                    const typename index_attente<T>::entree& e) {
+    using index = index_attente<T>;
+    auto& secteurs = x->places[place].secteurs;
+    const size_t k = debut_secteur(secteurs, e.secteur);
+    auto& f = secteurs[k];
+    if (f.premiere.rang == e.rang) {
+        if (f.suite == index::aucune) {
+            secteurs.erase(k);
+            return true;
+        }
+        const uint32_t n = f.suite;
+        f.premiere.c = x->noeud(n).c;
+        f.premiere.rang = x->noeud(n).rang;
+        f.suite = x->noeud(n).suivant;
+        if (f.derniere == n) f.derniere = index::aucune;
+        x->rendre(n);
+        return false;
+    }
+    // Not the first of its sector: found along the queue.
+    uint32_t avant = index::aucune;
+    uint32_t n = f.suite;
+    while (x->noeud(n).rang != e.rang) {
+        avant = n;
+        n = x->noeud(n).suivant;
+    }
+    const uint32_t apres = x->noeud(n).suivant;
+    if (avant == index::aucune)
+        f.suite = apres;
+    else
+        x->noeud(avant).suivant = apres;
+    if (f.derniere == n) f.derniere = avant;
+    x->rendre(n);
+    return false;
 }
 
 // The disk's index, made at its first use, with every appended cell taken in.
@@ -173,34 +274,31 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
         x->dernier = c;
         const adresse_de<T> a = *static_cast<const adresse_de<T>*>(c->val);
         if (x->atteignables_seuls && !D_ATTEIGNABLE(d, a)) continue;
-        uint32_t place = x->place_de(a.piste);
-        if (place == index::aucune) {
-            if (x->places_libres.empty()) {
-                place = x->places.ajouter();
-            } else {
-                place = x->places_libres.back();
-                x->places_libres.pop_back();
-            }
-            x->pistes.inserer(a.piste, place);
-            if (a.piste >= 0 && static_cast<uint64_t>(a.piste) < x->directes.size())
-                x->directes[static_cast<size_t>(a.piste)] = place + 1;
-        }
-        const typename index::entree e{c, a, x->rang++};
-        auto& secteurs = x->places[place].secteurs;
-        const size_t i = debut_secteur(secteurs, a.secteur);
-        if (i < secteurs.size() && secteurs[i].premiere.adr.secteur == a.secteur) {
-            auto& f = secteurs[i];
-            const uint32_t n = x->prendre(e);
-            if (f.derniere == index::aucune)
-                f.suite = n;
-            else
-                x->noeud(f.derniere).suivant = n;
-            f.derniere = n;
-        } else {
-            secteurs.insert(i, typename index::file_secteur{e});
-            suivre_secteur(x, a.secteur, a.piste, place);
-        }
+        const typename index::entree e{c, x->rang++, a.secteur};
         ++x->nombre;
+        if (x->directe(a.piste)) {
+            uint32_t& p = x->directes[static_cast<size_t>(a.piste)];
+            if (p == 0) {
+                p = x->nouvelle_place() + 1;
+                x->pistes.inserer(a.piste, {nullptr, p - 1, T{}});
+            }
+            if (mettre_en_file(x, p - 1, e)) suivre_secteur(x, a.secteur, a.piste);
+            continue;
+        }
+        auto* t = x->pistes.trouver(a.piste);
+        if (!t) {
+            x->pistes.inserer(a.piste, e);
+            suivre_secteur(x, a.secteur, a.piste);
+            continue;
+        }
+        uint32_t place = static_cast<uint32_t>(t->valeur.rang);
+        if (index::seule(t->valeur)) {
+            // The track's second request: both go to a place of the store.
+            place = x->nouvelle_place();
+            mettre_en_file(x, place, t->valeur);
+            t->valeur = {nullptr, place, T{}};
+        }
+        if (mettre_en_file(x, place, e)) suivre_secteur(x, a.secteur, a.piste);
     }
     return x;
 }
@@ -210,46 +308,35 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
 template <class T> void retirer(disque_de<T>* d, const typename index_attente<T>::entree e) {
     using index = index_attente<T>;
     index* x = d->index;
-    const adresse_de<T> a = e.adr;
-    const uint32_t place = x->place_de(a.piste);
-    auto& secteurs = x->places[place].secteurs;
-    const size_t k = debut_secteur(secteurs, a.secteur);
-    auto& f = secteurs[k];
-    if (f.premiere.rang == e.rang) {
-        if (f.suite == index::aucune) {
-            secteurs.erase(k);
-            if (!x->par_secteur.empty())
-                x->par_secteur[static_cast<size_t>(a.secteur)].oter(a.piste);
-        } else {
-            const uint32_t n = f.suite;
-            f.premiere.c = x->noeud(n).c;
-            f.premiere.rang = x->noeud(n).rang;
-            f.suite = x->noeud(n).suivant;
-            if (f.derniere == n) f.derniere = index::aucune;
-            x->rendre(n);
+    const adresse_de<T> a = e.adresse();
+    bool fin_secteur = true; // its sector's queue on the track empties
+    if (x->directe(a.piste)) {
+        uint32_t& p = x->directes[static_cast<size_t>(a.piste)];
+        const uint32_t place = p - 1;
+        fin_secteur = sortir_de_file(x, place, e);
+        if (x->places[place].secteurs.empty()) {
+            x->pistes.oter(a.piste);
+            p = 0;
+            x->places_libres.push_back(place);
         }
     } else {
-        // Not the first of its sector: found along the queue.
-        uint32_t avant = index::aucune;
-        uint32_t n = f.suite;
-        while (x->noeud(n).rang != e.rang) {
-            avant = n;
-            n = x->noeud(n).suivant;
+        auto* t = x->pistes.trouver(a.piste);
+        if (index::seule(t->valeur)) {
+            x->pistes.oter(a.piste);
+        } else {
+            const uint32_t place = static_cast<uint32_t>(t->valeur.rang);
+            fin_secteur = sortir_de_file(x, place, e);
+            auto& secteurs = x->places[place].secteurs;
+            if (secteurs.size() == 1 && secteurs.front().suite == index::aucune) {
+                // Down to one request: it goes back into the ordered set.
+                t->valeur = secteurs.front().premiere;
+                secteurs.erase(0);
+                x->places_libres.push_back(place);
+            }
         }
-        const uint32_t apres = x->noeud(n).suivant;
-        if (avant == index::aucune)
-            f.suite = apres;
-        else
-            x->noeud(avant).suivant = apres;
-        if (f.derniere == n) f.derniere = avant;
-        x->rendre(n);
     }
-    if (secteurs.empty()) {
-        x->pistes.oter(a.piste);
-        if (a.piste >= 0 && static_cast<uint64_t>(a.piste) < x->directes.size())
-            x->directes[static_cast<size_t>(a.piste)] = 0;
-        x->places_libres.push_back(place);
-    }
+    if (fin_secteur && !x->par_secteur.empty())
+        x->par_secteur[static_cast<size_t>(a.secteur)].oter(a.piste);
     --x->nombre;
     if (x->dernier == e.c) x->dernier = e.c->ante;
     L_OTERCELLULE(d->requetes, e.c);
@@ -258,10 +345,10 @@ template <class T> void retirer(disque_de<T>* d, const typename index_attente<T>
 // The earliest arrival of a track, the first of one of its sector queues.
 template <class T>
 const typename index_attente<T>::entree*
-premier_arrive(const typename index_attente<T>::piste_attente& p) {
-    const typename index_attente<T>::entree* e = &p.secteurs.front().premiere;
-    for (const auto& f : p.secteurs)
-        if (f.premiere.rang < e->rang) e = &f.premiere;
+premier_arrive(const typename index_attente<T>::vue_piste& p) {
+    const typename index_attente<T>::entree* e = &p[0];
+    for (size_t i = 1; i < p.size(); ++i)
+        if (p[i].rang < e->rang) e = &p[i];
     return e;
 }
 
@@ -271,24 +358,22 @@ premier_arrive(const typename index_attente<T>::piste_attente& p) {
 // of the requests on the disk, where every sector is reached).
 template <class T>
 std::pair<const typename index_attente<T>::entree*, int64_t>
-meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::piste_attente& p) {
+meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::vue_piste& v) {
     using entree = typename index_attente<T>::entree;
     const bool seuls = d->index->atteignables_seuls;
     const int64_t m = d->maxsecteur;
-    const auto& v = p.secteurs;
     auto aucun = [&]() -> std::pair<const entree*, int64_t> {
         if (seuls) return {nullptr, -1};
-        return {premier_arrive<T>(p), -1};
+        return {premier_arrive<T>(v), -1};
     };
     if (m <= 0) return aucun();
     if (d->dir_sect != 1 && d->dir_sect != -1) {
         // Any other rotation step: each sector's moves, as the walk counts them.
         const entree* choisie = nullptr;
         int64_t rang = -1;
-        for (const auto& f : v) {
-            const int64_t n =
-                mouvements_secteur(d, d->positiontete.secteur, f.premiere.adr.secteur);
-            const entree* e = &f.premiere;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const entree* e = &v[i];
+            const int64_t n = mouvements_secteur(d, d->positiontete.secteur, e->secteur);
             if (choisie && !avant(n, rang) && !(n == rang && e->rang < choisie->rang)) continue;
             choisie = e;
             rang = n;
@@ -302,8 +387,8 @@ meilleur_secteur(const disque_de<T>* d, const typename index_attente<T>::piste_a
         h = secteur_suivant(h, d->dir_sect, m);
         n0 = 1;
     }
-    auto trouve = [&](size_t i, int64_t n) { return std::pair{&v[i].premiere, n0 + n}; };
-    auto secteur = [&](size_t i) { return int64_t{v[i].premiere.adr.secteur}; };
+    auto trouve = [&](size_t i, int64_t n) { return std::pair{&v[i], n0 + n}; };
+    auto secteur = [&](size_t i) { return int64_t{v[i].secteur}; };
     if (d->dir_sect == 1) {
         size_t i = debut_secteur(v, h);
         if (i < v.size() && secteur(i) <= m - 1) return trouve(i, secteur(i) - h);

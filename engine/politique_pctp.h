@@ -36,15 +36,15 @@ template <class T> bool tenir_par_secteur(const disque_de<T>* d, index_attente<T
     x->par_secteur.assign(static_cast<size_t>(m), {});
     for (auto c = x->pistes.au_moins(std::numeric_limits<T>::min()); !x->pistes.est_fin(c);
          x->pistes.suivant(c)) {
-        for (const auto& f : x->de(x->pistes.at(c)).secteurs) {
+        const auto v = x->de(x->pistes.at(c));
+        for (size_t i = 0; i < v.size(); ++i) {
             // A sector off the disk: the disk changed under its index.
-            const large s = f.premiere.adr.secteur;
+            const large s = v[i].secteur;
             if (s < 0 || s > m - 1) {
                 x->par_secteur.clear();
                 return false;
             }
-            x->par_secteur[static_cast<size_t>(s)].inserer(x->pistes.at(c).cle,
-                                                           x->pistes.at(c).valeur);
+            x->par_secteur[static_cast<size_t>(s)].inserer(x->pistes.at(c).cle, {});
         }
     }
     return true;
@@ -67,7 +67,7 @@ const typename index_attente<T>::entree* choix_pctp(const disque_de<T>* d, index
     const auto& ps = x->pistes;
     const entree* choisie = nullptr;
     large meilleur = 0;
-    auto candidat = [&](const typename index_attente<T>::piste_attente& p, large piste) {
+    auto candidat = [&](const typename index_attente<T>::vue_piste& p, large piste) {
         const auto [e, n] = meilleur_secteur(d, p);
         const large c = cout_positionnement(distance(tete, piste), periode, n, periode_secteur);
         if (choisie && (c > meilleur || (c == meilleur && e->rang > choisie->rang))) return;
@@ -123,8 +123,8 @@ const typename index_attente<T>::entree* choix_pctp(const disque_de<T>* d, index
         const auto& pistes_s = x->par_secteur[static_cast<size_t>(s)];
         if (pistes_s.vide()) continue;
         auto c = pistes_s.au_moins(etroit<T>(tete));
-        if (!pistes_s.est_fin(c)) candidat(x->de(pistes_s.at(c)), pistes_s.at(c).cle);
-        if (pistes_s.precedent(c)) candidat(x->de(pistes_s.at(c)), pistes_s.at(c).cle);
+        if (!pistes_s.est_fin(c)) candidat(x->trouver(pistes_s.at(c).cle), pistes_s.at(c).cle);
+        if (pistes_s.precedent(c)) candidat(x->trouver(pistes_s.at(c).cle), pistes_s.at(c).cle);
     }
 }
 
@@ -136,7 +136,7 @@ template <class T> int16_t D_PCTP(disque_de<T>* d, meme_t<T> temps) {
         index_attente<T>* x = indexer(d, true);
         if (x->nombre == 0) return 0;
         const auto* choisie = choix_pctp(d, x);
-        d->oov = choisie->adr;
+        d->oov = choisie->adresse();
         retirer(d, *choisie);
     }
     return approcher(d, temps, &deplacement_vers_cible<T>);

@@ -33,7 +33,7 @@ const typename index_attente<T>::entree* choix_pctr(const disque_de<T>* d,
     if (ecart > d->maxpiste) return nullptr;
     const typename index_attente<T>::entree* choisie = nullptr;
     large rang = -1;
-    auto candidat = [&](const typename index_attente<T>::piste_attente& p) {
+    auto candidat = [&](const typename index_attente<T>::vue_piste& p) {
         const auto [e, n] = meilleur_secteur(d, p);
         if (choisie && !avant(n, rang) && !(n == rang && e->rang < choisie->rang)) return;
         choisie = e;
@@ -54,7 +54,7 @@ template <class T> int16_t D_PCTR(disque_de<T>* d, meme_t<T> temps) {
         const auto* choisie = choix_pctr(d, x);
         // Only off-disk requests pend: no target, the disk waits without moving.
         if (!choisie) return 2;
-        d->oov = choisie->adr;
+        d->oov = choisie->adresse();
         retirer(d, *choisie);
     }
     return approcher(d, temps, &deplacement_vers_cible<T>);

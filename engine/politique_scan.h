@@ -39,9 +39,9 @@ template <class T> void deplacement_scan(disque_de<T>* d) {
 template <class T> int16_t D_SCAN(disque_de<T>* d, meme_t<T> temps) {
     using namespace mecanique;
     index_attente<T>* x = indexer(d, false);
-    if (const auto* p = x->trouver(d->positiontete.piste)) {
-        const auto e = *premier_arrive<T>(*p);
-        if (A_COMPARE(e.adr, d->positiontete)) {
+    if (const auto p = x->trouver(d->positiontete.piste)) {
+        const auto e = *premier_arrive<T>(p);
+        if (e.secteur == d->positiontete.secteur) {
             retirer(d, e);
             consigner(d, temps);
             return 1;
@@ -59,8 +59,8 @@ template <class T> troncon T_SCAN(disque_de<T>* d) {
     using namespace mecanique;
     index_attente<T>* x = indexer(d, false);
     const T tete = d->positiontete.piste;
-    if (const auto* p = x->trouver(tete))
-        return vers_secteur(d, premier_arrive<T>(*p)->adr.secteur, false);
+    if (const auto p = x->trouver(tete))
+        return vers_secteur(d, premier_arrive<T>(p)->secteur, false);
     // On a one-track disk the sweep, once turned back, stays on the track for good, its
     // every move cancelled by the bound.
     if (d->maxpiste == 1 && tete == 1 && d->direction == -1)

@@ -100,8 +100,9 @@ struct banc_index {
     void retire(const index_attente<large>::entree& e) {
         for (size_t i = 0; i < attentes.size(); ++i)
             if (attentes[i].rang == e.rang) {
-                EXPECT_EQ(attentes[i].adr.piste, e.adr.piste);
-                EXPECT_EQ(attentes[i].adr.secteur, e.adr.secteur);
+                EXPECT_EQ(attentes[i].adr.piste, e.adresse().piste);
+                EXPECT_EQ(attentes[i].adr.secteur, e.adresse().secteur);
+                EXPECT_EQ(attentes[i].adr.secteur, e.secteur);
                 attentes.erase(attentes.begin() + static_cast<std::ptrdiff_t>(i));
                 mecanique::retirer(d, e);
                 return;
@@ -143,6 +144,10 @@ TEST(index_attente, every_look_agrees_with_a_walk_over_the_pending_requests) {
         {int64_t{1} << 40, 5, 3, 3, -1, int64_t{1} << 40, 0}, // past the directly indexed tracks
         {50, 6, 2, 2, 2, 50, 0},                              // a rotation step of two
         {60, 5000, 1, 0, 1, 60, 0},                           // too many sectors to list
+        // A huge disk's few tracks, or few addresses: its tracks go from one request,
+        // kept in the ordered set, to several and back.
+        {int64_t{1} << 40, 4, 3, 3, 1, 60, 0},
+        {1000000000, 3, 2, 5, -1, 1000000000, 12},
     };
     std::mt19937_64 alea(14);
     auto entre = [&](large a, large b) {
@@ -235,10 +240,10 @@ TEST(index_attente, every_look_agrees_with_a_walk_over_the_pending_requests) {
                         premier = &a;
                         break;
                     }
-                const auto* p = x->trouver(tete.piste);
-                ASSERT_EQ(p != nullptr, premier != nullptr);
+                const auto p = x->trouver(tete.piste);
+                ASSERT_EQ(static_cast<bool>(p), premier != nullptr);
                 if (premier) {
-                    EXPECT_EQ(mecanique::premier_arrive<large>(*p)->rang, premier->rang);
+                    EXPECT_EQ(mecanique::premier_arrive<large>(p)->rang, premier->rang);
                 }
 
                 // PCTR: the nearest track within maxpiste, then its choice, then arrival.
@@ -295,8 +300,8 @@ TEST(index_attente, every_look_agrees_with_a_walk_over_the_pending_requests) {
                 // The sweeps' service at the head.
                 if (const auto r = mecanique::relever(seuls.d, 1); r.a_la_tete && entre(0, 1))
                     seuls.retire(*r.a_la_tete);
-                if (const auto* q = x->trouver(tete.piste); q && entre(0, 1))
-                    tous.retire(*mecanique::premier_arrive<large>(*q));
+                if (const auto q = x->trouver(tete.piste); q && entre(0, 1))
+                    tous.retire(*mecanique::premier_arrive<large>(q));
             }
         }
     }
