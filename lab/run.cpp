@@ -256,12 +256,14 @@ run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
     course_de<T> c(policy_entries<T>(p));
     run_record r{};
     r.requests = static_cast<int64_t>(arrivals.size());
-    // Kept for those that arrive (the first, in arrival-list order), each with its arrival
-    // tick: a time before 0 arrives at tick 0.
-    r.arrived.reserve(arrivals.size());
+    // The arrival ticks, kept for those that arrive (the first, in arrival-list order): a
+    // time before 0 arrives at tick 0. Their addresses are the run's shared records, read
+    // once the run is over.
+    std::vector<int64_t> ticks;
+    ticks.reserve(arrivals.size());
     for (const requete_de<T>& a : arrivals) {
         O_AJOUTER(c.entree, a.temps, a.adr);
-        r.arrived.push_back({std::max<int64_t>(a.temps, 0), a.adr.piste, a.adr.secteur});
+        ticks.push_back(std::max<int64_t>(a.temps, 0));
     }
     const int64_t derniere = arrivals.empty() ? 0 : int64_t{arrivals.back().temps};
     std::vector<requete_de<T>>().swap(arrivals);
@@ -287,13 +289,15 @@ run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
     r.passes = C_COURIR(&c);
     r.end = c.fin;
     if (c.arret) r.stop_tick = int64_t{*c.arret};
-    r.arrived.resize(c.partagees.size());
     // Each disk goes once recorded, so that its log and its copy are not all held at once.
     for (auto& e : c.disques) {
         r.disks.push_back(record_disk(e));
         D_LIBERER(e.d);
         e.d = nullptr;
     }
+    r.arrived.reserve(c.partagees.size());
+    for (size_t i = 0; i < c.partagees.size(); ++i)
+        r.arrived.push_back({ticks[i], c.partagees[i].piste, c.partagees[i].secteur});
     return r;
 }
 
