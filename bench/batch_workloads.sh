@@ -88,7 +88,7 @@ for policy in pctp pctr; do
 done
 measure "one line off the disk, ten hours, fifo" one_line.txt --clock wide --max-ms 36000000 \
     --policies fifo
-measure "one line off the disk, 2^63 ticks, seven, chart" one_line.txt --clock wide \
+measure "off the disk to 2^63 ticks, seven, chart" one_line.txt --clock wide \
     --max-ms 922337203685477580.7 --policies all --chart one_line.svg
 # Heads that move every tick for an hour: a chart of millions of moves, and its plain run.
 measure "sparse arrivals, an hour, scan" sparse.txt --clock wide --policies scan \
