@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -33,6 +37,15 @@ template <class T> void set_disk(disque_de<T>* d, const disk_settings& s) {
     p.tempspiste = static_cast<T>(s.track_ticks);
     p.tempssect = static_cast<T>(s.sector_ticks);
     D_REGLER(d, p);
+}
+
+// The disks' memory, freed, goes back to the system: the C library keeps what each run
+// thread freed in that thread's own pool, where the figures and the writers, made on this
+// thread, would not find it.
+void give_back_freed_memory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
 }
 
 template <class T> disk_record record_disk(disque_en_course<T>& e) {
@@ -294,6 +307,7 @@ run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
         r.disks.push_back(record_disk(e));
         D_LIBERER(e.d);
         e.d = nullptr;
+        give_back_freed_memory();
     }
     r.arrived.reserve(c.partagees.size());
     for (size_t i = 0; i < c.partagees.size(); ++i)
