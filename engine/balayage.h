@@ -16,9 +16,9 @@ template <class T> using entree_de = typename index_attente<T>::entree;
 
 // What the sweeps need to know of the reachable pending requests, from the head.
 template <class T> struct releve {
-    const entree_de<T>* a_la_tete = nullptr; // the earliest at the head's address
-    bool sur_piste = false;                  // one lies on the head's track
-    bool au_dela = false;                    // one lies strictly beyond, in direction s
+    std::optional<entree_de<T>> a_la_tete; // the earliest at the head's address
+    bool sur_piste = false;                // one lies on the head's track
+    bool au_dela = false;                  // one lies strictly beyond, in direction s
     large extreme = 0; // the track of the one farthest the other way from direction s
     large atteignables = 0;
 };
@@ -36,7 +36,7 @@ template <class T> releve<T> relever(disque_de<T>* d, int s) {
     if (!v) return r;
     r.sur_piste = true;
     const size_t i = debut_secteur(v, d->positiontete.secteur);
-    if (i < v.size() && v[i].secteur == d->positiontete.secteur) r.a_la_tete = &v[i];
+    if (i < v.size() && v[i].secteur == d->positiontete.secteur) r.a_la_tete = v[i];
     return r;
 }
 
@@ -57,7 +57,7 @@ template <class T> int16_t en_route(disque_de<T>* d) {
 // nothing when no request lies on the track and the step is the caller's to make.
 template <class T>
 std::optional<int16_t> travailler_piste(disque_de<T>* d, const releve<T>& r, T temps) {
-    if (r.a_la_tete) return servir(d, r.a_la_tete, temps);
+    if (r.a_la_tete) return servir(d, &*r.a_la_tete, temps);
     if (!r.sur_piste) return std::nullopt;
     phase_secteur(d);
     return en_route(d);

@@ -76,19 +76,23 @@ template <class T> struct index_attente {
     struct piste_attente {
         secteurs_piste<file_secteur> secteurs;
     };
-    // A track as the ordered set keeps it: its only request in place, as most tracks of a
-    // huge disk hold one; with no cell, rang is the number of its place in the store.
-    using tete_piste = entree;
+    // A track as the ordered set keeps it: its only request in place (its sector read from
+    // its cell), as most tracks of a huge disk hold one; with no cell, rang is the number
+    // of its place in the store.
+    struct tete_piste {
+        cellule* c;
+        uint64_t rang;
+    };
     static bool seule(const tete_piste& t) { return t.c != nullptr; }
-    // What a look sees of a track: the firsts of its sector queues, in sector order, which
-    // stay where they are until the index next changes.
+    // What a look sees of a track: the firsts of its sector queues, in sector order; a
+    // look's choice is copied out before the view goes.
     struct vue_piste {
-        const file_secteur* files = nullptr;
-        const entree* une = nullptr; // the track's only request, kept in the ordered set
+        const file_secteur* files = nullptr; // null: the track's only request, une
+        entree une{};
         size_t n = 0;
         size_t size() const { return n; }
         explicit operator bool() const { return n != 0; }
-        const entree& operator[](size_t i) const { return une ? *une : files[i].premiere; }
+        const entree& operator[](size_t i) const { return files ? files[i].premiere : une; }
     };
     // A request behind the first of its queue: its address is the queue's.
     struct maillon {
@@ -138,10 +142,10 @@ template <class T> struct index_attente {
         return piste >= 0 && static_cast<uint64_t>(piste) < directes.size();
     }
     vue_piste vue(const piste_attente& p) const {
-        return {p.secteurs.begin(), nullptr, p.secteurs.size()};
+        return {p.secteurs.begin(), {}, p.secteurs.size()};
     }
     vue_piste de(const typename ensemble_trie<T, tete_piste>::element& e) const {
-        if (seule(e.valeur)) return {nullptr, &e.valeur, 1};
+        if (seule(e.valeur)) return {nullptr, une(e.valeur), 1};
         return vue(places[static_cast<uint32_t>(e.valeur.rang)]);
     }
     // The track's sector queues; none (false) when it holds no request.
@@ -152,6 +156,9 @@ template <class T> struct index_attente {
         }
         const auto* e = pistes.trouver(static_cast<T>(piste));
         return e ? de(*e) : vue_piste{};
+    }
+    static entree une(const tete_piste& t) {
+        return {t.c, t.rang, static_cast<const adresse_de<T>*>(t.c->val)->secteur};
     }
     uint32_t nouvelle_place() {
         if (places_libres.empty()) return places.ajouter();
@@ -280,14 +287,14 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
             uint32_t& p = x->directes[static_cast<size_t>(a.piste)];
             if (p == 0) {
                 p = x->nouvelle_place() + 1;
-                x->pistes.inserer(a.piste, {nullptr, p - 1, T{}});
+                x->pistes.inserer(a.piste, {nullptr, p - 1});
             }
             if (mettre_en_file(x, p - 1, e)) suivre_secteur(x, a.secteur, a.piste);
             continue;
         }
         auto* t = x->pistes.trouver(a.piste);
         if (!t) {
-            x->pistes.inserer(a.piste, e);
+            x->pistes.inserer(a.piste, {c, e.rang});
             suivre_secteur(x, a.secteur, a.piste);
             continue;
         }
@@ -295,8 +302,8 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
         if (index::seule(t->valeur)) {
             // The track's second request: both go to a place of the store.
             place = x->nouvelle_place();
-            mettre_en_file(x, place, t->valeur);
-            t->valeur = {nullptr, place, T{}};
+            mettre_en_file(x, place, index::une(t->valeur));
+            t->valeur = {nullptr, place};
         }
         if (mettre_en_file(x, place, e)) suivre_secteur(x, a.secteur, a.piste);
     }
@@ -329,7 +336,7 @@ template <class T> void retirer(disque_de<T>* d, const typename index_attente<T>
             auto& secteurs = x->places[place].secteurs;
             if (secteurs.size() == 1 && secteurs.front().suite == index::aucune) {
                 // Down to one request: it goes back into the ordered set.
-                t->valeur = secteurs.front().premiere;
+                t->valeur = {secteurs.front().premiere.c, secteurs.front().premiere.rang};
                 secteurs.erase(0);
                 x->places_libres.push_back(place);
             }

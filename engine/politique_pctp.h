@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/disque.h"
 #include "engine/index.h"
@@ -58,20 +59,21 @@ template <class T> bool tenir_par_secteur(const disque_de<T>* d, index_attente<T
 // that hold it. Past either bound no request can match the best, ties included. x
 // holds at least one request.
 template <class T>
-const typename index_attente<T>::entree* choix_pctp(const disque_de<T>* d, index_attente<T>* x) {
+std::optional<typename index_attente<T>::entree> choix_pctp(const disque_de<T>* d,
+                                                            index_attente<T>* x) {
     using entree = typename index_attente<T>::entree;
     const large periode = std::max<large>(d->tempspiste, 0) + 1;
     const large periode_secteur = std::max<large>(d->tempssect, 0) + 1;
     const large tete = d->positiontete.piste;
     const large m = d->maxsecteur;
     const auto& ps = x->pistes;
-    const entree* choisie = nullptr;
+    std::optional<entree> choisie;
     large meilleur = 0;
     auto candidat = [&](const typename index_attente<T>::vue_piste& p, large piste) {
         const auto [e, n] = meilleur_secteur(d, p);
         const large c = cout_positionnement(distance(tete, piste), periode, n, periode_secteur);
         if (choisie && (c > meilleur || (c == meilleur && e->rang > choisie->rang))) return;
-        choisie = e;
+        choisie = *e;
         meilleur = c;
     };
     auto haut = ps.au_moins(etroit<T>(tete));
@@ -135,7 +137,7 @@ template <class T> int16_t D_PCTP(disque_de<T>* d, meme_t<T> temps) {
     if (A_COMPARE(d->oov, d->positiontete)) {
         index_attente<T>* x = indexer(d, true);
         if (x->nombre == 0) return 0;
-        const auto* choisie = choix_pctp(d, x);
+        const auto choisie = choix_pctp(d, x);
         d->oov = choisie->adresse();
         retirer(d, *choisie);
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/disque.h"
 #include "engine/index.h"
@@ -16,11 +17,11 @@ namespace mecanique {
 
 // The nearest track wins (a request more than maxpiste tracks away is never chosen); at
 // the same distance, the sector that comes under the head first; then the earliest
-// arrival. The nearest tracks are the two either side. Null when every pending request
+// arrival. The nearest tracks are the two either side. None when every pending request
 // is out of reach. x holds at least one request.
 template <class T>
-const typename index_attente<T>::entree* choix_pctr(const disque_de<T>* d,
-                                                    const index_attente<T>* x) {
+std::optional<typename index_attente<T>::entree> choix_pctr(const disque_de<T>* d,
+                                                            const index_attente<T>* x) {
     const large tete = d->positiontete.piste;
     const auto& ps = x->pistes;
     const auto haut = ps.au_moins(etroit<T>(tete));
@@ -30,13 +31,13 @@ const typename index_attente<T>::entree* choix_pctr(const disque_de<T>* d,
     const large ecart_bas = en_dessous ? tete - ps.at(bas).cle : -1;
     large ecart = ecart_haut;
     if (ecart < 0 || (ecart_bas >= 0 && ecart_bas < ecart)) ecart = ecart_bas;
-    if (ecart > d->maxpiste) return nullptr;
-    const typename index_attente<T>::entree* choisie = nullptr;
+    if (ecart > d->maxpiste) return std::nullopt;
+    std::optional<typename index_attente<T>::entree> choisie;
     large rang = -1;
     auto candidat = [&](const typename index_attente<T>::vue_piste& p) {
         const auto [e, n] = meilleur_secteur(d, p);
         if (choisie && !avant(n, rang) && !(n == rang && e->rang < choisie->rang)) return;
-        choisie = e;
+        choisie = *e;
         rang = n;
     };
     if (ecart_bas == ecart) candidat(x->de(ps.at(bas)));
@@ -51,7 +52,7 @@ template <class T> int16_t D_PCTR(disque_de<T>* d, meme_t<T> temps) {
     if (A_COMPARE(d->oov, d->positiontete)) {
         index_attente<T>* x = indexer(d, false);
         if (x->nombre == 0) return 0;
-        const auto* choisie = choix_pctr(d, x);
+        const auto choisie = choix_pctr(d, x);
         // Only off-disk requests pend: no target, the disk waits without moving.
         if (!choisie) return 2;
         d->oov = choisie->adresse();

@@ -98,7 +98,8 @@ template <class T> bool suivante(const index_attente<T>* x, T tete, int s, large
 
 // The sweeps working a track: turning until the nearest pending sector comes round.
 template <class T> troncon tourner(const disque_de<T>* d, const index_attente<T>* x, bool suivre) {
-    const auto [e, n] = meilleur_secteur(d, x->trouver(d->positiontete.piste));
+    const auto v = x->trouver(d->positiontete.piste);
+    const auto [e, n] = meilleur_secteur(d, v);
     if (n == 0) return {};
     // None ever comes round (a rotation step other than +1 or -1): turn as toward a
     // sector off the disk.

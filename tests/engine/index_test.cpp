@@ -227,7 +227,7 @@ TEST(index_attente, every_look_agrees_with_a_walk_over_the_pending_requests) {
                     }
                     EXPECT_EQ(r.extreme, extreme);
                     EXPECT_EQ(r.sur_piste, sur_piste);
-                    ASSERT_EQ(r.a_la_tete != nullptr, a_la_tete != nullptr);
+                    ASSERT_EQ(r.a_la_tete.has_value(), a_la_tete != nullptr);
                     if (a_la_tete) {
                         EXPECT_EQ(r.a_la_tete->rang, a_la_tete->rang);
                     }
@@ -266,8 +266,8 @@ TEST(index_attente, every_look_agrees_with_a_walk_over_the_pending_requests) {
                                 n_attendu = n;
                             }
                         }
-                    const auto* e = mecanique::choix_pctr(tous.d, x);
-                    ASSERT_EQ(e != nullptr, attendue != nullptr);
+                    const auto e = mecanique::choix_pctr(tous.d, x);
+                    ASSERT_EQ(e.has_value(), attendue != nullptr);
                     if (e) {
                         EXPECT_EQ(e->rang, attendue->rang);
                         if (entre(0, 1)) tous.retire(*e);
@@ -292,8 +292,8 @@ TEST(index_attente, every_look_agrees_with_a_walk_over_the_pending_requests) {
                             meilleur = c;
                         }
                     }
-                    const auto* e = mecanique::choix_pctp(seuls.d, y);
-                    ASSERT_NE(e, nullptr);
+                    const auto e = mecanique::choix_pctp(seuls.d, y);
+                    ASSERT_TRUE(e.has_value());
                     EXPECT_EQ(e->rang, attendue->rang);
                     if (entre(0, 1)) seuls.retire(*e);
                 }
