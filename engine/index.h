@@ -56,12 +56,14 @@ template <class E> struct secteurs_piste {
 
 template <class T> struct index_attente {
     static constexpr uint32_t aucune = UINT32_MAX;
-    // A pending request: its track is the one it is kept under, its address its cell's.
+    // A pending request, with its cell's address, so that a choice and its removal need
+    // not read the cell's record.
     struct entree {
         cellule* c;
         uint64_t rang; // order of arrival
+        T piste;
         T secteur;
-        adresse_de<T> adresse() const { return *static_cast<const adresse_de<T>*>(c->val); }
+        adresse_de<T> adresse() const { return {piste, secteur}; }
     };
     // Every choice a strategy makes is the earliest pending request of its sector, so each
     // sector of a track is a queue in arrival order: its first beside the track's other
@@ -145,7 +147,7 @@ template <class T> struct index_attente {
         return {p.secteurs.begin(), {}, p.secteurs.size()};
     }
     vue_piste de(const typename ensemble_trie<T, tete_piste>::element& e) const {
-        if (seule(e.valeur)) return {nullptr, une(e.valeur), 1};
+        if (seule(e.valeur)) return {nullptr, une(e.valeur, e.cle), 1};
         return vue(places[static_cast<uint32_t>(e.valeur.rang)]);
     }
     // The track's sector queues; none (false) when it holds no request.
@@ -157,8 +159,8 @@ template <class T> struct index_attente {
         const auto* e = pistes.trouver(static_cast<T>(piste));
         return e ? de(*e) : vue_piste{};
     }
-    static entree une(const tete_piste& t) {
-        return {t.c, t.rang, static_cast<const adresse_de<T>*>(t.c->val)->secteur};
+    static entree une(const tete_piste& t, T piste) {
+        return {t.c, t.rang, piste, static_cast<const adresse_de<T>*>(t.c->val)->secteur};
     }
     uint32_t nouvelle_place() {
         if (places_libres.empty()) return places.ajouter();
@@ -191,15 +193,11 @@ template <class F, class S> size_t debut_secteur(const secteurs_piste<F>& secteu
 }
 // The same, in what a look sees of a track.
 template <class V, class S> size_t debut_secteur(const V& v, S s) {
-    size_t bas = 0, haut = v.size();
-    while (bas < haut) {
-        const size_t m = bas + (haut - bas) / 2;
-        if (v[m].secteur < s)
-            bas = m + 1;
-        else
-            haut = m;
-    }
-    return bas;
+    if (!v.files) return v.n != 0 && v.une.secteur < s ? 1 : 0;
+    const auto* f = v.files;
+    const auto* it =
+        std::lower_bound(f, f + v.n, s, [](const auto& q, S x) { return q.premiere.secteur < x; });
+    return static_cast<size_t>(it - f);
 }
 
 template <class T> void suivre_secteur(index_attente<T>* x, T secteur, T piste) {
@@ -281,7 +279,7 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
         x->dernier = c;
         const adresse_de<T> a = *static_cast<const adresse_de<T>*>(c->val);
         if (x->atteignables_seuls && !D_ATTEIGNABLE(d, a)) continue;
-        const typename index::entree e{c, x->rang++, a.secteur};
+        const typename index::entree e{c, x->rang++, a.piste, a.secteur};
         ++x->nombre;
         if (x->directe(a.piste)) {
             uint32_t& p = x->directes[static_cast<size_t>(a.piste)];
@@ -302,7 +300,7 @@ template <class T> index_attente<T>* indexer(disque_de<T>* d, bool atteignables_
         if (index::seule(t->valeur)) {
             // The track's second request: both go to a place of the store.
             place = x->nouvelle_place();
-            mettre_en_file(x, place, index::une(t->valeur));
+            mettre_en_file(x, place, index::une(t->valeur, a.piste));
             t->valeur = {nullptr, place};
         }
         if (mettre_en_file(x, place, e)) suivre_secteur(x, a.secteur, a.piste);
