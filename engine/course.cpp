@@ -3,6 +3,7 @@
 #include "engine/course.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <system_error>
 #include <thread>
@@ -400,6 +401,7 @@ template <class T> void courir_par_troncons(course_de<T>* c) {
         for (size_t i = 0; i < c->disques.size(); ++i) {
             h[i] = t;
             derniere = std::max(derniere, avancer_jusqua_fini(c, c->disques[i], h[i], fin_max));
+            D_ALLEGER(c->disques[i].d);
         }
         const large passes = derniere < fin_max ? derniere + 1 : fin_max;
         for (size_t i = 0; i < c->disques.size(); ++i)
@@ -452,25 +454,35 @@ void courir_un_disque(course_de<T>* c, disque_en_course<T>& e, const std::vector
     }
 }
 
-// Runs f(i) for every disk, one thread each; a thread that cannot be started leaves its
-// disk to this one.
-template <class F> void sur_chaque_fil(size_t n, F f) {
-    std::vector<std::thread> fils;
-    std::vector<size_t> restes;
-    for (size_t i = 0; i < n; ++i) {
+// Runs f(i) for every i below n on at most `fils` threads at once (0: one each), this
+// one among them, each taking the next i when done with one; a thread that cannot be
+// started leaves its share to the others.
+template <class F> void sur_chaque_fil(size_t n, size_t fils, F f) {
+    const size_t m = fils == 0 ? n : std::min(n, fils);
+    std::atomic<size_t> suivant{0};
+    auto prendre = [&] {
+        for (size_t i = suivant.fetch_add(1); i < n; i = suivant.fetch_add(1))
+            f(i);
+    };
+    std::vector<std::thread> autres;
+    for (size_t k = 1; k < m; ++k) {
         try {
-            fils.emplace_back(f, i);
+            autres.emplace_back(prendre);
         } catch (const std::system_error&) {
-            restes.push_back(i);
+            break;
         }
     }
-    for (const size_t i : restes)
-        f(i);
-    for (std::thread& t : fils)
+    prendre();
+    for (std::thread& t : autres)
         t.join();
 }
 
-// The same run with one thread per disk: the arrival list is read once into the shared
+// The run is done with disk i: whoever records it may take it (and release it).
+template <class T> void rendre_disque(course_de<T>* c, size_t i) {
+    if (c->disque_fini) c->disque_fini(i);
+}
+
+// The same run with the disks on threads: the arrival list is read once into the shared
 // records, each disk takes them in at their ticks on its own, and the run's end is the
 // latest disk's, as in courir_par_troncons.
 template <class T> void courir_en_parallele(course_de<T>* c) {
@@ -485,8 +497,15 @@ template <class T> void courir_en_parallele(course_de<T>* c) {
         c->partagees.push_back(O_LIREADRESSE(c->entree));
     }
     std::vector<bout_de_disque> bouts(c->disques.size());
-    sur_chaque_fil(c->disques.size(), [&](size_t i) {
-        courir_un_disque(c, c->disques[i], quand, debut, fin_max, bouts[i]);
+    sur_chaque_fil(c->disques.size(), c->fils_max, [&](size_t i) {
+        disque_en_course<T>& e = c->disques[i];
+        courir_un_disque(c, e, quand, debut, fin_max, bouts[i]);
+        // Stopped by the limit, the disk is as the run leaves it; finished, it waits for
+        // the latest disk's end holding only what it has served.
+        if (bouts[i].limite_avant_fin)
+            rendre_disque(c, i);
+        else
+            D_ALLEGER(e.d);
     });
     // Every disk saw the same arrivals and the same limit.
     const bout_de_disque& premier = bouts.front();
@@ -498,8 +517,10 @@ template <class T> void courir_en_parallele(course_de<T>* c) {
         for (const bout_de_disque& b : bouts)
             derniere = std::max(derniere, b.fini);
         passes = derniere < fin_max ? derniere + 1 : fin_max;
-        sur_chaque_fil(c->disques.size(),
-                       [&](size_t i) { avancer(c, c->disques[i], bouts[i].h, passes); });
+        sur_chaque_fil(c->disques.size(), c->fils_max, [&](size_t i) {
+            avancer(c, c->disques[i], bouts[i].h, passes);
+            rendre_disque(c, i);
+        });
         c->fin = derniere < fin_max ? fin_course::achevee : fin_course::limite;
     }
     c->temps = static_cast<T>(passes);
@@ -561,6 +582,7 @@ template <class T> void C_ECHANGER(course_de<T>* a, course_de<T>* b) {
     std::swap(a->aminci, b->aminci);
     std::swap(a->arret, b->arret);
     std::swap(a->fils, b->fils);
+    std::swap(a->fils_max, b->fils_max);
     std::swap(a->fin, b->fin);
 }
 
@@ -584,8 +606,11 @@ template <class T> T C_COURIR(course_de<T>* c, const crochets_course<T>& crochet
     if (c->fils && c->disques.size() > 1 && c->partagees.empty() &&
         std::thread::hardware_concurrency() > 1)
         courir_en_parallele(c);
-    else
+    else {
         courir_par_troncons(c);
+        for (size_t i = 0; i < c->disques.size(); ++i)
+            rendre_disque(c, i);
+    }
     return c->temps;
 }
 

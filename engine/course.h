@@ -89,7 +89,8 @@ template <class T> struct course_de {
     // time measured so; none: kept whole.
     std::optional<temps_chemin> aminci;
     std::optional<T> arret; // wide clock: the run ends when temps reaches this tick
-    // A run without hooks goes one thread per disk, with the same result as one thread.
+    // A run without hooks puts its disks on threads (fils_max), with the same result as one
+    // thread.
     bool fils = true;
     // Called now and then by a run without hooks, from the thread that steps the disk,
     // with the disk's number (its place in disques) and the tick it has been stepped to, or the
@@ -97,6 +98,17 @@ template <class T> struct course_de {
     // needs, at a cost the run does not notice. It must be safe to call from several
     // threads at once. Empty: never.
     std::function<void(size_t numero, int64_t tick)> avancement;
+    // Called by a run without hooks once for each disk, with its number, as soon as the run
+    // is done with it: its log, moves, path and lists are as the run leaves them, and the
+    // run reads nothing of it again, so that the hook may record it and release it
+    // (D_LIBERER, then d set to null). A threaded run calls it from the thread that stepped
+    // the disk, in whatever order the disks are done; it must be safe to call from several
+    // threads at once. Empty: never.
+    std::function<void(size_t numero)> disque_fini;
+    // At most this many disks stepped at once by a threaded run, this thread among them,
+    // each thread taking the next disk when it is done with one: fewer disks' pending
+    // lists and indexes alive at once. 0: one thread per disk.
+    size_t fils_max = 0;
     fin_course fin = fin_course::en_cours;
 
   private:
@@ -123,7 +135,9 @@ template <class T> void C_ECHANGER(course_de<T>* a, course_de<T>* b);
 // hooks the disks go by stretches of plain mechanics between arrivals, at a cost that
 // grows with the moves, choices and services made rather than with the ticks; the
 // result, paths and move counts included, is the same to the tick as pass by pass. From
-// a run's start, with fils set and several disks, each disk goes on a thread of its own.
+// a run's start, with fils set and several disks, the disks go on threads of their own
+// (fils_max at most at once). A disk finished while others still run gives back what its
+// pending list and index grew to (D_ALLEGER).
 template <class T> T C_COURIR(course_de<T>* c, const crochets_course<T>& crochets = {});
 
 // The same, always pass by pass (the reference the stretches are checked against).

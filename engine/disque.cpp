@@ -154,6 +154,16 @@ template <class T> int16_t D_FINI(disque_de<T>* d) {
     return L_ESTVIDE(d->requetes) && A_COMPARE(d->oov, d->positiontete) ? 1 : 0;
 }
 
+template <class T> void D_ALLEGER(disque_de<T>* d) {
+    if (!L_ESTVIDE(d->requetes)) return;
+    // An empty list's cursor and ends are all null, as a new list's: nothing the steps
+    // read changes, and an index made afresh takes in the same nothing.
+    L_LIBERER(d->requetes);
+    d->requetes = L_INIT();
+    delete d->index;
+    d->index = nullptr;
+}
+
 template <class T> void D_LIBERER(disque_de<T>* d) {
     if (!d) return;
     L_LIBERER(d->requetes);
@@ -180,6 +190,7 @@ template <class T> void D_LIBERER(disque_de<T>* d) {
     template void D_REGLER<T>(disque_de<T>*, const meme_t<parametres_disque_de<T>>&);              \
     template parametres_disque_de<T> D_PARAMETRES<T>(const disque_de<T>*);                         \
     template int16_t D_FINI<T>(disque_de<T>*);                                                     \
+    template void D_ALLEGER<T>(disque_de<T>*);                                                     \
     template void D_LIBERER<T>(disque_de<T>*);
 
 DISQUE_POUR(int16_t)

@@ -107,6 +107,9 @@ template <class T = int16_t> disque_de<T>* D_INIT();
 template <class T> void D_REGLER(disque_de<T>* d, const meme_t<parametres_disque_de<T>>& p);
 template <class T> parametres_disque_de<T> D_PARAMETRES(const disque_de<T>* d);
 template <class T> int16_t D_FINI(disque_de<T>* d);
+// With nothing pending: gives back what the pending list and its index grew to, the disk
+// left as it was in all its steps read. Otherwise nothing.
+template <class T> void D_ALLEGER(disque_de<T>* d);
 // Releases the record, its pending list and its completion log (for the owner at exit).
 template <class T> void D_LIBERER(disque_de<T>* d);
 

@@ -70,8 +70,11 @@ template <class T> void preparer(course_de<T>& c, const tirage<T>& t) {
     if constexpr (sizeof(T) > sizeof(int16_t)) c.arret = t.arret;
 }
 
-// Everything a run leaves that anyone reads, as text.
-template <class T> std::string etat(const course_de<T>& c) {
+template <class T> std::string etat_disque_texte(const disque_en_course<T>& e);
+
+// Everything a run leaves that anyone reads, as text; the disks' parts given, or read.
+template <class T>
+std::string etat(const course_de<T>& c, const std::vector<std::string>* disques = nullptr) {
     std::ostringstream o;
     o << "passes " << c.temps << " fin " << static_cast<int>(c.fin) << " arrivees "
       << c.partagees.size() << "\na venir";
@@ -80,26 +83,45 @@ template <class T> std::string etat(const course_de<T>& c) {
         o << " " << O_LIRETEMPS(c.entree) << ":" << O_LIREADRESSE(c.entree).piste << ","
           << O_LIREADRESSE(c.entree).secteur;
     o << "\n";
-    for (const auto& e : c.disques) {
-        const disque_de<T>* d = e.d;
-        o << e.politique->nom << " tete " << d->positiontete.piste << "," << d->positiontete.secteur
-          << " oov " << d->oov.piste << "," << d->oov.secteur << " dir " << d->direction
-          << " compteur " << d->compteur << " retour " << d->retour << " dernier "
-          << d->tempsdernier << " mouvements " << e.mouvements_piste << "/" << e.mouvements_secteur
-          << " au dernier " << e.pistes_au_dernier << "/" << e.secteurs_au_dernier << "\n log";
-        for (const auto& [tick, p, s] : lire_log(d->ordre))
-            o << " " << tick << ":" << p << "," << s;
-        o << "\n attente";
-        for (cellule* k = d->requetes->debut; k; k = k->suiv) {
-            const auto* a = static_cast<const adresse_de<T>*>(k->val);
-            o << " " << a->piste << "," << a->secteur;
-        }
-        o << "\n chemin";
-        for (const auto& p : CH_DEPLIER(&e.chemin))
-            o << " " << p.tick << ":" << p.piste << "," << p.secteur;
-        o << "\n";
-    }
+    for (size_t k = 0; k < c.disques.size(); ++k)
+        o << (disques ? (*disques)[k] : etat_disque_texte(c.disques[k]));
     return o.str();
+}
+
+template <class T> std::string etat_disque_texte(const disque_en_course<T>& e) {
+    std::ostringstream o;
+    const disque_de<T>* d = e.d;
+    o << e.politique->nom << " tete " << d->positiontete.piste << "," << d->positiontete.secteur
+      << " oov " << d->oov.piste << "," << d->oov.secteur << " dir " << d->direction << " compteur "
+      << d->compteur << " retour " << d->retour << " dernier " << d->tempsdernier << " mouvements "
+      << e.mouvements_piste << "/" << e.mouvements_secteur << " au dernier " << e.pistes_au_dernier
+      << "/" << e.secteurs_au_dernier << "\n log";
+    for (const auto& [tick, p, s] : lire_log(d->ordre))
+        o << " " << tick << ":" << p << "," << s;
+    o << "\n attente";
+    for (cellule* k = d->requetes->debut; k; k = k->suiv) {
+        const auto* a = static_cast<const adresse_de<T>*>(k->val);
+        o << " " << a->piste << "," << a->secteur;
+    }
+    o << "\n chemin";
+    for (const auto& p : CH_DEPLIER(&e.chemin))
+        o << " " << p.tick << ":" << p.piste << "," << p.secteur;
+    o << "\n";
+    return o.str();
+}
+
+// The run threaded a few disks at a time, each disk read as it is handed back and released
+// there and then: what it leaves must be the whole run's, each disk handed back once.
+template <class T> std::string etat_rendu(course_de<T>& c, size_t fils_max) {
+    std::vector<std::string> rendus(c.disques.size());
+    c.fils_max = fils_max;
+    c.disque_fini = [&](size_t k) {
+        rendus[k] += etat_disque_texte(c.disques[k]);
+        D_LIBERER(c.disques[k].d);
+        c.disques[k].d = nullptr;
+    };
+    C_COURIR(&c);
+    return etat(c, &rendus);
 }
 
 template <class T> void comparer(uint32_t graine, int essais) {
@@ -115,6 +137,17 @@ template <class T> void comparer(uint32_t graine, int essais) {
         un_fil.fils = false;
         C_COURIR(&vite);
         C_COURIR(&un_fil);
+        // Disks handed back as they are done, a few threads at a time or on this one.
+        for (const size_t fils_max : {size_t{1}, size_t{2}, size_t{3}}) {
+            course_de<T> borne(D_POLITIQUES<T>());
+            preparer(borne, t);
+            ASSERT_EQ(etat_rendu(borne, fils_max), etat(un_fil))
+                << "run " << i << ", threads " << fils_max;
+        }
+        course_de<T> rendu_un_fil(D_POLITIQUES<T>());
+        preparer(rendu_un_fil, t);
+        rendu_un_fil.fils = false;
+        ASSERT_EQ(etat_rendu(rendu_un_fil, 0), etat(un_fil)) << "run " << i;
         // The literal path, pass by pass: the start, then the head after every pass that
         // moved it, as the segments must give it back.
         std::vector<std::vector<position_datee<int64_t>>> literal(pas_a_pas.disques.size());
@@ -307,6 +340,9 @@ TEST(troncons, runs_that_repeat_themselves_are_carried_to_what_pass_by_pass_leav
             C_COURIRPARPASSES(&pas_a_pas);
             EXPECT_EQ(etat(un_fil), etat(pas_a_pas)) << k.nom << (chemins ? ", paths" : "");
             EXPECT_EQ(etat(porte), etat(un_fil)) << k.nom << (chemins ? ", paths" : "");
+            course_de<int64_t> borne(D_POLITIQUES<int64_t>());
+            preparer_periodique(borne, k, chemins, 300001);
+            EXPECT_EQ(etat_rendu(borne, 2), etat(un_fil)) << k.nom << (chemins ? ", paths" : "");
         }
 }
 
