@@ -48,6 +48,12 @@ void give_back_freed_memory() {
 #endif
 }
 
+// The disks a run steps at once, at most. The seven policies on a million requests then
+// keep three disks' pending lists and indexes alive rather than seven, for about half as
+// much time again as a thread each (four are no faster: the slowest disk sets the pace).
+constexpr size_t disks_stepping_at_once = 3;
+
+// Takes what the run left of a disk, its log taken out of it: the disk is then released.
 template <class T> disk_record record_disk(disque_en_course<T>& e) {
     disque_de<T>* d = e.d;
     disk_record r{};
@@ -57,10 +63,16 @@ template <class T> disk_record record_disk(disque_en_course<T>& e) {
     r.sector_moves_at_last = e.secteurs_au_dernier;
     r.track_moves_in_all = e.mouvements_piste;
     // The log's entries read in order straight from the list, which holds them side by
-    // side: a million services cost no calls through the cursor.
-    r.log.reserve(d->ordre->entrees.size());
-    for (const adresse_datee<T>& v : d->ordre->entrees)
+    // side: a million services cost no calls through the cursor. The disk is released
+    // next, so each is taken off as it is copied and the list's blocks go as they empty:
+    // a disk recorded while others run holds its log about once, not twice.
+    std::deque<adresse_datee<T>>& entrees = d->ordre->entrees;
+    r.log.reserve(entrees.size());
+    for (; !entrees.empty(); entrees.pop_front()) {
+        const adresse_datee<T>& v = entrees.front();
         r.log.push_back({v.temps, v.adr.piste, v.adr.secteur});
+    }
+    d->ordre->vue = 0;
     const auto off_disk = [d](const adresse_de<T>& a) { return D_ATTEIGNABLE(d, a) == 0; };
     for (const cellule* k = d->requetes->debut; k; k = k->suiv) {
         ++r.listed;
@@ -299,16 +311,25 @@ run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
         c.avancement = [progress](size_t disk, int64_t tick) { progress->reached(disk, tick); };
     }
 
-    r.passes = C_COURIR(&c);
-    r.end = c.fin;
-    if (c.arret) r.stop_tick = int64_t{*c.arret};
-    // Each disk goes once recorded, so that its log and its copy are not all held at once.
-    for (auto& e : c.disques) {
-        r.disks.push_back(record_disk(e));
+    // Each disk is recorded and released as soon as the run is done with it, into its
+    // place in the policies' order whatever order the disks end in, so that its log and
+    // its copy, its pending list and its index are not all held beside the others'. A few
+    // disks at a time step: a disk's pending list and index take tens of bytes a request.
+    r.disks.resize(c.disques.size());
+    const auto record_and_release = [&c, &r](size_t i) {
+        disque_en_course<T>& e = c.disques[i];
+        r.disks[i] = record_disk(e);
         D_LIBERER(e.d);
         e.d = nullptr;
         give_back_freed_memory();
-    }
+    };
+    c.disque_fini = record_and_release;
+    c.fils_max = disks_stepping_at_once;
+    r.passes = C_COURIR(&c);
+    r.end = c.fin;
+    if (c.arret) r.stop_tick = int64_t{*c.arret};
+    for (size_t i = 0; i < c.disques.size(); ++i)
+        if (c.disques[i].d) record_and_release(i);
     r.arrived.reserve(c.partagees.size());
     for (size_t i = 0; i < c.partagees.size(); ++i)
         r.arrived.push_back({ticks[i], c.partagees[i].piste, c.partagees[i].secteur});
