@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <unordered_set>
+
+#include "lab/numbers.h"
 
 namespace lab {
 
@@ -27,18 +28,14 @@ constexpr double label_advance_px = 6.2; // the sans-serif face's mean advance a
 
 // A coordinate to a tenth of a pixel, without a trailing ".0".
 std::string px(double v) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%.1f", v);
-    std::string s = t;
+    std::string s = fixed(v, 1);
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
     if (s == "-0") s = "0";
     return s;
 }
 
 std::string precise(double v) {
-    char t[40];
-    std::snprintf(t, sizeof t, "%.10g", v);
-    return t;
+    return significant(v, 10);
 }
 
 // A step of 1, 2 or 5 times a power of ten giving about `count` steps over `extent`.

@@ -20,6 +20,7 @@
 
 #include "engine/classement.h"
 #include "engine/fichier_requetes.h"
+#include "lab/numbers.h"
 #include "lab/queue.h"
 
 namespace lab {
@@ -222,8 +223,7 @@ void progress_line::finish() {
 std::string progress_line::text() {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    char elapsed[32];
-    std::snprintf(elapsed, sizeof elapsed, "%.1f s", seconds);
+    const std::string elapsed = fixed(seconds, 1) + " s";
     std::string what = doing_;
     const size_t n = parts_.load(std::memory_order_acquire);
     if (n > 0) {

@@ -108,7 +108,8 @@ std::string shortest_decimal(double value) {
 #else
 
 // A standard library without the floating-point std::to_chars (the page's): the same
-// texts by another road.
+// texts by another road. snprintf and strtod follow the locale's decimal mark, but the
+// page's C library knows no locale beyond "C": there they always use a point.
 std::string shortest(double value) {
     return shortest_by_printf(value);
 }

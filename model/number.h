@@ -20,7 +20,8 @@ std::string shortest(double value);
 std::string shortest_decimal(double value);
 
 // Both texts found with snprintf and strtod alone, for a standard library without the
-// floating-point std::to_chars; held to std::to_chars's texts by a test.
+// floating-point std::to_chars; held to std::to_chars's texts by a test. They follow the
+// locale's decimal mark, and are right only in the "C" locale, the page's only one.
 std::string shortest_by_printf(double value);
 std::string shortest_decimal_by_printf(double value);
 

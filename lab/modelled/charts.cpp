@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 #include "lab/chart.h"
+#include "lab/numbers.h"
 
 namespace lab::modelled {
 
@@ -30,9 +30,7 @@ constexpr std::array<Marker, 7> markers = {
     Marker::triangle_down, Marker::cross,  Marker::plus};
 
 std::string px(double v) {
-    std::array<char, 48> t{};
-    std::snprintf(t.data(), t.size(), "%.1f", v);
-    std::string s = t.data();
+    std::string s = fixed(v, 1);
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
     if (s == "-0") s = "0";
     return s;
@@ -41,12 +39,8 @@ std::string px(double v) {
 // An axis value as a label: up to four significant digits, no trailing zeros, and whole
 // numbers up to a million written out ("10000", not "1e+04").
 std::string label(double v) {
-    std::array<char, 48> t{};
-    if (std::fabs(v) >= 1 && std::fabs(v) < 1e6 && v == std::floor(v))
-        std::snprintf(t.data(), t.size(), "%.0f", v);
-    else
-        std::snprintf(t.data(), t.size(), "%.4g", v);
-    return t.data();
+    if (std::fabs(v) >= 1 && std::fabs(v) < 1e6 && v == std::floor(v)) return fixed(v, 0);
+    return significant(v, 4);
 }
 
 // XML character data, a tab among what XML is not given.
