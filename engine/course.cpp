@@ -402,6 +402,7 @@ template <class T> void courir_par_troncons(course_de<T>* c) {
             h[i] = t;
             derniere = std::max(derniere, avancer_jusqua_fini(c, c->disques[i], h[i], fin_max));
             D_ALLEGER(c->disques[i].d);
+            if (c->disque_acheve) c->disque_acheve(i);
         }
         const large passes = derniere < fin_max ? derniere + 1 : fin_max;
         for (size_t i = 0; i < c->disques.size(); ++i)
@@ -420,6 +421,7 @@ struct bout_de_disque {
     large fini = 0;
     bool limite_avant_fin = false;
     size_t arrivees = 0;
+    bool rendu = false; // handed back through disque_fini already
 };
 
 // One disk through the whole run, as courir_par_troncons takes it through, each arrival
@@ -500,12 +502,17 @@ template <class T> void courir_en_parallele(course_de<T>* c) {
     sur_chaque_fil(c->disques.size(), c->fils_max, [&](size_t i) {
         disque_en_course<T>& e = c->disques[i];
         courir_un_disque(c, e, quand, debut, fin_max, bouts[i]);
-        // Stopped by the limit, the disk is as the run leaves it; finished, it waits for
-        // the latest disk's end holding only what it has served.
-        if (bouts[i].limite_avant_fin)
+        // Stopped by the limit, before the last arrival or after it, the disk is as the
+        // run leaves it (the run's end is the limit, and a disk stepped to it steps no
+        // more); finished, it waits for the latest disk's end holding only what it has
+        // served.
+        if (bouts[i].limite_avant_fin || bouts[i].h >= fin_max) {
+            bouts[i].rendu = true;
             rendre_disque(c, i);
-        else
+        } else {
             D_ALLEGER(e.d);
+            if (c->disque_acheve) c->disque_acheve(i);
+        }
     });
     // Every disk saw the same arrivals and the same limit.
     const bout_de_disque& premier = bouts.front();
@@ -518,6 +525,7 @@ template <class T> void courir_en_parallele(course_de<T>* c) {
             derniere = std::max(derniere, b.fini);
         passes = derniere < fin_max ? derniere + 1 : fin_max;
         sur_chaque_fil(c->disques.size(), c->fils_max, [&](size_t i) {
+            if (bouts[i].rendu) return;
             avancer(c, c->disques[i], bouts[i].h, passes);
             rendre_disque(c, i);
         });

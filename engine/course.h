@@ -105,6 +105,14 @@ template <class T> struct course_de {
     // the disk, in whatever order the disks are done; it must be safe to call from several
     // threads at once. Empty: never.
     std::function<void(size_t numero)> disque_fini;
+    // Called by a run without hooks once for each disk stepped, with nothing left to
+    // arrive, until it is finished (or to the limit), with its number, before it waits
+    // for the latest disk's end: a finished disk serves nothing more, so that the hook may
+    // take the log out of the disk and leave disque_fini the rest. Not called for a disk
+    // stopped by the limit before the last arrival (disque_fini comes at once).
+    // A threaded run calls it from the thread that stepped the disk; it must be safe to
+    // call from several threads at once. Empty: never.
+    std::function<void(size_t numero)> disque_acheve;
     // At most this many disks stepped at once by a threaded run, this thread among them,
     // each thread taking the next disk when it is done with one: fewer disks' pending
     // lists and indexes alive at once. 0: one thread per disk.

@@ -2,6 +2,7 @@
 // the same run made pass by pass does, to the tick.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <random>
 #include <span>
 #include <utility>
@@ -110,12 +111,26 @@ template <class T> std::string etat_disque_texte(const disque_en_course<T>& e) {
     return o.str();
 }
 
-// The run threaded a few disks at a time, each disk read as it is handed back and released
-// there and then: what it leaves must be the whole run's, each disk handed back once.
+// The run threaded a few disks at a time, each disk's log taken out of it once it is done
+// serving, as a recorder does, and the disk read as it is handed back and released there
+// and then: what it leaves, the log taken out put back in front, must be the whole run's,
+// each disk done serving at most once and handed back once.
 template <class T> std::string etat_rendu(course_de<T>& c, size_t fils_max) {
     std::vector<std::string> rendus(c.disques.size());
+    std::vector<std::deque<adresse_datee<T>>> logs_pris(c.disques.size());
+    std::vector<int> acheves(c.disques.size());
     c.fils_max = fils_max;
+    c.disque_acheve = [&](size_t k) {
+        ++acheves[k];
+        output_de<T>* o = c.disques[k].d->ordre;
+        logs_pris[k] = std::move(o->entrees);
+        o->entrees.clear();
+        o->vue = 0;
+    };
     c.disque_fini = [&](size_t k) {
+        EXPECT_LE(acheves[k], 1) << "disk " << k;
+        std::deque<adresse_datee<T>>& log = c.disques[k].d->ordre->entrees;
+        log.insert(log.begin(), logs_pris[k].begin(), logs_pris[k].end());
         rendus[k] += etat_disque_texte(c.disques[k]);
         D_LIBERER(c.disques[k].d);
         c.disques[k].d = nullptr;
