@@ -50,30 +50,37 @@ void give_back_freed_memory() {
 }
 
 // The disks a run steps at once, at most. The seven policies on a million requests then
-// keep three disks' pending lists and indexes alive rather than seven, for about half as
-// much time again as a thread each (four are no faster: the slowest disk sets the pace).
-constexpr size_t disks_stepping_at_once = 3;
+// keep two disks' pending lists and indexes alive rather than seven, for a little over
+// half as much time again as a thread each (three took a fifth more memory for a fifth
+// less time; four are no faster than three: the slowest disk sets the pace).
+constexpr size_t disks_stepping_at_once = 2;
 
-// Takes what the run left of a disk, its log taken out of it: the disk is then released.
-template <class T> disk_record record_disk(disque_en_course<T>& e) {
+// Moves a disk's log, as far as it has gone, onto the end of `log`. The entries are read
+// in order straight from the list, which holds them side by side: a million services cost
+// no calls through the cursor. Each is taken off as it is copied and the list's blocks go
+// as they empty, so that the log is held about once, not twice.
+template <class T> void take_log(disque_de<T>* d, std::vector<service>& log) {
+    std::deque<adresse_datee<T>>& entrees = d->ordre->entrees;
+    log.reserve(log.size() + entrees.size());
+    for (; !entrees.empty(); entrees.pop_front()) {
+        const adresse_datee<T>& v = entrees.front();
+        // Every request's address fits 32 bits (see service).
+        log.push_back(
+            {v.temps, static_cast<int32_t>(v.adr.piste), static_cast<int32_t>(v.adr.secteur)});
+    }
+    d->ordre->vue = 0;
+}
+
+// Takes what the run left of a disk into r, its log (what is left of it) taken out of it:
+// the disk is then released.
+template <class T> void record_disk(disque_en_course<T>& e, disk_record& r) {
     disque_de<T>* d = e.d;
-    disk_record r{};
     r.name = e.politique->nom;
     r.last_service_tick = d->tempsdernier;
     r.track_moves_at_last = e.pistes_au_dernier;
     r.sector_moves_at_last = e.secteurs_au_dernier;
     r.track_moves_in_all = e.mouvements_piste;
-    // The log's entries read in order straight from the list, which holds them side by
-    // side: a million services cost no calls through the cursor. The disk is released
-    // next, so each is taken off as it is copied and the list's blocks go as they empty:
-    // a disk recorded while others run holds its log about once, not twice.
-    std::deque<adresse_datee<T>>& entrees = d->ordre->entrees;
-    r.log.reserve(entrees.size());
-    for (; !entrees.empty(); entrees.pop_front()) {
-        const adresse_datee<T>& v = entrees.front();
-        r.log.push_back({v.temps, v.adr.piste, v.adr.secteur});
-    }
-    d->ordre->vue = 0;
+    take_log(d, r.log);
     const auto off_disk = [d](const adresse_de<T>& a) { return D_ATTEIGNABLE(d, a) == 0; };
     for (const cellule* k = d->requetes->debut; k; k = k->suiv) {
         ++r.listed;
@@ -81,7 +88,6 @@ template <class T> disk_record record_disk(disque_en_course<T>& e) {
     }
     r.target_off_disk = off_disk(d->oov);
     r.path = std::move(e.chemin);
-    return r;
 }
 
 // The file's requests in the arrival list's order: the entry screen's, or the file's
@@ -318,12 +324,15 @@ run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
     r.disks.resize(c.disques.size());
     const auto record_and_release = [&c, &r](size_t i) {
         disque_en_course<T>& e = c.disques[i];
-        r.disks[i] = record_disk(e);
+        record_disk(e, r.disks[i]);
         D_LIBERER(e.d);
         e.d = nullptr;
         give_back_freed_memory();
     };
     c.disque_fini = record_and_release;
+    // A disk done serving while others still run waits for the run's end holding its log
+    // in 16 bytes a service rather than the engine's 24.
+    c.disque_acheve = [&c, &r](size_t i) { take_log(c.disques[i].d, r.disks[i].log); };
     c.fils_max = disks_stepping_at_once;
     r.passes = C_COURIR(&c);
     r.end = c.fin;
@@ -332,7 +341,8 @@ run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
         if (c.disques[i].d) record_and_release(i);
     r.arrived.reserve(c.partagees.size());
     for (size_t i = 0; i < c.partagees.size(); ++i)
-        r.arrived.push_back({ticks[i], c.partagees[i].piste, c.partagees[i].secteur});
+        r.arrived.push_back({ticks[i], static_cast<int32_t>(c.partagees[i].piste),
+                             static_cast<int32_t>(c.partagees[i].secteur)});
     return r;
 }
 

@@ -79,11 +79,13 @@ class progress_line {
 // whole number of milliseconds, else half a second.
 std::chrono::milliseconds progress_delay();
 
-// One service: the tick it was made at and the address served.
+// One service: the tick it was made at and the address served. A served address is a
+// request's, and every request's track and sector fit 32 bits (the faithful clock's 16,
+// the wide clock's request files and queues 32): a long log takes 16 bytes a service.
 struct service {
     int64_t tick;
-    int64_t track;
-    int64_t sector;
+    int32_t track;
+    int32_t sector;
 };
 
 // One point of a head's path: where the head stood after the move made at this tick (the

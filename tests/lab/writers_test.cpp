@@ -65,9 +65,11 @@ TEST(writers, the_json_written_by_hand_is_the_documents_dump) {
 TEST(writers, a_log_line_is_printfs) {
     const int64_t big = std::numeric_limits<int64_t>::max();
     const int64_t least = std::numeric_limits<int64_t>::min();
+    const int32_t far = std::numeric_limits<int32_t>::max();
+    const int32_t below = std::numeric_limits<int32_t>::min();
     const lab::service cases[] = {
         {0, 1, 0},       {125, 54, 1},          {-5, 3, 4}, {-15, 3, 4}, {1234567890, 9999999, 15},
-        {big, big, big}, {least, least, least},
+        {big, far, far}, {least, below, below},
     };
     lab::results r{};
     r.policies.push_back(policy("FIFO", {std::begin(cases), std::end(cases)}));
@@ -86,7 +88,7 @@ TEST(writers, a_text_handed_on_in_pieces_is_the_whole_text) {
     // Enough services for several pieces of a mebibyte in every format.
     std::vector<lab::service> log;
     for (int64_t i = 0; i < 120000; ++i)
-        log.push_back({i * 3, i % 10000 + 1, i % 16});
+        log.push_back({i * 3, static_cast<int32_t>(i % 10000 + 1), static_cast<int32_t>(i % 16)});
     lab::results r{};
     r.passes = 360000;
     r.policies.push_back(policy("FIFO", log));
