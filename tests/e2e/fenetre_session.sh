@@ -15,6 +15,8 @@ fi
 
 # shellcheck source=tests/xvfb.sh
 . "$(dirname "$0")/../xvfb.sh"
+# shellcheck source=tests/e2e/fenetre.sh
+. "$(dirname "$0")/fenetre.sh"
 xvfb_outils
 
 rm -rf "$dossier" && mkdir -p "$dossier/cwd" "$dossier/dumps" || exit 1
@@ -27,41 +29,7 @@ echo 'x 2 2 <space> <space> 2 2 2 <space> x <wait:1> 8 <space>' >"$dossier/sessi
 
 xvfb_demarrer 1280x1024x24 "$dossier/xvfb.log"
 
-(cd "$dossier/cwd" && SIMDISQUE_VIDEO=window exec "$simdisque") >"$dossier/sortie.txt" 2>&1 &
-programme=$!
-xvfb_client=$programme
-
-fenetre=
-i=0
-until [ -n "$fenetre" ]; do
-  i=$((i + 1)); [ $i -gt 300 ] && { echo "no simdisque window"; cat "$dossier/sortie.txt"; exit 1; }
-  sleep 0.1
-  fenetre=$(xdotool search --name '^simdisque$' 2>/dev/null | head -n 1)
-done
-xdotool windowfocus --sync "$fenetre" 2>/dev/null || true
-
-touches() { # types keys one by one
-  xdotool key --window "$fenetre" --delay 150 "$@" 2>/dev/null || xdotool key --delay 150 "$@"
-}
-# Captures the window until it shows what the headless dump of the same screen shows (the
-# program may still be drawing, running or fading), for up to 20 seconds.
-ecran() { # ecran NAME DUMP SOURCE_WIDTH
-  i=0
-  while :; do
-    sleep 0.3
-    i=$((i + 1))
-    if ! "$xshot" "$fenetre" "$dossier/$1.png" 2>"$dossier/xshot.txt"; then
-      # On a busy machine the first window found can be one the program replaces while it
-      # sets up its renderer: look for it anew.
-      [ $i -gt 60 ] && { echo "xshot failed"; cat "$dossier/xshot.txt"; exit 1; }
-      fenetre=$(xdotool search --name '^simdisque$' 2>/dev/null | tail -n 1)
-      continue
-    fi
-    "$comparer" "$dossier/dumps/$2" "$dossier/$1.png" "$3" >"$dossier/$1.txt" 2>&1 && break
-    [ $i -gt 60 ] && { echo "$1: the window never showed dump $2"; cat "$dossier/$1.txt"; exit 1; }
-  done
-  echo "$1: $(cat "$dossier/$1.txt")"
-}
+fenetre_ouvrir
 
 ecran titre 0001.png 320
 touches x 2 2 space space 2 2 2 space x # the speed choice, fast; start; the notice
@@ -70,12 +38,4 @@ touches 8 space # quit: the fade to black, then the closing screen
 ecran fin 0013.png 640
 touches x
 
-i=0
-while kill -0 "$programme" 2>/dev/null; do
-  i=$((i + 1)); [ $i -gt 300 ] && { echo "the program did not end on the last key"; exit 1; }
-  sleep 0.1
-done
-wait "$programme"; statut=$?
-xvfb_client=
-[ "$statut" -eq 0 ] || { echo "the program ended with status $statut"; cat "$dossier/sortie.txt"; exit 1; }
-
+fenetre_fin
