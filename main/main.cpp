@@ -11,9 +11,9 @@
 #include "engine/arrivees.h"
 #include "engine/fichier_requetes.h"
 #include "interf/textes.h"
-#include "lab/messages.h"
-#include "lab/options/programs.h"
-#include "lab/output.h"
+#include "faithful/messages.h"
+#include "cli/programs.h"
+#include "faithful/output.h"
 #include "main/programme.h"
 #include "platform/machine.h"
 

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lab/chart.h"
-#include "lab/exercise.h"
-#include "lab/paths.h"
-#include "lab/plan.h"
-#include "lab/run.h"
-#include "lab/writers.h"
+#include "faithful/chart.h"
+#include "faithful/exercise.h"
+#include "faithful/paths.h"
+#include "faithful/plan.h"
+#include "faithful/run.h"
+#include "faithful/writers.h"
 
 namespace {
 

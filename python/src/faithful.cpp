@@ -8,10 +8,10 @@
 #include <cmath>
 #include <limits>
 
-#include "lab/plan.h"
-#include "lab/queue.h"
-#include "lab/run.h"
-#include "lab/writers.h"
+#include "faithful/plan.h"
+#include "faithful/queue.h"
+#include "faithful/run.h"
+#include "faithful/writers.h"
 #include "python/src/columns.h"
 
 namespace binding {

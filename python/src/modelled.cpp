@@ -6,9 +6,9 @@
 #include <pybind11/functional.h>
 #include <pybind11/stl.h>
 
-#include "lab/modelled/lab.h"
-#include "lab/modelled/output.h"
-#include "lab/modelled/sweep.h"
+#include "modelled/lab.h"
+#include "modelled/output.h"
+#include "modelled/sweep.h"
 #include "model/reading.h"
 #include "model/run.h"
 #include "model/statistics.h"

@@ -3,7 +3,7 @@
 // as numpy arrays, one array per column, which simdisque/__init__.py wraps in DataFrames.
 #include <pybind11/pybind11.h>
 
-#include "lab/modelled/output.h"
+#include "modelled/output.h"
 #include "model/reading.h"
 #include "python/src/faithful.h"
 #include "python/src/modelled.h"

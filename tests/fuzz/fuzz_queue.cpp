@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lab/plan.h"
+#include "faithful/plan.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "lab/batch.h"
-#include "lab/messages.h"
-#include "lab/options/programs.h"
-#include "lab/output.h"
+#include "faithful/batch.h"
+#include "faithful/messages.h"
+#include "cli/programs.h"
+#include "faithful/output.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "lab/modelled/lab.h"
-#include "lab/modelled/options.h"
-#include "lab/messages.h"
-#include "lab/output.h"
+#include "modelled/lab.h"
+#include "modelled/options.h"
+#include "faithful/messages.h"
+#include "faithful/output.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <iostream>
 #include <string>
 
-#include "lab/modelled/lab.h"
-#include "lab/modelled/options.h"
-#include "lab/output.h"
+#include "modelled/lab.h"
+#include "modelled/options.h"
+#include "faithful/output.h"
 
 int main() {
     lab::report_file_size_limit();

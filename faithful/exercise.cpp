@@ -1,0 +1,108 @@
+#include "faithful/exercise.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "faithful/writers.h"
+
+namespace lab {
+
+uint64_t splitmix64::next() {
+    state_ += 0x9e3779b97f4a7c15u;
+    uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
+uint64_t splitmix64::below(uint64_t n) {
+    // The 2^64 mod n smallest draws would favour the small values: they are drawn again.
+    const uint64_t rest = (UINT64_MAX - n + 1) % n; // 2^64 mod n
+    for (;;) {
+        const uint64_t x = next();
+        if (x >= rest) return x % n;
+    }
+}
+
+exercise draw_exercise(uint64_t seed, int64_t cylinders, int64_t size) {
+    splitmix64 g(seed);
+    const auto n = static_cast<uint64_t>(cylinders);
+    exercise e{seed, cylinders, 0, 1, {}};
+    e.head = static_cast<int64_t>(g.below(n));
+    e.direction = g.below(2) == 0 ? 1 : -1;
+    std::unordered_set<int64_t> taken{e.head};
+    while (static_cast<int64_t>(e.queue.size()) < size) {
+        const auto c = static_cast<int64_t>(g.below(n));
+        if (taken.insert(c).second) e.queue.push_back(c);
+    }
+    return e;
+}
+
+std::string exercise_options(const exercise& e) {
+    std::string queue;
+    for (const int64_t c : e.queue) {
+        queue += queue.empty() ? "" : ",";
+        queue += std::to_string(c);
+    }
+    return "--queue " + queue + " --head " + std::to_string(e.head) + " --cylinders " +
+           std::to_string(e.cylinders) + " --direction " + (e.direction > 0 ? "up" : "down");
+}
+
+std::string exercise_text(const exercise& e, const std::string& command, const results* answers,
+                          bool json, bool steps) {
+    const char* const way = e.direction > 0 ? "up" : "down";
+    if (json) {
+        nlohmann::ordered_json doc;
+        doc["seed"] = e.seed;
+        doc["cylinders"] = e.cylinders;
+        doc["head"] = e.head;
+        doc["direction"] = way;
+        doc["queue"] = e.queue;
+        doc["command"] = command;
+        if (answers) doc["answers"] = json_document(*answers, numbering::cylinders, steps);
+        return doc.dump(2) + "\n";
+    }
+    std::string queue;
+    for (const int64_t c : e.queue)
+        queue += (queue.empty() ? "" : ", ") + std::to_string(c);
+    std::string t = "Exercise " + std::to_string(e.seed) + ": a disk of " +
+                    std::to_string(e.cylinders) + " cylinders, 0.." +
+                    std::to_string(e.cylinders - 1) + "; the head is on cylinder " +
+                    std::to_string(e.head) + ", moving " + way + ".\n" +
+                    "Requests, in arrival order: " + queue + ".\n" +
+                    "Give each policy's total head movement, in cylinders, and its service "
+                    "order.\n\n" +
+                    "Posed by:\n  " + command + "\n";
+    if (answers) t += "\nAnswers:\n" + table_text(*answers, numbering::cylinders, steps);
+    return t;
+}
+
+std::string run_exercise(plan p) {
+    const exercise e = draw_exercise(p.seed, p.disk.tracks, p.exercise_size);
+    p.head_cylinder = e.head;
+    p.queue = e.queue;
+    set_textbook_disk(p, e.cylinders, e.direction);
+    std::string command = "simdisque-batch " + exercise_options(e);
+    if (p.policies != default_policies()) {
+        std::string list;
+        for (const politique_de<int64_t>* q : p.policies) {
+            std::string name = q->nom;
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            list += (list.empty() ? "" : ",") + name;
+        }
+        command += " --policies " + list;
+    }
+    std::optional<results> answers;
+    if (p.answers) {
+        answers.emplace();
+        // A queue has no file to read: its run cannot fail.
+        run_plan(p, *answers);
+    }
+    if (p.steps) command += " --steps";
+    return exercise_text(e, command, answers ? &*answers : nullptr, p.output == format::json,
+                         p.steps);
+}
+
+} // namespace lab

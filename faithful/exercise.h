@@ -1,0 +1,51 @@
+// Textbook exercises for teachers: a disk of N cylinders, a head, a direction and a queue
+// of distinct cylinders, drawn from a seed. The generator is the lab's own, so that a
+// seed gives the same exercise on every machine and with every standard library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "faithful/plan.h"
+#include "faithful/run.h"
+
+namespace lab {
+
+// SplitMix64: a 64-bit state advanced by a fixed odd constant and mixed by two
+// multiply-xorshift rounds; every seed gives a full-period sequence.
+class splitmix64 {
+  public:
+    explicit splitmix64(uint64_t seed) : state_(seed) {}
+    uint64_t next();
+    // Uniform in 0..n-1 (n > 0), by rejecting the draws of the last incomplete block.
+    uint64_t below(uint64_t n);
+
+  private:
+    uint64_t state_;
+};
+
+struct exercise {
+    uint64_t seed;
+    int64_t cylinders;
+    int64_t head;
+    int64_t direction; // 1 toward higher cylinders, -1 toward 0
+    std::vector<int64_t> queue;
+};
+
+// size distinct cylinders, none the head's; size < cylinders.
+exercise draw_exercise(uint64_t seed, int64_t cylinders, int64_t size);
+
+// The "--queue ..." options that pose the exercise.
+std::string exercise_options(const exercise& e);
+
+// The exercise as a teacher hands it out, with command, the command line that poses it;
+// with the answers when given (the queue run of that command), step by step with steps.
+std::string exercise_text(const exercise& e, const std::string& command, const results* answers,
+                          bool json, bool steps = false);
+
+// The exercise a plan of source::exercise draws, its plan turned into the plan of the
+// queue it poses, and its text in the plan's format, answered when the plan asks.
+std::string run_exercise(plan p);
+
+} // namespace lab

@@ -1,0 +1,154 @@
+#include "faithful/paths.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+
+#include "faithful/numbers.h"
+
+namespace lab {
+
+namespace {
+
+double linear(double v) {
+    v /= 255;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double luminance(double r, double g, double b) {
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+// The policy's colour, as the program shows it on its dark screens, darkened (its hue
+// kept) until it reads on white at 4.5:1, as a line and as text, and prints as a mid grey.
+std::string colour_on_white(couleur_rgb c) {
+    constexpr double max_luminance = 1.05 / 4.5 - 0.05;
+    double r = c.r, g = c.g, b = c.b;
+    while (luminance(r, g, b) > max_luminance) {
+        r *= 0.97;
+        g *= 0.97;
+        b *= 0.97;
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(std::lround(r)),
+                  static_cast<unsigned>(std::lround(g)), static_cast<unsigned>(std::lround(b)));
+    return text;
+}
+
+std::string title(const plan& p) {
+    if (p.positions == numbering::cylinders) {
+        std::string queue = "Queue ";
+        for (size_t i = 0; i < p.queue.size(); ++i) {
+            queue += i == 0 ? "" : ",";
+            queue += std::to_string(p.queue[i]);
+        }
+        return queue;
+    }
+    if (p.from == source::defaults) return "The nine default requests";
+    if (p.file == "-") return "Requests from standard input";
+    std::string t = "Requests from ";
+    return t + std::filesystem::path(p.file).filename().string();
+}
+
+std::string details(const plan& p) {
+    const disk_settings& d = p.disk;
+    std::string t;
+    if (p.positions == numbering::cylinders) {
+        t = "Cylinders 0-" + std::to_string(d.tracks - 1);
+        t += ", head at " + std::to_string(p.head_cylinder) + ", first sweep ";
+        t += d.scan_direction < 0 ? "down" : "up";
+        t += "; every move one tick";
+        return t;
+    }
+    t = std::to_string(d.tracks) + " tracks, " + std::to_string(d.sectors) + " sectors, head at ";
+    t += std::to_string(d.start_track) + "," + std::to_string(d.start_sector) + ", ";
+    t += ticks_as_ms(d.track_ticks) + " ms a track, " + ticks_as_ms(d.sector_ticks) +
+         " ms a sector; ";
+    t += p.ticks == clock::wide ? "wide" : "faithful";
+    t += " clock";
+    return t;
+}
+
+} // namespace
+
+bool write_trace(file_output& out, const plan& p, const results& r) {
+    if (!out.write("policy,tick,track,sector\n")) return false;
+    // A queue's time is the cylinders moved up to each point.
+    const bool in_moves = path_time(p) == temps_chemin::mouvements_piste;
+    std::string chunk;
+    char line[96];
+    bool failed = false;
+    for (const policy_result& s : r.policies) {
+        int64_t moved = 0;
+        bool first = true;
+        int64_t last_track = 0;
+        // The lines are made from the segments as they are written, never held whole.
+        CH_POINTS(&s.path, [&](const path_point& m) {
+            if (failed) return;
+            int64_t tick = m.tick;
+            if (in_moves) {
+                if (!first) moved += std::llabs(m.piste - last_track);
+                tick = moved;
+            }
+            first = false;
+            last_track = m.piste;
+            const int n = std::snprintf(line, sizeof line, ",%" PRId64 ",%" PRId64 ",%" PRId64 "\n",
+                                        tick, shown_position(p.positions, m.piste), m.secteur);
+            chunk += s.name;
+            chunk.append(line, static_cast<size_t>(n));
+            if (chunk.size() >= (1 << 16)) {
+                failed = !out.write(chunk);
+                chunk.clear();
+            }
+        });
+        if (failed) return false;
+    }
+    return out.write(chunk);
+}
+
+chart chart_of(const plan& p, results& r) {
+    chart c;
+    c.cylinders = p.positions == numbering::cylinders;
+    c.first_position = shown_position(p.positions, 1);
+    c.last_position = shown_position(p.positions, p.disk.tracks);
+    c.ticks_per_unit = c.cylinders ? 1 : 10;
+    c.title = title(p);
+    c.details = details(p);
+    c.arrival_ticks = r.arrival_ticks;
+    for (size_t i = 0; i < r.policies.size(); ++i) {
+        policy_result& s = r.policies[i];
+        chart_panel panel;
+        panel.name = s.name;
+        panel.colour = colour_on_white(p.policies[i]->couleur);
+        panel.head_movement = s.track_moves;
+        panel.path = CH_POINTSVISIBLES(&s.path, path_time(p));
+        s.path = chemin_tete();
+        if (c.cylinders)
+            for (path_point& m : panel.path)
+                m.piste = shown_position(p.positions, m.piste);
+        panel.services.reserve(s.log.size());
+        for (const service& v : s.log)
+            panel.services.push_back({v.tick, shown_position(p.positions, v.track), v.sector});
+        c.panels.push_back(std::move(panel));
+    }
+    return c;
+}
+
+std::optional<path_files_fault> write_path_files(const plan& p, results& r) {
+    if (!p.trace_file.empty()) {
+        file_output out;
+        if (auto e = out.open(p.trace_file)) return path_files_fault{2, *e};
+        write_trace(out, p, r);
+        if (auto e = out.commit()) return path_files_fault{1, *e};
+    }
+    if (!p.chart_file.empty()) {
+        file_output out;
+        if (auto e = out.open(p.chart_file)) return path_files_fault{2, *e};
+        out.write(chart_svg(chart_of(p, r)));
+        if (auto e = out.commit()) return path_files_fault{1, *e};
+    }
+    return std::nullopt;
+}
+
+} // namespace lab

@@ -1,0 +1,157 @@
+#include "faithful/queue.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+
+namespace lab {
+
+namespace {
+
+int sign(int64_t v) {
+    return (v > 0) - (v < 0);
+}
+
+// The places of a queue's cylinders: the queue's indexes sorted by cylinder, then by place,
+// so that the k-th service of a cylinder answers its k-th place in the queue. Made once for
+// every policy; a flat array where a map of queues cost a node and a block per cylinder.
+struct queue_places {
+    std::vector<int64_t> by_cylinder; // indexes into the queue
+    const std::vector<int64_t>& queue;
+
+    explicit queue_places(const std::vector<int64_t>& q) : queue(q) {
+        by_cylinder.resize(q.size());
+        for (size_t i = 0; i < q.size(); ++i)
+            by_cylinder[i] = static_cast<int64_t>(i);
+        std::stable_sort(by_cylinder.begin(), by_cylinder.end(), [&](int64_t a, int64_t b) {
+            return q[static_cast<size_t>(a)] < q[static_cast<size_t>(b)];
+        });
+    }
+};
+
+// One policy's taking of places: for each cylinder's group, how many of its places its
+// services have answered so far.
+class places_taken {
+  public:
+    explicit places_taken(const queue_places& p) : places_(p), taken_(p.by_cylinder.size(), 0) {}
+
+    std::optional<int64_t> take(int64_t cylinder) {
+        const std::vector<int64_t>& v = places_.by_cylinder;
+        const auto first =
+            std::lower_bound(v.begin(), v.end(), cylinder, [&](int64_t i, int64_t c) {
+                return places_.queue[static_cast<size_t>(i)] < c;
+            });
+        if (first == v.end() || places_.queue[static_cast<size_t>(*first)] != cylinder)
+            return std::nullopt;
+        // The group's count is kept at its first entry.
+        const size_t group = static_cast<size_t>(first - v.begin());
+        const size_t k = group + taken_[group];
+        if (k >= v.size() || places_.queue[static_cast<size_t>(v[k])] != cylinder)
+            return std::nullopt;
+        ++taken_[group];
+        return v[k];
+    }
+
+  private:
+    const queue_places& places_;
+    std::vector<uint32_t> taken_;
+};
+
+// Every step of one policy's schedule, in order, handed to f.
+template <class F>
+void for_each_step(const plan& p, const policy_result& s, const queue_places& places, F f) {
+    places_taken taken(places);
+    const std::string_view name = s.name;
+    const int64_t last_cylinder = p.disk.tracks - 1;
+    int direction = p.disk.scan_direction < 0 ? -1 : 1;
+    int64_t at = p.head_cylinder;
+    int64_t moved = 0;
+    const auto go = [&](int64_t cylinder, std::optional<int64_t> request) {
+        const int64_t distance = std::abs(cylinder - at);
+        moved += distance;
+        f(queue_step{at, cylinder, distance, moved, request});
+        at = cylinder;
+    };
+    // Every request of a queue is pending from the start, so that the head goes straight
+    // from one service to the next but where a sweep turns: SCAN and C-SCAN run on to the
+    // end cylinder first, C-SCAN then returns to the other end, and C-LOOK returns to the
+    // request it serves next, all serving nothing on the way.
+    for (const service& v : s.log) {
+        const int64_t cylinder = shown_position(numbering::cylinders, v.track);
+        const std::optional<int64_t> request = taken.take(cylinder);
+        const bool behind = cylinder != at && sign(cylinder - at) != direction;
+        const int64_t end = direction > 0 ? last_cylinder : 0;
+        if (behind && name == "SCAN") {
+            if (at != end) go(end, std::nullopt);
+            direction = -direction;
+        } else if (behind && name == "LOOK") {
+            direction = -direction;
+        } else if (behind && name == "C-SCAN") {
+            if (at != end) go(end, std::nullopt);
+            go(last_cylinder - end, std::nullopt);
+        } else if (behind && name == "C-LOOK") {
+            go(cylinder, std::nullopt);
+        }
+        go(cylinder, request);
+    }
+}
+
+} // namespace
+
+std::vector<queue_step> queue_steps(const plan& p, const policy_result& s) {
+    std::vector<queue_step> steps;
+    for_each_step(p, s, queue_places(p.queue), [&](const queue_step& q) { steps.push_back(q); });
+    return steps;
+}
+
+void count_in_head_moves(const plan& p, results& r) {
+    const queue_places places(p.queue);
+    int64_t longest = 0;
+    for (policy_result& s : r.policies) {
+        s.steps.clear();
+        size_t k = 0;
+        int64_t sum = 0;
+        for_each_step(p, s, places, [&](const queue_step& q) {
+            if (p.steps || p.keep_steps) s.steps.push_back(q);
+            if (!q.request) return;
+            if (k < s.log.size()) s.log[k++].tick = q.cumulative;
+            sum += q.cumulative;
+        });
+        if (s.served > 0) {
+            s.last_service_tick = s.log.back().tick;
+            s.mean_response_ticks = static_cast<double>(sum) / static_cast<double>(s.served);
+            s.max_response_ticks = s.last_service_tick;
+        }
+        longest = std::max(longest, s.total_track_moves);
+    }
+    r.passes = longest;
+}
+
+std::optional<double> average_seek(const policy_result& s) {
+    if (s.served == 0) return std::nullopt;
+    return static_cast<double>(s.track_moves) / static_cast<double>(s.served);
+}
+
+std::string policy_variant(std::string_view name) {
+    struct variant {
+        std::string_view name;
+        const char* text;
+    };
+    static constexpr variant variants[] = {
+        {"FIFO", "FIFO (FCFS): the requests in arrival order"},
+        {"PCTR", "PCTR (SSTF): the nearest request next"},
+        {"SCAN", "SCAN: sweeps on to the end cylinder before it turns"},
+        {"LOOK", "LOOK: turns at the last request (many books call this SCAN)"},
+        {"C-SCAN", "C-SCAN: sweeps on to the end cylinder, then returns to the other end "
+                   "serving nothing"},
+        {"C-LOOK", "C-LOOK: turns at the last request and returns to the farthest request "
+                   "the other way (many books call this C-SCAN)"},
+        {"PCTP", "PCTP (SPTF, SATF): the shortest positioning time next; on a queue, as "
+                 "PCTR"},
+    };
+    for (const variant& v : variants)
+        if (v.name == name) return v.text;
+    return std::string(name);
+}
+
+} // namespace lab

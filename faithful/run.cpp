@@ -1,0 +1,461 @@
+#include "faithful/run.h"
+
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <system_error>
+#include <utility>
+
+#include "engine/classement.h"
+#include "engine/fichier_requetes.h"
+#include "faithful/numbers.h"
+#include "faithful/queue.h"
+
+namespace lab {
+
+namespace {
+
+template <class T> void set_disk(disque_de<T>* d, const disk_settings& s) {
+    // Every value was checked against T's range when the plan was made.
+    parametres_disque_de<T> p;
+    p.maxpiste = static_cast<T>(s.tracks);
+    p.maxsecteur = static_cast<T>(s.sectors);
+    p.depart = {static_cast<T>(s.start_track), static_cast<T>(s.start_sector)};
+    p.dir_sect = static_cast<T>(s.rotation);
+    p.direction = static_cast<T>(s.scan_direction);
+    p.tempspiste = static_cast<T>(s.track_ticks);
+    p.tempssect = static_cast<T>(s.sector_ticks);
+    D_REGLER(d, p);
+}
+
+// The disks' memory, freed, goes back to the system: the C library keeps what each run
+// thread freed in that thread's own pool, where the figures and the writers, made on this
+// thread, would not find it.
+void give_back_freed_memory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
+// The disks a run steps at once, at most. The seven policies on a million requests then
+// keep two disks' pending lists and indexes alive rather than seven, for a little over
+// half as much time again as a thread each (three took a fifth more memory for a fifth
+// less time; four are no faster than three: the slowest disk sets the pace).
+constexpr size_t disks_stepping_at_once = 2;
+
+// Moves a disk's log, as far as it has gone, onto the end of `log`. The entries are read
+// in order straight from the list, which holds them side by side: a million services cost
+// no calls through the cursor. Each is taken off as it is copied and the list's blocks go
+// as they empty, so that the log is held about once, not twice.
+template <class T> void take_log(disque_de<T>* d, std::vector<service>& log) {
+    std::deque<adresse_datee<T>>& entrees = d->ordre->entrees;
+    log.reserve(log.size() + entrees.size());
+    for (; !entrees.empty(); entrees.pop_front()) {
+        const adresse_datee<T>& v = entrees.front();
+        // Every request's address fits 32 bits (see service).
+        log.push_back(
+            {v.temps, static_cast<int32_t>(v.adr.piste), static_cast<int32_t>(v.adr.secteur)});
+    }
+    d->ordre->vue = 0;
+}
+
+// Takes what the run left of a disk into r, its log (what is left of it) taken out of it:
+// the disk is then released.
+template <class T> void record_disk(disque_en_course<T>& e, disk_record& r) {
+    disque_de<T>* d = e.d;
+    r.name = e.politique->nom;
+    r.last_service_tick = d->tempsdernier;
+    r.track_moves_at_last = e.pistes_au_dernier;
+    r.sector_moves_at_last = e.secteurs_au_dernier;
+    r.track_moves_in_all = e.mouvements_piste;
+    take_log(d, r.log);
+    const auto off_disk = [d](const adresse_de<T>& a) { return D_ATTEIGNABLE(d, a) == 0; };
+    for (const cellule* k = d->requetes->debut; k; k = k->suiv) {
+        ++r.listed;
+        if (off_disk(*static_cast<const adresse_de<T>*>(k->val))) ++r.listed_off_disk;
+    }
+    r.target_off_disk = off_disk(d->oov);
+    r.path = std::move(e.chemin);
+}
+
+// The file's requests in the arrival list's order: the entry screen's, or the file's
+// with equal times kept.
+template <class T>
+std::vector<requete_de<T>> arrival_order(std::vector<requete_de<T>> entered, bool file_order) {
+    if (!file_order) return O_ORDRESAISIE(entered);
+    std::stable_sort(
+        entered.begin(), entered.end(),
+        [](const requete_de<T>& a, const requete_de<T>& b) { return a.temps < b.temps; });
+    return entered;
+}
+
+// The faithful clock's times are whole milliseconds within 16 bits of ticks: a time the
+// wide clock would take (a decimal, or past 3276 ms) gets the option that takes it. The
+// fault is "FILE:LINE: time ...".
+std::string wide_clock_hint(const std::string& fault) {
+    const size_t at = fault.rfind(": time ");
+    if (at == std::string::npos) return {};
+    const std::string time = fault.substr(at + 2);
+    if (time.find(" ticks, which does not fit 16 bits") != std::string::npos)
+        return "; --clock wide takes times past 3276 ms";
+    const std::string quoted = "time \"";
+    if (!time.starts_with(quoted)) return {};
+    const size_t end = time.find('"', quoted.size());
+    int64_t ticks = 0;
+    if (end != std::string::npos &&
+        F_DIXIEMES(time.substr(quoted.size(), end - quoted.size()), ticks) == nombre_lu::ok)
+        return "; --clock wide takes times with one decimal";
+    return {};
+}
+
+template <class T>
+std::optional<std::string> read_file(const std::string& file, std::vector<requete_de<T>>& out) {
+    if constexpr (sizeof(T) == sizeof(int16_t)) {
+        auto e = F_OUVRIRREQUETES(file, out);
+        if (e) *e += wide_clock_hint(*e);
+        return e;
+    } else {
+        std::vector<requete_large> wide;
+        if (auto e = F_OUVRIRREQUETES(file, wide)) return e;
+        for (const requete_large& r : wide)
+            out.push_back({r.arrivee_tick, {r.piste, r.secteur}});
+        return std::nullopt;
+    }
+}
+
+template <class T>
+std::optional<std::string> run_source(const plan& p, results& out, progress_line* progress) {
+    std::vector<requete_de<T>> arrivals;
+    if (progress) progress->doing("reading the requests");
+    if (auto e = read_requests(p, arrivals)) return e;
+    run_record r = run_requests(p, std::move(arrivals), progress);
+    if (progress) progress->doing("counting the figures");
+    out = figures(std::move(r));
+    return std::nullopt;
+}
+
+} // namespace
+
+temps_chemin path_time(const plan& p) {
+    return p.ticks == clock::wide && p.positions == numbering::cylinders
+               ? temps_chemin::mouvements_piste
+               : temps_chemin::ticks;
+}
+
+progress_line::progress_line(std::string program, std::chrono::milliseconds after, int descriptor)
+    : program_(std::move(program)), after_(after), descriptor_(descriptor) {
+    if (::isatty(descriptor_) != 1) return;
+    start_ = std::chrono::steady_clock::now();
+    try {
+        thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error&) {
+        return; // no thread, no display: the work goes on all the same
+    }
+    active_ = true;
+}
+
+progress_line::~progress_line() {
+    finish();
+}
+
+void progress_line::doing(std::string what) {
+    if (!active_) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    doing_ = std::move(what);
+    parts_.store(0, std::memory_order_release);
+    show_if_due();
+}
+
+// A change of what is done shows at once, once the line is due.
+void progress_line::show_if_due() {
+    if (failed_ || std::chrono::steady_clock::now() - start_ < after_) return;
+    failed_ = !show_raw("\r" + text() + "\033[K");
+    shown_ = shown_ || !failed_;
+}
+
+void progress_line::measure(size_t parts, int64_t whole, std::string of_what) {
+    if (!active_) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    whole_ = whole;
+    of_what_ = std::move(of_what);
+    reached_ = std::make_unique<std::atomic<int64_t>[]>(parts);
+    for (size_t i = 0; i < parts; ++i)
+        reached_[i].store(0, std::memory_order_relaxed);
+    parts_.store(parts, std::memory_order_release);
+    show_if_due();
+}
+
+void progress_line::reached(size_t part, int64_t amount) {
+    if (part >= parts_.load(std::memory_order_acquire)) return;
+    std::atomic<int64_t>& r = reached_[part];
+    int64_t seen = r.load(std::memory_order_relaxed);
+    while (seen < amount && !r.compare_exchange_weak(seen, amount, std::memory_order_relaxed)) {
+    }
+}
+
+void progress_line::tell(const std::string& line) {
+    if (!active_) {
+        std::cerr << line << "\n";
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (shown_ && !failed_) failed_ = !show_raw("\r\033[K");
+    std::cerr << line << "\n" << std::flush;
+}
+
+void progress_line::finish() {
+    if (!thread_.joinable()) return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (shown_) show_raw("\r\033[K");
+}
+
+std::string progress_line::text() {
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const std::string elapsed = fixed(seconds, 1) + " s";
+    std::string what = doing_;
+    const size_t n = parts_.load(std::memory_order_acquire);
+    if (n > 0) {
+        what = "running";
+        if (whole_ > 0) {
+            double sum = 0;
+            for (size_t k = 0; k < n; ++k) {
+                const double r = static_cast<double>(reached_[k].load(std::memory_order_relaxed));
+                sum += std::clamp(r / static_cast<double>(whole_), 0.0, 1.0);
+            }
+            what = std::to_string(static_cast<int>(sum / static_cast<double>(n) * 100.0)) +
+                   " % of " + of_what_;
+        }
+    }
+    if (what.empty()) what = "working";
+    return program_ + ": " + what + ", " + elapsed;
+}
+
+void progress_line::loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Work that ends within the delay shows nothing.
+    if (after_.count() > 0 && wake_.wait_for(lock, after_, [this] { return stop_; })) return;
+    for (;;) {
+        show_if_due();
+        if (failed_) return;
+        if (wake_.wait_for(lock, std::chrono::milliseconds(250), [this] { return stop_; })) return;
+    }
+}
+
+bool progress_line::show_raw(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(descriptor_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::chrono::milliseconds progress_delay() {
+    const char* v = std::getenv("SIMDISQUE_PROGRESS_AFTER_MS");
+    int64_t ms = 0;
+    if (v != nullptr && *v != '\0') {
+        const char* end = v + std::strlen(v);
+        const auto [at, error] = std::from_chars(v, end, ms);
+        if (error == std::errc() && at == end && ms >= 0) return std::chrono::milliseconds(ms);
+    }
+    return std::chrono::milliseconds(500);
+}
+
+template <class T>
+run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
+                        progress_line* progress) {
+    course_de<T> c(policy_entries<T>(p));
+    run_record r{};
+    r.requests = static_cast<int64_t>(arrivals.size());
+    // The arrival ticks, kept for those that arrive (the first, in arrival-list order): a
+    // time before 0 arrives at tick 0. Their addresses are the run's shared records, read
+    // once the run is over.
+    std::vector<int64_t> ticks;
+    ticks.reserve(arrivals.size());
+    for (const requete_de<T>& a : arrivals) {
+        O_AJOUTER(c.entree, a.temps, a.adr);
+        ticks.push_back(std::max<int64_t>(a.temps, 0));
+    }
+    const int64_t derniere = arrivals.empty() ? 0 : int64_t{arrivals.back().temps};
+    std::vector<requete_de<T>>().swap(arrivals);
+    for (auto& e : c.disques)
+        set_disk(e.d, p.disk);
+    c.chemins = p.paths_wanted();
+    // A chart alone needs only what it can show, whatever the run's length.
+    if (p.trace_file.empty()) c.aminci = path_time(p);
+    if (p.stop_tick) c.arret = static_cast<T>(*p.stop_tick);
+    if (progress && progress->active()) {
+        std::optional<int64_t> limite;
+        if constexpr (sizeof(T) == sizeof(int16_t))
+            limite = passes_max;
+        else
+            limite = p.stop_tick;
+        // The share is of the time to the last arrival, or to the limit when that comes
+        // first or every request arrives at once.
+        if (derniere > 0 && (!limite || derniere < *limite)) limite = derniere;
+        progress->measure(c.disques.size(), limite.value_or(0), "the simulated time");
+        c.avancement = [progress](size_t disk, int64_t tick) { progress->reached(disk, tick); };
+    }
+
+    // Each disk is recorded and released as soon as the run is done with it, into its
+    // place in the policies' order whatever order the disks end in, so that its log and
+    // its copy, its pending list and its index are not all held beside the others'. A few
+    // disks at a time step: a disk's pending list and index take tens of bytes a request.
+    r.disks.resize(c.disques.size());
+    const auto record_and_release = [&c, &r](size_t i) {
+        disque_en_course<T>& e = c.disques[i];
+        record_disk(e, r.disks[i]);
+        D_LIBERER(e.d);
+        e.d = nullptr;
+        give_back_freed_memory();
+    };
+    c.disque_fini = record_and_release;
+    // A disk done serving while others still run waits for the run's end holding its log
+    // in 16 bytes a service rather than the engine's 24.
+    c.disque_acheve = [&c, &r](size_t i) { take_log(c.disques[i].d, r.disks[i].log); };
+    c.fils_max = disks_stepping_at_once;
+    r.passes = C_COURIR(&c);
+    r.end = c.fin;
+    if (c.arret) r.stop_tick = int64_t{*c.arret};
+    for (size_t i = 0; i < c.disques.size(); ++i)
+        if (c.disques[i].d) record_and_release(i);
+    r.arrived.reserve(c.partagees.size());
+    for (size_t i = 0; i < c.partagees.size(); ++i)
+        r.arrived.push_back({ticks[i], static_cast<int32_t>(c.partagees[i].piste),
+                             static_cast<int32_t>(c.partagees[i].secteur)});
+    return r;
+}
+
+template run_record run_requests<int16_t>(const plan&, std::vector<requete_de<int16_t>>,
+                                          progress_line*);
+template run_record run_requests<int64_t>(const plan&, std::vector<requete_de<int64_t>>,
+                                          progress_line*);
+
+namespace {
+
+// Addresses served or arrived, grouped by address, each group in its first order: the
+// k-th service of an address answers the k-th arrival of that address, so a run's
+// arrivals and each policy's services, both so grouped, are matched in one walk. Two
+// linear sorts where a map of queues by address cost hundreds of bytes an address.
+std::vector<service> by_address(std::vector<service> v) {
+    CL_TRIER(v, [](const service& e) { return CL_CLE(e.sector); });
+    CL_TRIER(v, [](const service& e) { return CL_CLE(e.track); });
+    return v;
+}
+
+bool before(const service& a, const service& b) {
+    return a.track != b.track ? a.track < b.track : a.sector < b.sector;
+}
+
+bool same_address(const service& a, const service& b) {
+    return a.track == b.track && a.sector == b.sector;
+}
+
+} // namespace
+
+results figures(run_record&& r) {
+    results b{};
+    b.passes = r.passes;
+    b.end = r.end;
+    b.stop_tick = r.stop_tick;
+    const auto arrived = static_cast<int64_t>(r.arrived.size());
+    b.not_arrived = r.requests - arrived;
+    b.arrival_ticks.reserve(r.arrived.size());
+    for (const service& a : r.arrived)
+        b.arrival_ticks.push_back(a.tick);
+    const std::vector<service> arrivals = by_address(r.arrived);
+    for (disk_record& d : r.disks) {
+        policy_result& s = b.policies.emplace_back();
+        s.name = d.name;
+        s.last_service_tick = d.last_service_tick;
+        s.total_track_moves = d.track_moves_in_all;
+        // Kept in 128 bits: a long run's response times can sum beyond 64.
+        __extension__ using wide_sum = __int128;
+        wide_sum sum = 0;
+        int64_t maximum = 0;
+        const std::vector<service> services = by_address(d.log);
+        size_t a = 0;
+        for (size_t v = 0; v < services.size();) {
+            const service& group = services[v];
+            while (a < arrivals.size() && before(arrivals[a], group))
+                ++a;
+            for (; v < services.size() && same_address(services[v], group); ++v) {
+                int64_t response = 0;
+                if (a < arrivals.size() && same_address(arrivals[a], group))
+                    response = services[v].tick - arrivals[a++].tick;
+                sum += response;
+                maximum = std::max(maximum, response);
+            }
+        }
+        s.served = static_cast<int64_t>(d.log.size());
+        s.unserved = r.requests - s.served;
+        s.pending = arrived - s.served;
+        s.unreachable = d.listed_off_disk;
+        // A pending request missing from the list is the target the disk took out of it.
+        if (s.pending > d.listed && d.target_off_disk) ++s.unreachable;
+        if (s.served > 0) {
+            s.track_moves = d.track_moves_at_last;
+            s.sector_moves = d.sector_moves_at_last;
+            s.mean_response_ticks = static_cast<double>(sum) / static_cast<double>(s.served);
+            s.max_response_ticks = maximum;
+        }
+        s.log = std::move(d.log);
+        s.path = std::move(d.path);
+    }
+    return b;
+}
+
+template <class T>
+std::optional<std::string> read_requests(const plan& p, std::vector<requete_de<T>>& arrivals) {
+    arrivals.clear();
+    switch (p.from) {
+    case source::defaults:
+        for (const adresse& a : requetes_par_defaut)
+            arrivals.push_back({0, {a.piste, a.secteur}});
+        return std::nullopt;
+    case source::queue:
+    case source::exercise:
+        for (const int64_t c : p.queue)
+            arrivals.push_back({0, {static_cast<T>(c + 1), 0}});
+        return std::nullopt;
+    case source::file:
+        break;
+    }
+    if (auto e = read_file(p.file, arrivals)) return e;
+    arrivals = arrival_order(std::move(arrivals), p.file_order);
+    return std::nullopt;
+}
+
+template std::optional<std::string> read_requests<int16_t>(const plan&,
+                                                           std::vector<requete_de<int16_t>>&);
+template std::optional<std::string> read_requests<int64_t>(const plan&,
+                                                           std::vector<requete_de<int64_t>>&);
+
+std::optional<std::string> run_plan(const plan& p, results& out, progress_line* progress) {
+    if (p.ticks == clock::faithful) return run_source<int16_t>(p, out, progress);
+    if (auto e = run_source<int64_t>(p, out, progress)) return e;
+    if (p.positions == numbering::cylinders) count_in_head_moves(p, out);
+    return std::nullopt;
+}
+
+} // namespace lab

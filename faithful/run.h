@@ -1,0 +1,191 @@
+// Running a plan: the requests its source gives, run by the engine on one disk per policy
+// with no keyboard and no screen; then, apart, the figures of that run. Either clock: the
+// run is made with the plan's clock (int16_t faithful, int64_t wide), and what it leaves
+// is kept in 64 bits for both.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/arrivees.h"
+#include "engine/course.h"
+#include "faithful/plan.h"
+
+namespace lab {
+
+// A long piece of work's progress on standard error, when that is a terminal: one line
+// rewritten in place ("simdisque-batch: 42 % of the simulated time, 12.3 s"), first shown
+// once the work has taken `after` (half a second unless told), then rewritten at most four
+// times a second by a thread of its own that sleeps in between, and erased when the work
+// ends. On anything but a terminal it writes nothing and starts no thread. A write that
+// fails ends the display, never the work.
+class progress_line {
+  public:
+    explicit progress_line(std::string program,
+                           std::chrono::milliseconds after = std::chrono::milliseconds(500),
+                           int descriptor = 2);
+    ~progress_line(); // erases the line
+    progress_line(const progress_line&) = delete;
+    progress_line& operator=(const progress_line&) = delete;
+
+    bool active() const { return active_; }
+    // What is being done, shown as it is: "reading the requests".
+    void doing(std::string what);
+    // Work in `parts` (a run's disks, a lab's policies) going each from 0 to `whole` (ticks,
+    // requests): shown as the parts' mean share, "42 % of the simulated time" for of_what
+    // "the simulated time"; then reached() for each part as it goes, from any thread.
+    // whole 0: no share, only "running".
+    void measure(size_t parts, int64_t whole, std::string of_what);
+    void reached(size_t part, int64_t amount);
+    // A line of its own on standard error (a warning), the progress line erased first and
+    // drawn again at its next rewrite.
+    void tell(const std::string& line);
+    // Stops the display and erases its line (the destructor does it too).
+    void finish();
+
+  private:
+    void loop();
+    std::string text();
+    bool show_raw(const std::string& bytes);
+    void show_if_due(); // with mutex_ held
+
+    std::string program_;
+    std::chrono::milliseconds after_;
+    int descriptor_;
+    bool active_ = false;
+    bool shown_ = false;  // with mutex_ held, or after the thread is joined
+    bool failed_ = false; // a write failed: nothing more is shown
+    std::chrono::steady_clock::time_point start_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::string doing_;
+    int64_t whole_ = 0;
+    std::string of_what_;
+    std::unique_ptr<std::atomic<int64_t>[]> reached_;
+    std::atomic<size_t> parts_{0};
+    std::thread thread_;
+};
+
+// The delay before a progress line shows: SIMDISQUE_PROGRESS_AFTER_MS when it holds a
+// whole number of milliseconds, else half a second.
+std::chrono::milliseconds progress_delay();
+
+// One service: the tick it was made at and the address served. A served address is a
+// request's, and every request's track and sector fit 32 bits (the faithful clock's 16,
+// the wide clock's request files and queues 32): a long log takes 16 bytes a service.
+struct service {
+    int64_t tick;
+    int32_t track;
+    int32_t sector;
+};
+
+// One point of a head's path: where the head stood after the move made at this tick (the
+// first point is the start, before any move), in the disk's tracks.
+using path_point = position_datee<int64_t>;
+
+// What a chart's time axis measures a path in: ticks, or a queue's head moves.
+temps_chemin path_time(const plan& p);
+
+// What a run leaves of one disk, as the engine had it when the run ended.
+struct disk_record {
+    const char* name; // the policy's output name
+    int64_t last_service_tick;
+    std::vector<service> log; // the completion log, in service order
+    int64_t track_moves_at_last;
+    int64_t sector_moves_at_last;
+    int64_t track_moves_in_all; // up to the run's end
+    int64_t listed;             // requests left in the pending list
+    int64_t listed_off_disk;    // of those, the ones off the disk
+    bool target_off_disk;       // the target the disk took out of the list is off the disk
+    chemin_tete path;           // when the plan wants the paths
+};
+
+// What a run leaves: the passes made, why it ended, and each disk.
+struct run_record {
+    int64_t passes;
+    fin_course end;
+    std::optional<int64_t> stop_tick; // the wide clock's stop; none: the pass limit
+    int64_t requests;                 // in the arrival list at the start
+    // The requests that arrived during the run, in arrival-list order, each with its
+    // arrival tick (a time before 0 arrives at tick 0).
+    std::vector<service> arrived;
+    std::vector<disk_record> disks; // in the plan's order of policies
+};
+
+// One step of a queue's schedule, in cylinders: the head from one stop to the next, the
+// cylinders moved and the movement so far. A trip that serves nothing (SCAN on to the end,
+// the circular policies' return) is a step of its own.
+struct queue_step {
+    int64_t from;
+    int64_t to;
+    int64_t distance;
+    int64_t cumulative;
+    std::optional<int64_t> request; // the served request's index in the queue, from 0
+    bool operator==(const queue_step&) const = default;
+};
+
+struct policy_result {
+    const char* name;
+    int64_t last_service_tick;
+    int64_t served;
+    int64_t unserved;
+    int64_t pending; // arrived but still pending when the run ended
+    // Of those, the ones off the disk: a track outside 1..tracks or a sector outside
+    // 0..sectors-1.
+    int64_t unreachable;
+    // Head moves up to the last service (none when nothing was served).
+    int64_t track_moves;
+    int64_t sector_moves;
+    int64_t total_track_moves; // up to the run's end
+    // Service tick minus arrival tick, in ticks; empty when nothing was served.
+    std::optional<double> mean_response_ticks;
+    std::optional<int64_t> max_response_ticks;
+    std::vector<service> log;
+    // The head's path, by segments, in the disk's tracks and ticks; thinned when the plan
+    // wants a chart and no trace.
+    chemin_tete path;
+    std::vector<queue_step> steps; // a queue's schedule, step by step
+};
+
+struct results {
+    int64_t passes;
+    int64_t not_arrived; // requests still in the arrival list at the end
+    fin_course end;
+    std::optional<int64_t> stop_tick;
+    std::vector<int64_t> arrival_ticks;  // of the requests that arrived, in arrival order
+    std::vector<policy_result> policies; // in the plan's order
+};
+
+// Runs the requests, given in arrival-list order, on one disk per policy of the plan, set
+// to its disk; records the heads' paths when the plan wants them. The requests are taken
+// over (moved in, they are released before the run).
+template <class T>
+run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
+                        progress_line* progress = nullptr);
+
+// The figures of a run: served, unserved and why, the moves and the response times. The
+// k-th service of an address answers the k-th arrival of that address. The logs and paths
+// are moved into the results.
+results figures(run_record&& r);
+
+// The requests of the plan's source as the engine takes them, in arrival-list order: the
+// request file (or standard input) read with the plan's clock, the nine defaults, or the
+// textbook queue (cylinder c on track c + 1, every request at 0). The fault (a file that
+// cannot be read or holds a bad line, named with its line), or nothing.
+template <class T>
+std::optional<std::string> read_requests(const plan& p, std::vector<requete_de<T>>& arrivals);
+
+// Reads the plan's requests, runs them and computes the figures, showing how far it has
+// gone on the progress line when one is given.
+std::optional<std::string> run_plan(const plan& p, results& out, progress_line* progress = nullptr);
+
+} // namespace lab

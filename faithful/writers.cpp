@@ -1,0 +1,456 @@
+#include "faithful/writers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "faithful/numbers.h"
+#include "faithful/queue.h"
+
+namespace lab {
+
+namespace {
+
+long long ll(int64_t v) {
+    return static_cast<long long>(v);
+}
+
+// The table writes times as the program's screens do, "12,5 ms".
+std::string table_ms(long long ticks) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld,%lld ms", ticks / 10, std::llabs(ticks % 10));
+    return text;
+}
+
+// Why a policy left requests unserved, in one line; empty when it served them all.
+std::string unserved_warning(const results& r, const policy_result& s) {
+    if (s.unserved == 0) return {};
+    std::vector<std::string> reasons;
+    if (r.not_arrived > 0)
+        reasons.push_back(std::to_string(r.not_arrived) + " never arrived (timed at or after "
+                                                          "the run's end)");
+    if (s.unreachable > 0)
+        reasons.push_back(std::to_string(s.unreachable) + " unreachable (off the disk)");
+    const int64_t left = s.pending - s.unreachable;
+    if (left > 0) {
+        std::string reason = std::to_string(left) + " still pending when the run stopped";
+        if (r.end == fin_course::limite)
+            reason += r.stop_tick ? " at the time limit" : " at the 32000-pass limit";
+        reasons.push_back(reason);
+    }
+    std::string t = "Warning: " + std::string(s.name) + " left " + std::to_string(s.unserved) +
+                    " of " + std::to_string(s.served + s.unserved) + " requests unserved: ";
+    for (size_t i = 0; i < reasons.size(); ++i)
+        t += (i == 0 ? "" : ", ") + reasons[i];
+    return t + ".\n";
+}
+
+std::string run_end(const results& r) {
+    if (r.end != fin_course::limite) return {};
+    if (!r.stop_tick) return "The run stopped at the 32000-pass limit.\n";
+    return "The run stopped at the time limit, " + table_ms(*r.stop_tick) +
+           " of simulated time (--max-ms).\n";
+}
+
+// A whole number in decimal, and right-aligned in width characters as printf's "%*lld"
+// aligns it.
+void add_number(std::string& t, long long v) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    t.append(digits, end);
+}
+
+void add_right(std::string& t, std::string_view text, size_t width) {
+    if (text.size() < width) t.append(width - text.size(), ' ');
+    t += text;
+}
+
+void add_right(std::string& t, long long v, size_t width) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    add_right(t, std::string_view(digits, static_cast<size_t>(end - digits)), width);
+}
+
+void queue_table(const results& r, text_writer& out) {
+    std::string& t = out.text();
+    char line[256];
+    std::snprintf(line, sizeof line, "%-8s %13s  %s\n", "Policy", "Head movement",
+                  "Service order (cylinders)");
+    t += line;
+    for (const auto& s : r.policies) {
+        std::snprintf(line, sizeof line, "%-8s %13lld ", s.name, ll(s.track_moves));
+        t += line;
+        for (const service& v : s.log) {
+            t += ' ';
+            add_number(t, shown_position(numbering::cylinders, v.track));
+            out.line_done();
+        }
+        t += "\n";
+    }
+}
+
+std::string request_text(const std::optional<int64_t>& request) {
+    return request ? std::to_string(*request) : std::string();
+}
+
+// Each policy's schedule, a line a step, and its average seek length.
+void steps_tables(const results& r, text_writer& out) {
+    std::string& t = out.text();
+    char line[256];
+    for (const auto& s : r.policies) {
+        t += "\n" + policy_variant(s.name) + "\n";
+        std::snprintf(line, sizeof line, "%6s %10s %10s %10s %12s  %s\n", "Step", "From", "To",
+                      "Distance", "Cumulative", "Request");
+        t += line;
+        for (size_t i = 0; i < s.steps.size(); ++i) {
+            const queue_step& q = s.steps[i];
+            const std::string request =
+                q.request ? std::to_string(*q.request) : "-  (serves nothing)";
+            std::snprintf(line, sizeof line, "%6zu %10lld %10lld %10lld %12lld  %s\n", i + 1,
+                          ll(q.from), ll(q.to), ll(q.distance), ll(q.cumulative), request.c_str());
+            t += line;
+            out.line_done();
+        }
+        if (const auto average = average_seek(s))
+            t += "Average seek length: " + std::to_string(s.track_moves) + " / " +
+                 std::to_string(s.served) + " = " + two_decimals(*average) + "\n";
+    }
+}
+
+std::string figures_table(const results& r) {
+    std::string t;
+    char line[256];
+    std::snprintf(line, sizeof line, "%-8s %12s %7s %9s %12s %13s %14s %13s\n", "Strategy",
+                  "Total time", "Served", "Unserved", "Track moves", "Sector moves",
+                  "Mean response", "Max response");
+    t += line;
+    for (const auto& s : r.policies) {
+        const std::string mean =
+            s.mean_response_ticks ? table_ms(std::llround(*s.mean_response_ticks)) : "-";
+        const std::string maximum = s.max_response_ticks ? table_ms(*s.max_response_ticks) : "-";
+        std::snprintf(line, sizeof line, "%-8s %12s %7lld %9lld %12lld %13lld %14s %13s\n", s.name,
+                      table_ms(s.last_service_tick).c_str(), ll(s.served), ll(s.unserved),
+                      ll(s.track_moves), ll(s.sector_moves), mean.c_str(), maximum.c_str());
+        t += line;
+    }
+    return t;
+}
+
+// A log line, "%7lld %7lld %12s\n" with the time as table_ms writes it, made without
+// printf: a million lines a policy.
+void log_line(std::string& t, const service& v) {
+    add_right(t, ll(v.track), 7);
+    t += ' ';
+    add_right(t, ll(v.sector), 7);
+    t += ' ';
+    // At most 20 characters, a comma, one digit and " ms".
+    char time[32];
+    char* end = std::to_chars(time, time + 24, ll(v.tick / 10)).ptr;
+    *end++ = ',';
+    *end++ = static_cast<char>('0' + std::llabs(ll(v.tick % 10)));
+    add_right(t, std::string_view(time, static_cast<size_t>(end - time)), 9);
+    t += " ms";
+    t += '\n';
+}
+
+void completion_logs(const results& r, text_writer& out) {
+    std::string& t = out.text();
+    char line[256];
+    for (const auto& s : r.policies) {
+        std::snprintf(line, sizeof line, "\n%s completion log\n%7s %7s %12s\n", s.name, "Track",
+                      "Sector", "Time");
+        t += line;
+        if (s.log.empty()) t += "  (nothing served)\n";
+        for (const service& v : s.log) {
+            log_line(t, v);
+            out.line_done();
+        }
+    }
+}
+
+// The JSON document as json_document(...).dump(2) writes it, written as it goes: a
+// million-entry log held as a tree of values took about 200 bytes an entry.
+class json_out {
+  public:
+    explicit json_out(text_writer& out) : out_(out), t_(out.text()) {}
+
+    // "key": at the depth given, after a comma when it is not the first of its object.
+    void key(int depth, std::string_view name, bool first) {
+        t_ += first ? "\n" : ",\n";
+        indent(depth);
+        t_ += '"';
+        t_ += name; // the keys are plain words
+        t_ += "\": ";
+    }
+    void number(long long v) { add_number(t_, v); }
+    void value(const nlohmann::ordered_json& v) { t_ += v.dump(); }
+    // An array of whole-number rows at the depth given, each row "[...]" of its own or a
+    // plain number when it has one column.
+    template <size_t columns, class Rows, class Row>
+    void rows(int depth, const Rows& all, const Row& row) {
+        if (all.empty()) {
+            t_ += "[]";
+            return;
+        }
+        t_ += '[';
+        bool first = true;
+        for (const auto& e : all) {
+            const std::array<long long, columns> values = row(e);
+            t_ += first ? "\n" : ",\n";
+            first = false;
+            indent(depth + 1);
+            if constexpr (columns == 1) {
+                number(values[0]);
+            } else {
+                t_ += '[';
+                for (size_t c = 0; c < columns; ++c) {
+                    t_ += c == 0 ? "\n" : ",\n";
+                    indent(depth + 2);
+                    number(values[c]);
+                }
+                t_ += '\n';
+                indent(depth + 1);
+                t_ += ']';
+            }
+            out_.line_done();
+        }
+        t_ += '\n';
+        indent(depth);
+        t_ += ']';
+    }
+    void close(int depth, char bracket) {
+        t_ += '\n';
+        indent(depth);
+        t_ += bracket;
+    }
+    std::string& text() { return t_; }
+
+  private:
+    void indent(int depth) { t_.append(static_cast<size_t>(depth) * 2, ' '); }
+    text_writer& out_;
+    std::string& t_;
+};
+
+void json_strategy(json_out& j, const policy_result& s, numbering n, bool steps) {
+    using json = nlohmann::ordered_json;
+    const int d = 3; // the strategy's keys: document, "strategies", the strategy
+    std::string& t = j.text();
+    t += "{";
+    j.key(d, "name", true);
+    j.value(json(s.name));
+    j.key(d, "tempsdernier", false);
+    j.number(s.last_service_tick);
+    j.key(d, "served", false);
+    j.number(s.served);
+    j.key(d, "unserved", false);
+    j.number(s.unserved);
+    j.key(d, "track_moves", false);
+    j.number(s.track_moves);
+    j.key(d, "sector_moves", false);
+    j.number(s.sector_moves);
+    j.key(d, "mean_response", false);
+    j.value(s.mean_response_ticks ? json(*s.mean_response_ticks) : json(nullptr));
+    j.key(d, "max_response", false);
+    j.value(s.max_response_ticks ? json(*s.max_response_ticks) : json(nullptr));
+    // Track moves are the head's movement; the order is in the reader's numbering.
+    j.key(d, "head_movement", false);
+    j.number(s.track_moves);
+    j.key(d, "order", false);
+    j.rows<1>(d, s.log, [n](const service& v) {
+        return std::array<long long, 1>{shown_position(n, v.track)};
+    });
+    j.key(d, "log", false);
+    j.rows<3>(d, s.log, [n](const service& v) {
+        return std::array<long long, 3>{v.tick, shown_position(n, v.track), v.sector};
+    });
+    if (steps) {
+        j.key(d, "steps", false);
+        if (s.steps.empty()) t += "[]";
+        for (size_t i = 0; i < s.steps.size(); ++i) {
+            const queue_step& q = s.steps[i];
+            t += i == 0 ? "[" : ",";
+            t += "\n";
+            t.append(static_cast<size_t>(d + 1) * 2, ' ');
+            t += "{";
+            j.key(d + 2, "from", true);
+            j.number(q.from);
+            j.key(d + 2, "to", false);
+            j.number(q.to);
+            j.key(d + 2, "distance", false);
+            j.number(q.distance);
+            j.key(d + 2, "cumulative", false);
+            j.number(q.cumulative);
+            j.key(d + 2, "request", false);
+            if (q.request)
+                j.number(*q.request);
+            else
+                t += "null";
+            j.close(d + 1, '}');
+        }
+        if (!s.steps.empty()) j.close(d, ']');
+        const auto average = average_seek(s);
+        j.key(d, "average_seek", false);
+        j.value(average ? json(*average) : json(nullptr));
+    }
+    j.close(d - 1, '}');
+}
+
+void write_json(const results& r, numbering n, bool steps, text_writer& out) {
+    json_out j(out);
+    std::string& t = out.text();
+    t += "{";
+    j.key(1, "temps", true);
+    j.number(r.passes);
+    j.key(1, "strategies", false);
+    if (r.policies.empty()) t += "[]";
+    for (size_t i = 0; i < r.policies.size(); ++i) {
+        t += i == 0 ? "[\n" : ",\n";
+        t += "    ";
+        json_strategy(j, r.policies[i], n, steps);
+        out.line_done();
+    }
+    if (!r.policies.empty()) j.close(1, ']');
+    j.close(0, '}');
+    t += "\n";
+}
+
+void write_csv(const results& r, numbering n, bool steps, text_writer& out) {
+    std::string& t = out.text();
+    if (steps) {
+        t += "policy,from,to,distance,cumulative,request\n";
+        for (const auto& s : r.policies)
+            for (const queue_step& q : s.steps) {
+                t += s.name;
+                t += ',';
+                add_number(t, q.from);
+                t += ',';
+                add_number(t, q.to);
+                t += ',';
+                add_number(t, q.distance);
+                t += ',';
+                add_number(t, q.cumulative);
+                t += ',';
+                t += request_text(q.request);
+                t += '\n';
+                out.line_done();
+            }
+        return;
+    }
+    t += "strategy,tick,track,sector\n";
+    for (const auto& s : r.policies)
+        for (const service& v : s.log) {
+            t += s.name;
+            t += ',';
+            add_number(t, v.tick);
+            t += ',';
+            add_number(t, shown_position(n, v.track));
+            t += ',';
+            add_number(t, v.sector);
+            t += '\n';
+            out.line_done();
+        }
+}
+
+void write_table(const results& r, numbering n, bool steps, text_writer& out) {
+    const bool queue = n == numbering::cylinders;
+    std::string& t = out.text();
+    std::string head;
+    // A queue's passes are no figure of the book's: its figures are head moves.
+    if (!queue) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Passes (temps): %lld\n", ll(r.passes));
+        head = line;
+    }
+    head += run_end(r);
+    if (!head.empty()) head += "\n";
+    t += head;
+    if (queue)
+        queue_table(r, out);
+    else
+        t += figures_table(r);
+    for (const auto& s : r.policies)
+        t += unserved_warning(r, s);
+    if (!queue) completion_logs(r, out);
+    if (queue && steps) steps_tables(r, out);
+}
+
+} // namespace
+
+std::string table_text(const results& r, numbering n, bool steps) {
+    text_writer out;
+    write_table(r, n, steps, out);
+    return std::move(out.text());
+}
+
+nlohmann::ordered_json json_document(const results& r, numbering n, bool steps) {
+    using json = nlohmann::ordered_json;
+    json doc;
+    doc["temps"] = r.passes;
+    doc["strategies"] = json::array();
+    for (const auto& s : r.policies) {
+        json j;
+        j["name"] = s.name;
+        j["tempsdernier"] = s.last_service_tick;
+        j["served"] = s.served;
+        j["unserved"] = s.unserved;
+        j["track_moves"] = s.track_moves;
+        j["sector_moves"] = s.sector_moves;
+        j["mean_response"] = s.mean_response_ticks ? json(*s.mean_response_ticks) : json(nullptr);
+        j["max_response"] = s.max_response_ticks ? json(*s.max_response_ticks) : json(nullptr);
+        // Track moves are the head's movement; the order is in the reader's numbering.
+        j["head_movement"] = s.track_moves;
+        j["order"] = json::array();
+        for (const service& v : s.log)
+            j["order"].push_back(shown_position(n, v.track));
+        j["log"] = json::array();
+        for (const service& v : s.log)
+            j["log"].push_back({v.tick, shown_position(n, v.track), v.sector});
+        if (steps) {
+            j["steps"] = json::array();
+            for (const queue_step& q : s.steps)
+                j["steps"].push_back({{"from", q.from},
+                                      {"to", q.to},
+                                      {"distance", q.distance},
+                                      {"cumulative", q.cumulative},
+                                      {"request", q.request ? json(*q.request) : json(nullptr)}});
+            const auto average = average_seek(s);
+            j["average_seek"] = average ? json(*average) : json(nullptr);
+        }
+        doc["strategies"].push_back(j);
+    }
+    return doc;
+}
+
+std::string json_text(const results& r, numbering n, bool steps) {
+    text_writer out;
+    write_json(r, n, steps, out);
+    return std::move(out.text());
+}
+
+std::string csv_text(const results& r, numbering n, bool steps) {
+    text_writer out;
+    write_csv(r, n, steps, out);
+    return std::move(out.text());
+}
+
+void write_results(const plan& p, const results& r, text_writer& out) {
+    switch (p.output) {
+    case format::json:
+        return write_json(r, p.positions, p.steps, out);
+    case format::csv:
+        return write_csv(r, p.positions, p.steps, out);
+    case format::table:
+        break;
+    }
+    write_table(r, p.positions, p.steps, out);
+}
+
+std::string results_text(const plan& p, const results& r) {
+    text_writer out;
+    write_results(p, r, out);
+    return std::move(out.text());
+}
+
+} // namespace lab

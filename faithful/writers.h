@@ -1,0 +1,69 @@
+// The writers of a run's results on the standard output: the table a reader reads, the
+// JSON document and the CSV of services a script reads. Every text ends with a newline.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "faithful/plan.h"
+#include "faithful/run.h"
+
+namespace lab {
+
+// A text made a line at a time and handed on in pieces of about a mebibyte, so that a
+// long log is never held whole; with nowhere to hand it on, it is kept whole.
+class text_writer {
+  public:
+    using sink = std::function<bool(std::string_view)>;
+    text_writer() = default;
+    explicit text_writer(sink to) : to_(std::move(to)) {}
+
+    // What is being made; the writers append to it, then call line_done.
+    std::string& text() { return text_; }
+    // Hands the text on once it is long enough.
+    void line_done() {
+        if (to_ && text_.size() >= piece_bytes) hand_on();
+    }
+    // Hands on what is left: false when a piece could not be handed on.
+    bool finish() {
+        if (to_) hand_on();
+        return !failed_;
+    }
+
+  private:
+    static constexpr size_t piece_bytes = size_t{1} << 20;
+    void hand_on() {
+        if (!failed_ && !text_.empty()) failed_ = !to_(text_);
+        text_.clear();
+    }
+
+    sink to_;
+    std::string text_;
+    bool failed_ = false;
+};
+
+// The figures per policy, then, on their own lines, a warning per policy that left
+// requests unserved, saying why; then the completion logs. For a queue, the head
+// movement and the service order in cylinders instead of the times and the logs, and with
+// steps, each policy's schedule step by step and its average seek length.
+std::string table_text(const results& r, numbering n = numbering::tracks, bool steps = false);
+
+// The document whose fields every mode shares; times in ticks (in head moves for a
+// queue), positions in the numbering given; with steps, each strategy's "steps" and
+// "average_seek".
+nlohmann::ordered_json json_document(const results& r, numbering n, bool steps = false);
+std::string json_text(const results& r, numbering n = numbering::tracks, bool steps = false);
+
+// One line per service: strategy,tick,track,sector, positions in the numbering given;
+// with steps, one line per step: policy,from,to,distance,cumulative,request.
+std::string csv_text(const results& r, numbering n = numbering::tracks, bool steps = false);
+
+// The run's results in the plan's format and numbering.
+std::string results_text(const plan& p, const results& r);
+// The same, handed on to the writer as it is made; finish is the caller's.
+void write_results(const plan& p, const results& r, text_writer& out);
+
+} // namespace lab

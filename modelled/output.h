@@ -1,0 +1,40 @@
+// The modelled lab's outputs, on the lab library's checked output (faithful/output.h): a file is
+// written beside its name and renamed over it once complete, every write is checked, and
+// a failure is thrown, so that a run's writers need no error path of their own.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "faithful/output.h"
+
+namespace lab::modelled {
+
+// An output that could not be written: its name and the system's reason. Exit status 1.
+class WriteError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class OutputFile {
+  public:
+    // Throws model::BadInput when the file cannot be created (a directory that is not
+    // there): nothing has run yet, and the path is what is wrong.
+    explicit OutputFile(const std::string& path);
+    void write(std::string_view text) { file_.write(text); }
+    // Throws WriteError when any write or the close failed; the old file stays until the
+    // commit.
+    void finish();
+    // Throws WriteError when any write, the close or the rename failed.
+    void commit();
+
+  private:
+    lab::file_output file_;
+};
+
+// Standard output, checked: throw WriteError.
+void write_stdout(std::string_view text);
+void close_stdout();
+
+} // namespace lab::modelled

@@ -1,0 +1,243 @@
+#include "modelled/plan.h"
+
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "faithful/output.h"
+#include "model/reading.h"
+
+namespace lab::modelled {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& message) {
+    throw model::BadInput(message);
+}
+
+const std::string* find(const Options& given, const char* name) {
+    const auto it = given.find(name);
+    return it == given.end() ? nullptr : &it->second;
+}
+
+uint64_t whole(const std::string& name, const std::string& text, uint64_t least, uint64_t most) {
+    uint64_t v = 0;
+    const model::Parsed p = model::parse_whole(text, v);
+    const std::string range = std::to_string(least) + ".." + std::to_string(most);
+    if (p == model::Parsed::not_a_number)
+        refuse(name + " " + model::quoted(text) + ": not a whole number (" + range + ")");
+    if (p == model::Parsed::out_of_range || v < least || v > most)
+        refuse(name + " " + model::quoted(text) + ": out of range (" + range + ")");
+    return v;
+}
+
+double decimal(const std::string& name, const std::string& text) {
+    double v = 0;
+    if (model::parse_decimal(text, v) != model::Parsed::ok)
+        refuse(name + " " + model::quoted(text) + ": not a decimal number");
+    return v;
+}
+
+std::string lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return r;
+}
+
+void check_options(Command command, const Options& given) {
+    for (const auto& [name, value] : given) {
+        bool known = false;
+        for (const OptionDescription& o : option_descriptions())
+            known = known || (name == o.name && takes(o, command));
+        if (!known) refuse(name + ": not an option of " + command_name(command));
+    }
+}
+
+void read_disk(const Options& given, Plan& p) {
+    p.preset = "hp97560";
+    if (const std::string* name = find(given, "--disk")) p.preset = *name;
+    const model::Preset* preset = model::find_preset(p.preset);
+    if (!preset) {
+        std::string names;
+        for (const model::Preset& q : model::presets())
+            names += std::string(names.empty() ? "" : ", ") + q.name;
+        refuse("--disk " + model::quoted(p.preset) + ": no such preset (" + names + ")");
+    }
+    p.preset = preset->name;
+    p.disk = preset->disk;
+    constexpr uint64_t most = UINT32_MAX;
+    if (const std::string* v = find(given, "--cylinders"))
+        p.disk.cylinders = static_cast<uint32_t>(whole("--cylinders", *v, 1, most));
+    if (const std::string* v = find(given, "--heads"))
+        p.disk.heads = static_cast<uint32_t>(whole("--heads", *v, 1, most));
+    if (const std::string* v = find(given, "--sectors"))
+        p.disk.sectors = static_cast<uint32_t>(whole("--sectors", *v, 1, most));
+    if (const std::string* v = find(given, "--rpm")) p.disk.rpm = decimal("--rpm", *v);
+    if (const std::string* v = find(given, "--overhead"))
+        p.disk.overhead_ms = decimal("--overhead", *v);
+    if (const std::string* v = find(given, "--phase"))
+        p.disk.phase_sectors = decimal("--phase", *v);
+    if (const std::string* v = find(given, "--seek")) {
+        std::string why;
+        const std::optional<model::Seek> seek = model::read_seek(*v, &why);
+        if (!seek) refuse("--seek " + model::quoted(*v) + ": " + why);
+        p.disk.seek = *seek;
+    }
+    if (const std::string e = model::check(p.disk); !e.empty()) refuse("the disk: " + e);
+}
+
+void read_source(const Options& given, Plan& p) {
+    model::Workload& w = p.workload;
+    const char* const generator[] = {"--arrivals", "--addresses", "--request-size",
+                                     "--reads",    "--count",     "--seed"};
+    if (const std::string* v = find(given, "--arrivals"))
+        w.arrivals = model::parse_arrivals(*v);
+    else {
+        w.arrivals.kind = model::Arrivals::Kind::poisson;
+        w.arrivals.rate_per_s = 20;
+    }
+    if (const std::string* v = find(given, "--addresses")) w.addresses = model::parse_addresses(*v);
+    if (const std::string* v = find(given, "--request-size"))
+        w.request_sectors = model::parse_request_size(*v);
+    if (const std::string* v = find(given, "--reads")) w.reads = model::parse_reads(*v);
+    if (p.command != Command::exercise) {
+        if (const std::string* v = find(given, "--count")) w.count = model::parse_count(*v);
+    }
+    if (const std::string* v = find(given, "--seed")) w.seed = model::parse_seed(*v);
+
+    const std::string* file = find(given, "FILE");
+    const std::string* from = find(given, "--from");
+    const std::string* device = find(given, "--device");
+    if (from && !file)
+        refuse("--from " + model::quoted(*from) +
+               ": names the format of FILE, "
+               "and no FILE was given");
+    if (device && !from) refuse("--device: keeps one device of a trace, given with --from");
+    if (!file) return;
+    for (const char* option : generator)
+        if (find(given, option))
+            refuse(std::string(option) + ": describes a generated workload, and FILE " +
+                   model::quoted(*file) + " gives the requests");
+    if (file->empty()) refuse("FILE: an empty name");
+    p.source.file = *file;
+    p.source.kind = Source::Kind::file;
+    if (!from) return;
+    p.source.kind = Source::Kind::trace;
+    p.source.format = model::parse_trace_format(*from);
+    if (device) p.source.device = model::parse_device(p.source.format, *device);
+}
+
+void read_outputs(const Options& given, Plan& p) {
+    if (const std::string* v = find(given, "--format")) {
+        const std::string f = lower(*v);
+        if (f == "table")
+            p.format = Format::table;
+        else if (f == "json")
+            p.format = Format::json;
+        else if (f == "csv")
+            p.format = Format::csv;
+        else
+            refuse("--format " + model::quoted(*v) + ": table, json or csv");
+    }
+    std::vector<std::pair<const char*, std::string*>> files = {
+        {"--requests", &p.requests_file},
+        {"--write-requests", &p.write_requests_file},
+        {"--cdf", &p.cdf_file}};
+    for (const auto& [option, target] : files)
+        if (const std::string* v = find(given, option)) {
+            if (v->empty()) refuse(std::string(option) + ": needs a file name");
+            *target = *v;
+        }
+}
+
+// Two outputs on one file would leave only the last, and an output over the input would
+// destroy it before it is read.
+void check_files(const Plan& p) {
+    std::vector<lab::named_file> inputs, outputs;
+    if (p.source.kind != Source::Kind::generated) inputs.push_back({"FILE", p.source.file});
+    if (!p.requests_file.empty()) outputs.push_back({"--requests", p.requests_file});
+    if (!p.write_requests_file.empty())
+        outputs.push_back({"--write-requests", p.write_requests_file});
+    if (!p.cdf_file.empty()) outputs.push_back({"--cdf", p.cdf_file});
+    if (!p.out_prefix.empty())
+        for (const char* ext : {".csv", ".json", ".svg"})
+            outputs.push_back({"--out", p.out_prefix + ext});
+    if (const auto e = lab::refuse_shared_files(inputs, outputs)) refuse(*e);
+}
+
+std::vector<double> rates(const std::string& text) {
+    std::vector<double> r;
+    std::string_view rest = text;
+    for (;;) {
+        const size_t comma = rest.find(',');
+        const std::string item(rest.substr(0, comma));
+        const double v = decimal("--rates", item);
+        if (!(v > 0)) refuse("--rates " + model::quoted(item) + ": a rate must be above 0");
+        r.push_back(v);
+        if (comma == std::string_view::npos) return r;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+void read_sweep(const Options& given, Plan& p) {
+    const std::string* list = find(given, "--rates");
+    if (!list) refuse("sweep: --rates LIST is required");
+    p.rates_per_s = rates(*list);
+    if (const std::string* v = find(given, "--replications"))
+        p.replications = static_cast<unsigned>(whole("--replications", *v, 2, 100000));
+    const std::string* out = find(given, "--out");
+    if (!out || out->empty()) refuse("sweep: --out PREFIX is required");
+    p.out_prefix = *out;
+    if (p.source.kind != Source::Kind::generated)
+        refuse("sweep: the rates replace a generated workload's, and FILE gives the requests");
+}
+
+void read_exercise(const Options& given, Plan& p) {
+    const std::string* seed = find(given, "SEED");
+    if (!seed) refuse("exercise: SEED is required");
+    p.exercise_seed = model::parse_seed(*seed);
+    if (const std::string* v = find(given, "--count"))
+        p.exercise_count = static_cast<unsigned>(whole("--count", *v, 1, 30));
+    p.answers = find(given, "--answers") != nullptr;
+    p.json = find(given, "--json") != nullptr;
+}
+
+} // namespace
+
+Plan make_plan(Command command, const Options& given, const std::string& command_line) {
+    check_options(command, given);
+    Plan p;
+    p.command = command;
+    p.command_line = command_line;
+    const std::string* list = find(given, "--policies");
+    const std::string policies = list                           ? *list
+                                 : command == Command::exercise ? "fcfs,sstf,satf"
+                                                                : "all";
+    std::string why;
+    std::optional<std::vector<model::Policy>> resolved = model::read_policies(policies, &why);
+    if (!resolved) refuse("--policies " + model::quoted(policies) + ": " + why);
+    p.policies = std::move(*resolved);
+    if (command == Command::exercise) {
+        read_exercise(given, p);
+        return p;
+    }
+    read_disk(given, p);
+    read_source(given, p);
+    if (const std::string* v = find(given, "--warmup"))
+        p.warmup = whole("--warmup", *v, 0, UINT64_MAX);
+    if (const std::string* v = find(given, "--jobs"))
+        p.jobs = static_cast<unsigned>(whole("--jobs", *v, 1, 4096));
+    if (command == Command::run) read_outputs(given, p);
+    if (command == Command::sweep) read_sweep(given, p);
+    check_files(p);
+    return p;
+}
+
+unsigned threads(const Plan& plan) {
+    if (plan.jobs > 0) return plan.jobs;
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
+} // namespace lab::modelled

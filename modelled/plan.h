@@ -1,0 +1,66 @@
+// A modelled run's plan: simdisque-lab's options read once into finished settings (the
+// disk, where the requests come from, the policies resolved into table entries, the
+// outputs). The run, the figures and the writers read the plan, never the options.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modelled/options.h"
+#include "model/disk.h"
+#include "model/policies.h"
+#include "model/traces.h"
+#include "model/workload.h"
+
+namespace lab::modelled {
+
+enum class Format { table, json, csv };
+
+// Where the requests come from.
+struct Source {
+    enum class Kind { generated, file, trace };
+    Kind kind = Kind::generated;
+    std::string file; // a request file or a trace; "-" for standard input
+    model::TraceFormat format = model::TraceFormat::blkparse; // a trace's
+    std::optional<model::Device> device;                      // the one kept; none: all
+};
+
+struct Plan {
+    Command command = Command::run;
+    std::string command_line; // as typed, for the JSON's "command"
+
+    std::string preset;       // the preset the disk started from
+    model::Disk disk;         // with the options' overrides
+    model::Workload workload; // Source::Kind::generated
+    Source source;
+    std::vector<model::Policy> policies; // in the order given
+    uint64_t warmup = 0;
+    unsigned jobs = 0; // threads; every core when 0
+
+    Format format = Format::table;
+    std::string requests_file;       // --requests, empty: none
+    std::string write_requests_file; // --write-requests
+    std::string cdf_file;            // --cdf
+
+    // sweep
+    std::vector<double> rates_per_s;
+    unsigned replications = 5;
+    std::string out_prefix;
+
+    // exercise
+    uint64_t exercise_seed = 0;
+    unsigned exercise_count = 5;
+    bool answers = false;
+    bool json = false;
+};
+
+// Checks the options of a command and makes its plan; throws model::BadInput naming the
+// option and what is wrong with it.
+Plan make_plan(Command command, const Options& given, const std::string& command_line = "");
+
+// The threads a plan runs on: --jobs, or every core the machine has.
+unsigned threads(const Plan& plan);
+
+} // namespace lab::modelled

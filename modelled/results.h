@@ -1,0 +1,60 @@
+// A modelled run's results and the writers that print them: the table, JSON and CSV of
+// the figures, the per-request CSV lines and the response-time distribution chart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "modelled/plan.h"
+#include "model/run.h"
+#include "model/statistics.h"
+
+namespace lab::modelled {
+
+// Above this fraction of busy time a policy's queue was still growing when the requests
+// ran out: its figures tell of the run's length more than of the policy.
+constexpr double saturated_utilisation = 0.98;
+
+struct PolicyResult {
+    model::Policy policy;
+    std::string name; // as printed: "BSATF:4"
+    model::Figures figures;
+    std::vector<double> responses_ms; // ascending, when the distribution is drawn
+};
+
+struct Results {
+    std::vector<PolicyResult> policies; // in the plan's order
+    uint64_t requests = 0;              // run, the warm-up included
+};
+
+// The figures as the writers give them: JSON key and value, in the JSON's order.
+struct Field {
+    const char* key;
+    double value;
+    bool whole; // a count, printed without decimals
+};
+std::vector<Field> fields(const model::Figures& f);
+
+// Two lines naming the disk and the requests, as the table and the charts head them.
+std::string disk_line(const Plan& plan);
+std::string workload_line(const Plan& plan, uint64_t requests);
+
+std::string table_text(const Plan& plan, const Results& results);
+std::string json_text(const Plan& plan, const Results& results);
+std::string csv_text(const Results& results);
+// The CDF chart of --cdf; every result must hold its responses.
+std::string cdf_text(const Plan& plan, const Results& results);
+
+// The JSON objects "disk" and "workload" of a plan, also the sweep's.
+std::string disk_json(const Plan& plan);
+std::string workload_json(const Plan& plan);
+// A JSON string literal.
+std::string json_string(const std::string& s);
+// "#rrggbb"
+std::string colour_text(const model::Colour& c);
+
+// --requests: the header line, and one line per served request.
+const char* requests_header();
+void append_request(std::string& out, const std::string& policy, const model::Served& r);
+
+} // namespace lab::modelled

@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+#include "modelled/lab.h"
+#include "modelled/output.h"
+#include "model/reading.h"
+#include "model/request_file.h"
+#include "model/traces.h"
+#include "model/workload.h"
+
+namespace lab::modelled {
+
+namespace {
+
+// Each policy's lines go to an anonymous file of their own while it runs, so that the
+// policies can run at once and still be written one after the other; a few dozen
+// kilobytes are held at a time.
+class Spool {
+  public:
+    Spool() : file_(std::tmpfile()) {
+        if (!file_) throw WriteError(std::string("a temporary file: ") + std::strerror(errno));
+    }
+    ~Spool() { std::fclose(file_); }
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+
+    void add(const std::string& policy, const model::Served& s) {
+        append_request(buffer_, policy, s);
+        if (buffer_.size() >= 1 << 16) drain();
+    }
+    void drain() {
+        if (!buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+            failed_ = errno ? errno : EIO;
+        buffer_.clear();
+    }
+    // Hands everything spooled to out, from the start.
+    void copy_to(const std::function<void(std::string_view)>& out) {
+        drain();
+        if (failed_ || std::fflush(file_) != 0)
+            throw WriteError(std::string("a temporary file: ") +
+                             std::strerror(failed_ ? failed_ : errno));
+        std::rewind(file_);
+        std::array<char, 1 << 16> chunk{};
+        for (;;) {
+            const size_t n = std::fread(chunk.data(), 1, chunk.size(), file_);
+            if (n > 0) out(std::string_view(chunk.data(), n));
+            if (n < chunk.size()) break;
+        }
+        if (std::ferror(file_)) throw WriteError("a temporary file: read error");
+    }
+
+  private:
+    std::FILE* file_;
+    std::string buffer_;
+    int failed_ = 0;
+};
+
+PolicyResult run_one(const Plan& plan, size_t index, const model::Requests& requests,
+                     const RunSettings& settings, Spool* spool) {
+    const model::Policy& policy = plan.policies[index];
+    const bool keep_responses = settings.keep_responses;
+    PolicyResult r;
+    r.policy = policy;
+    r.name = policy.name();
+    if (keep_responses) r.responses_ms.reserve(requests.size());
+    const auto also = [&](const model::Served& s) {
+        if (keep_responses && s.rank >= plan.warmup) r.responses_ms.push_back(s.response_ms);
+        if (spool) spool->add(r.name, s);
+        if (settings.served) settings.served(index, s);
+    };
+    if (keep_responses || spool || settings.served)
+        r.figures = model::measure(plan.disk, policy, requests, plan.warmup, also);
+    else
+        r.figures = model::measure(plan.disk, policy, requests, plan.warmup);
+    std::sort(r.responses_ms.begin(), r.responses_ms.end());
+    return r;
+}
+
+} // namespace
+
+void check_warmup(const Plan& plan, uint64_t requests) {
+    if (plan.warmup > 0 && plan.warmup >= requests)
+        throw model::BadInput("--warmup " + std::to_string(plan.warmup) + ": leaves none of the " +
+                              std::to_string(requests) + " requests to count");
+}
+
+model::Requests requests_of(const Plan& plan, std::string* warning) {
+    if (plan.source.kind == Source::Kind::generated)
+        return model::generate(plan.workload, plan.disk.blocks());
+    const bool standard_input = plan.source.file == "-";
+    const std::string name = standard_input ? "standard input" : plan.source.file;
+    std::ifstream file;
+    if (!standard_input) {
+        file.open(plan.source.file, std::ios::binary);
+        if (!file) throw model::BadInput(name + ": cannot be read (" + std::strerror(errno) + ")");
+    }
+    // The standard input reads through C's, where a closed one reads as an empty file.
+    if (standard_input && ::fcntl(STDIN_FILENO, F_GETFD) == -1)
+        throw model::BadInput(name + ": cannot be read (" + std::strerror(errno) + ")");
+    std::istream& in = standard_input ? std::cin : file;
+    const auto checked = [&](model::Requests requests) {
+        if (standard_input && std::ferror(stdin)) throw model::BadInput(name + ": read error");
+        return requests;
+    };
+    if (plan.source.kind == Source::Kind::file)
+        return checked(model::read_request_file(in, name, plan.disk.blocks()));
+    model::Trace t =
+        model::read_trace(in, name, plan.source.format, plan.disk.blocks(), plan.source.device);
+    if (warning) *warning = model::trace_warning(name, t, plan.disk.blocks());
+    return checked(std::move(t.requests));
+}
+
+Results run_policies(const Plan& plan, const model::Requests& requests,
+                     const RunSettings& settings) {
+    check_warmup(plan, requests.size());
+    const size_t n = plan.policies.size();
+    Results out;
+    out.requests = requests.size();
+    out.policies.resize(n);
+    std::vector<std::unique_ptr<Spool>> spools(n);
+    if (settings.requests_csv)
+        for (auto& s : spools)
+            s = std::make_unique<Spool>();
+    // Each thread takes the next policy not yet taken; a policy's result goes to its own
+    // place, so the order of the results never depends on which finished first.
+    std::atomic<size_t> next{0};
+    std::vector<std::exception_ptr> errors(n);
+    const auto work = [&] {
+        for (size_t i = next++; i < n; i = next++) {
+            try {
+                out.policies[i] = run_one(plan, i, requests, settings, spools[i].get());
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const size_t count = std::min<size_t>(threads(plan), n);
+    if (count <= 1) {
+        work();
+    } else {
+        std::vector<std::thread> pool;
+        for (size_t t = 0; t < count; ++t)
+            pool.emplace_back(work);
+        for (std::thread& t : pool)
+            t.join();
+    }
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+    if (settings.requests_csv)
+        for (auto& s : spools)
+            s->copy_to(settings.requests_csv);
+    return out;
+}
+
+} // namespace lab::modelled

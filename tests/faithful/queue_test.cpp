@@ -1,0 +1,170 @@
+// A textbook queue's answers: the schedule step by step in cylinders, the average seek
+// length, and every time in head moves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "faithful/exercise.h"
+#include "faithful/plan.h"
+#include "faithful/numbers.h"
+#include "faithful/queue.h"
+#include "faithful/run.h"
+#include "faithful/writers.h"
+
+namespace {
+
+lab::results run(const lab::options& given, lab::plan& p) {
+    lab::results r;
+    EXPECT_EQ(lab::make_plan(given, p), std::nullopt);
+    EXPECT_EQ(lab::run_plan(p, r), std::nullopt);
+    return r;
+}
+
+const lab::policy_result& policy(const lab::results& r, const std::string& name) {
+    const auto it = std::find_if(r.policies.begin(), r.policies.end(),
+                                 [&](const lab::policy_result& s) { return s.name == name; });
+    EXPECT_NE(it, r.policies.end()) << name;
+    return *it;
+}
+
+using step = lab::queue_step;
+constexpr std::nullopt_t trip = std::nullopt;
+
+// The book's nine requests from cylinder 100, moving up (its published averages: FIFO
+// 55.3, SSTF 27.5, SCAN 27.8, C-SCAN 35.8, the last two for what this tool calls LOOK
+// and C-LOOK).
+const lab::options book = {{"--queue", "55,58,39,18,90,160,150,38,184"},
+                           {"--head", "100"},
+                           {"--policies", "all"},
+                           {"--steps", ""}};
+
+TEST(queue_steps, the_books_nine_requests_give_its_average_seek_lengths) {
+    lab::plan p;
+    const lab::results r = run(book, p);
+    struct expected {
+        const char* name;
+        int64_t movement;
+        const char* average;
+    };
+    const expected table[] = {{"FIFO", 498, "55.33"},   {"PCTR", 248, "27.56"},
+                              {"SCAN", 280, "31.11"},   {"LOOK", 250, "27.78"},
+                              {"C-SCAN", 388, "43.11"}, {"C-LOOK", 322, "35.78"},
+                              {"PCTP", 248, "27.56"}};
+    for (const expected& e : table) {
+        const lab::policy_result& s = policy(r, e.name);
+        EXPECT_EQ(s.track_moves, e.movement) << e.name;
+        ASSERT_TRUE(lab::average_seek(s)) << e.name;
+        EXPECT_EQ(lab::two_decimals(*lab::average_seek(s)), e.average) << e.name;
+        EXPECT_EQ(s.steps.back().cumulative, e.movement) << e.name;
+    }
+    EXPECT_EQ(policy(r, "FIFO").steps.front(), (step{100, 55, 45, 45, 0}));
+}
+
+TEST(queue_steps, trips_that_serve_nothing_are_steps_of_their_own) {
+    lab::plan p;
+    const lab::results r = run(book, p);
+    EXPECT_EQ(policy(r, "SCAN").steps[3], (step{184, 199, 15, 99, trip}));
+    EXPECT_EQ(policy(r, "SCAN").steps[4], (step{199, 90, 109, 208, 4}));
+    const std::vector<step> cscan(policy(r, "C-SCAN").steps.begin() + 3,
+                                  policy(r, "C-SCAN").steps.begin() + 6);
+    EXPECT_EQ(cscan, (std::vector<step>{
+                         {184, 199, 15, 99, trip}, {199, 0, 199, 298, trip}, {0, 18, 18, 316, 3}}));
+    const std::vector<step> clook(policy(r, "C-LOOK").steps.begin() + 3,
+                                  policy(r, "C-LOOK").steps.begin() + 6);
+    EXPECT_EQ(clook, (std::vector<step>{
+                         {184, 18, 166, 250, trip}, {18, 18, 0, 250, 3}, {18, 38, 20, 270, 7}}));
+    // LOOK turns on its last request: no trip.
+    for (const step& s : policy(r, "LOOK").steps)
+        EXPECT_TRUE(s.request);
+}
+
+TEST(queue_steps, a_cylinder_named_twice_is_two_requests_in_queue_order) {
+    lab::plan p;
+    const lab::results r =
+        run({{"--queue", "30,10,30"}, {"--head", "20"}, {"--policies", "fifo,pctr"}}, p);
+    EXPECT_EQ(policy(r, "FIFO").steps,
+              (std::vector<step>{{20, 30, 10, 10, 0}, {30, 10, 20, 30, 1}, {10, 30, 20, 50, 2}}));
+    // SSTF takes the nearer 30 twice (a tie goes to the first request), then 10.
+    EXPECT_EQ(policy(r, "PCTR").steps.size(), 3u);
+    EXPECT_EQ(policy(r, "PCTR").steps[1].distance, 0);
+    EXPECT_EQ(policy(r, "PCTR").steps[2], (step{30, 10, 20, 30, 1}));
+}
+
+// The steps are worked out from the service order; the engine's own move counter and the
+// head's recorded path check them, on every policy, both ways, for drawn exercises.
+TEST(queue_steps, the_steps_agree_with_the_heads_paths_on_drawn_exercises) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        const lab::exercise e = lab::draw_exercise(seed, 50 + static_cast<int64_t>(seed), 12);
+        lab::plan p;
+        ASSERT_EQ(lab::make_plan({{"--policies", "all"}}, p), std::nullopt);
+        p.from = lab::source::queue;
+        p.queue = e.queue;
+        p.head_cylinder = e.head;
+        lab::set_textbook_disk(p, e.cylinders, e.direction);
+        p.trace_file = "unused"; // records the paths
+        lab::results r;
+        ASSERT_EQ(lab::run_plan(p, r), std::nullopt);
+        for (const lab::policy_result& s : r.policies) {
+            const std::string where = std::string(s.name) + ", seed " + std::to_string(seed);
+            ASSERT_EQ(s.served, 12) << where;
+            EXPECT_EQ(s.steps.back().cumulative, s.track_moves) << where;
+            // The path in head moves, as the trace and the chart count them.
+            std::vector<lab::path_point> path;
+            int64_t moved = 0;
+            CH_POINTS(&s.path, [&](const lab::path_point& m) {
+                if (!path.empty()) moved += std::abs(m.piste - path.back().piste);
+                path.push_back({moved, m.piste, m.secteur});
+            });
+            int64_t previous = 0;
+            for (const lab::service& v : s.log) {
+                // The path's point at that movement stands on the served cylinder.
+                const auto point =
+                    std::find_if(path.begin(), path.end(),
+                                 [&](const lab::path_point& m) { return m.tick == v.tick; });
+                ASSERT_NE(point, path.end()) << where;
+                EXPECT_EQ(point->piste, v.track) << where;
+                EXPECT_GE(v.tick, previous) << where;
+                previous = v.tick;
+            }
+        }
+    }
+}
+
+TEST(queue_steps, the_table_json_and_csv_give_the_steps) {
+    lab::plan p;
+    lab::results r = run(book, p);
+    const std::string table = lab::table_text(r, p.positions, true);
+    EXPECT_EQ(table.find("Passes"), std::string::npos);
+    EXPECT_NE(table.find("LOOK: turns at the last request (many books call this SCAN)"),
+              std::string::npos);
+    EXPECT_NE(table.find("Average seek length: 498 / 9 = 55.33\n"), std::string::npos);
+    EXPECT_NE(table.find("     4        184        199         15           99  -"),
+              std::string::npos)
+        << table;
+    const auto doc = lab::json_document(r, p.positions, true);
+    EXPECT_EQ(doc["strategies"][2]["steps"][3].dump(),
+              R"({"from":184,"to":199,"distance":15,"cumulative":99,"request":null})");
+    EXPECT_DOUBLE_EQ(doc["strategies"][0]["average_seek"].get<double>(), 498.0 / 9);
+    const std::string csv = lab::csv_text(r, p.positions, true);
+    EXPECT_EQ(csv.substr(0, csv.find('\n', csv.find('\n') + 1) + 1),
+              "policy,from,to,distance,cumulative,request\nFIFO,100,55,45,45,0\n");
+    EXPECT_NE(csv.find("\nSCAN,184,199,15,99,\n"), std::string::npos);
+}
+
+TEST(queue_steps, steps_are_refused_where_there_is_no_queue) {
+    for (const lab::options& o : {lab::options{{"--defaults", ""}, {"--steps", ""}},
+                                  lab::options{{"--exercise", "4"}, {"--steps", ""}}}) {
+        lab::plan p;
+        const auto fault = lab::make_plan(o, p);
+        ASSERT_TRUE(fault);
+        EXPECT_NE(fault->find("--steps"), std::string::npos) << *fault;
+    }
+    lab::plan p;
+    EXPECT_EQ(lab::make_plan({{"--exercise", "4"}, {"--answers", ""}, {"--steps", ""}}, p),
+              std::nullopt);
+    EXPECT_NE(lab::run_exercise(p).find("Average seek length"), std::string::npos);
+}
+
+} // namespace

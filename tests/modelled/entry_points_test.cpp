@@ -1,0 +1,84 @@
+// The library's entry points beneath the Python module: a sweep's points run one by one and
+// gathered, and the hook told of every served request.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modelled/lab.h"
+#include "modelled/sweep.h"
+#include "model/reading.h"
+
+namespace {
+
+using namespace lab::modelled;
+
+Plan small_sweep() {
+    return make_plan(Command::sweep, {{"--disk", "hp97560"},
+                                      {"--policies", "fifo,sstf,satf"},
+                                      {"--rates", "20,40"},
+                                      {"--replications", "3"},
+                                      {"--count", "500"},
+                                      {"--seed", "7"},
+                                      {"--jobs", "3"},
+                                      {"--out", "never-written"}});
+}
+
+// Points run in reverse and gathered give the threaded sweep's numbers to the digit.
+TEST(SweepPoints, GatheredInAnyRunOrderEqualTheSweep) {
+    const Plan plan = small_sweep();
+    const size_t policies = plan.policies.size();
+    ASSERT_EQ(sweep_points(plan), 6u);
+    std::vector<PointFigures> figures(sweep_points(plan) * policies);
+    for (size_t point = sweep_points(plan); point-- > 0;) {
+        const std::vector<PointFigures> one = sweep_point(plan, point);
+        ASSERT_EQ(one.size(), policies);
+        std::copy(one.begin(), one.end(), figures.begin() + static_cast<long>(point * policies));
+    }
+    const Sweep whole = run_sweep(plan);
+    EXPECT_EQ(sweep_csv(gather_sweep(plan, figures)), sweep_csv(whole));
+    EXPECT_EQ(sweep_json(plan, gather_sweep(plan, figures)), sweep_json(plan, whole));
+}
+
+TEST(SweepPoints, APointBeyondTheSweepOrFiguresThatDoNotFitAreRefused) {
+    const Plan plan = small_sweep();
+    EXPECT_THROW(sweep_point(plan, sweep_points(plan)), model::BadInput);
+    EXPECT_THROW(gather_sweep(plan, std::vector<PointFigures>(sweep_points(plan))),
+                 model::BadInput);
+}
+
+// The hook sees each policy's requests, all of them, warm-up included, in the order of the
+// --requests lines; the figures are those of a run without it.
+TEST(ServedHook, ToldEveryRequestOfEveryPolicyInServiceOrder) {
+    const Plan plan = make_plan(Command::run, {{"--disk", "hp97560"},
+                                               {"--policies", "fifo,sstf,cscan"},
+                                               {"--count", "400"},
+                                               {"--warmup", "50"},
+                                               {"--jobs", "3"}});
+    const model::Requests requests = requests_of(plan);
+    std::vector<std::vector<uint32_t>> told(plan.policies.size());
+    std::string csv;
+    RunSettings settings;
+    settings.served = [&told](size_t policy, const model::Served& s) {
+        told.at(policy).push_back(s.request);
+    };
+    settings.requests_csv = [&csv](std::string_view lines) { csv += lines; };
+    const Results hooked = run_policies(plan, requests, settings);
+    EXPECT_EQ(json_text(plan, hooked), json_text(plan, run_policies(plan, requests)));
+    std::string expected;
+    for (size_t p = 0; p < told.size(); ++p) {
+        ASSERT_EQ(told[p].size(), requests.size());
+        for (uint32_t r : told[p])
+            expected += hooked.policies[p].name + "," + std::to_string(r) + ",";
+    }
+    // Each CSV line begins "policy,request,": the same sequence as the hook's.
+    std::string begun;
+    for (size_t at = 0; at < csv.size();) {
+        const size_t second = csv.find(',', csv.find(',', at) + 1);
+        begun += csv.substr(at, second + 1 - at);
+        at = csv.find('\n', at) + 1;
+    }
+    EXPECT_EQ(begun, expected);
+}
+
+} // namespace
