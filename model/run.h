@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "model/disk.h"
@@ -30,6 +31,7 @@ struct Served {
     double latency_ms = 0;
     double transfer_ms = 0;
     double response_ms = 0; // end − arrival
+    bool cache_hit = false; // a described drive's, answered from its buffer
 };
 
 // A move of the arm that serves nothing: SCAN's run to the end cylinder, C-SCAN's return.
@@ -51,6 +53,17 @@ struct RunOptions {
     // The first `warmup` arrivals are served but left out of the totals, which then
     // count from the arrival of the first request after them.
     uint64_t warmup = 0;
+
+    // A closed loop, in place of the requests' arrival times (which it ignores): the first
+    // `outstanding` requests in input order are issued at 0, and each completion issues the
+    // next one in input order think_ms(k) after it, k that next request's index. A served
+    // request's arrival_ms is then its issue time. A validation trace is outstanding 1 and
+    // think_ms(k) the pause the trace gives after request k − 1.
+    struct Closed {
+        uint32_t outstanding = 1;
+        std::function<double(uint64_t next_index)> think_ms;
+    };
+    std::optional<Closed> closed;
 };
 
 // The run's totals over the requests it counts (all of them without a warm-up).
