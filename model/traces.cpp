@@ -17,20 +17,62 @@ namespace {
 
 constexpr uint64_t sector_bytes = 512;
 
+// A request as the trace gives it, before the sort and the fitting onto the disk.
+struct Record {
+    int64_t time = 0; // in the format's unit
+    uint64_t block = 0;
+    uint64_t sectors = 0;
+    Op op = Op::read;
+    Device device;
+    bool issued = true;   // blkparse: a D event, not a Q
+    int64_t measured = 0; // a replay: the response the drive took, in the format's unit
+    int64_t next = 0;     // a replay: from its completion to the next issue
+};
+
+// What a line reader keeps from one line to the next.
+struct LineState {
+    bool event_seen = false; // blkparse: an event line, whatever its action
+    bool data_seen = false;  // a line read, the MSR header included
+};
+
+// A line of the format: a request, or nothing for a line to skip (a header, another
+// event); throws BadLine.
+using LineRead = std::optional<Record> (*)(std::string_view line, LineState& state);
+
+enum class DeviceRule : uint8_t { pair, number, none };
+
+std::optional<Record> blkparse_line(std::string_view line, LineState& state);
+std::optional<Record> spc_line(std::string_view line, LineState& state);
+std::optional<Record> msr_line(std::string_view line, LineState& state);
+std::optional<Record> disksim_line(std::string_view line, LineState& state);
+std::optional<Record> validate_line(std::string_view line, LineState& state);
+
 struct FormatInfo {
     const char* name;
     const char* article_and_title; // as a message names a line of it
 
     const char* shape;   // a line of the format, as its messages show it
     double units_per_ms; // the unit of the times the reader keeps
+    LineRead read;
+    bool comments; // blank lines and lines starting with '#' skipped
+    DeviceRule devices;
+    const char* device; // what --device names, as the help says it
+    // A measurement replayed in a closed loop: the requests in file order, each issued a
+    // time after the previous completion, its address checked against the disk, not fitted.
+    bool replay;
 };
 
 constexpr FormatInfo formats[] = {
     {"blkparse", "a blkparse", "MAJOR,MINOR CPU SEQUENCE SECONDS PID ACTION RWBS SECTOR + COUNT",
-     1e6},
-    {"spc", "an SPC", "ASU,LBA,SIZE_BYTES,OPCODE,TIMESTAMP_S", 1e6},
-    {"msr", "an MSR", "Timestamp,Hostname,DiskNumber,Type,Offset,Size,ResponseTime", 1e4},
-    {"disksim", "a DiskSim", "TIME_MS DEVICE BLOCK SIZE_BLOCKS FLAGS", 1e6},
+     1e6, blkparse_line, false, DeviceRule::pair, "MAJOR,MINOR", false},
+    {"spc", "an SPC", "ASU,LBA,SIZE_BYTES,OPCODE,TIMESTAMP_S", 1e6, spc_line, true,
+     DeviceRule::number, "the ASU", false},
+    {"msr", "an MSR", "Timestamp,Hostname,DiskNumber,Type,Offset,Size,ResponseTime", 1e4, msr_line,
+     true, DeviceRule::number, "the disk number", false},
+    {"disksim", "a DiskSim", "TIME_MS DEVICE BLOCK SIZE_BLOCKS FLAGS", 1e6, disksim_line, true,
+     DeviceRule::number, "the device", false},
+    {"validate", "a DiskSim validation", "OP BUFFER BLOCK SECTORS RESPONSE_US NEXT_US", 1e6,
+     validate_line, true, DeviceRule::none, nullptr, true},
 };
 
 const FormatInfo& info(TraceFormat f) {
@@ -43,16 +85,6 @@ std::string lower(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return l;
 }
-
-// A request as the trace gives it, before the sort and the fitting onto the disk.
-struct Record {
-    int64_t time = 0; // in the format's unit
-    uint64_t block = 0;
-    uint64_t sectors = 0;
-    Op op = Op::read;
-    Device device;
-    bool issued = true; // blkparse: a D event, not a Q
-};
 
 // A bad line's reason, thrown by the line readers and given its place by read_trace.
 struct BadLine {
@@ -118,7 +150,7 @@ bool device_token(std::string_view t, Device& d) {
 }
 
 // A blkparse line: an event, or a line to skip (another event, a summary line).
-std::optional<Record> blkparse_line(std::string_view line, bool& event_seen) {
+std::optional<Record> blkparse_line(std::string_view line, LineState& state) {
     const std::vector<std::string_view> f = blank_fields(line, false);
     Record r;
     if (f.empty() || !device_token(f[0], r.device)) return std::nullopt;
@@ -131,7 +163,7 @@ std::optional<Record> blkparse_line(std::string_view line, bool& event_seen) {
         throw BadLine{"time " + quoted(seconds) + " is not SECONDS.NANOSECONDS"};
     r.time = fixed("time", seconds, 9);
     whole("pid", f[4]);
-    event_seen = true;
+    state.event_seen = true;
     const std::string_view action = f[5];
     if (action != "D" && action != "Q") return std::nullopt;
     r.issued = action == "D";
@@ -152,7 +184,7 @@ std::optional<Record> blkparse_line(std::string_view line, bool& event_seen) {
     return r;
 }
 
-Record spc_line(std::string_view line) {
+std::optional<Record> spc_line(std::string_view line, LineState&) {
     const std::vector<std::string_view> f = comma_fields(line);
     expect_fields(f, 5);
     Record r;
@@ -168,9 +200,9 @@ Record spc_line(std::string_view line) {
     return r;
 }
 
-std::optional<Record> msr_line(std::string_view line, bool first) {
+std::optional<Record> msr_line(std::string_view line, LineState& state) {
     const std::vector<std::string_view> f = comma_fields(line);
-    if (first && !f.empty() && lower(f[0]) == "timestamp") return std::nullopt;
+    if (!state.data_seen && !f.empty() && lower(f[0]) == "timestamp") return std::nullopt;
     expect_fields(f, 7);
     Record r;
     const uint64_t ticks = whole("timestamp", f[0]);
@@ -190,7 +222,7 @@ bool hex_digit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-Record disksim_line(std::string_view line) {
+std::optional<Record> disksim_line(std::string_view line, LineState&) {
     const std::vector<std::string_view> f = blank_fields(line, false);
     expect_fields(f, 5);
     Record r;
@@ -206,6 +238,26 @@ Record disksim_line(std::string_view line) {
     const char last = flags.back();
     const int value = last <= '9' ? last - '0' : (last | 0x20) - 'a' + 10;
     r.op = value % 2 == 1 ? Op::read : Op::write;
+    return r;
+}
+
+// DiskSim's validation trace: "OP BUFFER BLOCK SECTORS RESPONSE_US NEXT_US", the buffer
+// action as the drive's log recorded it (Hit, Miss, Doub or Trip, as DiskSim takes them;
+// no sign of a hit in most traces), the times in microseconds with decimals.
+std::optional<Record> validate_line(std::string_view line, LineState&) {
+    const std::vector<std::string_view> f = blank_fields(line, false);
+    expect_fields(f, 6);
+    Record r;
+    if (f[0] != "R" && f[0] != "W")
+        throw BadLine{"operation " + quoted(f[0]) + " is neither R nor W"};
+    r.op = f[0] == "R" ? Op::read : Op::write;
+    if (f[1] != "Hit" && f[1] != "Miss" && f[1] != "Doub" && f[1] != "Trip")
+        throw BadLine{"buffer " + quoted(f[1]) + " is none of Hit, Miss, Doub and Trip"};
+    r.block = whole("block", f[2]);
+    r.sectors = whole("sectors", f[3]);
+    if (r.sectors == 0) throw BadLine{"a request of 0 sectors"};
+    r.measured = fixed("response time", f[4], 3);
+    r.next = fixed("time to the next request", f[5], 3);
     return r;
 }
 
@@ -225,20 +277,47 @@ TraceFormat parse_trace_format(std::string_view text) {
     const std::string l = lower(text);
     for (size_t i = 0; i < std::size(formats); ++i)
         if (l == formats[i].name) return static_cast<TraceFormat>(i);
-    throw BadInput("--from " + quoted(text) +
-                   ": not a trace format (blkparse, spc, msr or disksim)");
+    throw BadInput("--from " + quoted(text) + ": not a trace format (" + trace_format_list() + ")");
 }
 
 const char* trace_format_name(TraceFormat f) {
     return info(f).name;
 }
 
+std::string trace_format_list() {
+    std::string list;
+    for (size_t i = 0; i < std::size(formats); ++i)
+        list += std::string(i == 0                        ? ""
+                            : i + 1 == std::size(formats) ? " or "
+                                                          : ", ") +
+                formats[i].name;
+    return list;
+}
+
+std::string trace_device_help() {
+    std::string help;
+    for (const FormatInfo& f : formats)
+        if (f.device) help += std::string(help.empty() ? "" : "; ") + f.name + ": " + f.device;
+    return help;
+}
+
+bool trace_replays(TraceFormat f) {
+    return info(f).replay;
+}
+
 Device parse_device(TraceFormat f, std::string_view text) {
     Device d;
-    if (f == TraceFormat::blkparse) {
+    switch (info(f).devices) {
+    case DeviceRule::pair:
         if (!device_token(text, d))
-            throw BadInput("--device " + quoted(text) + ": a blkparse device is MAJOR,MINOR (8,0)");
+            throw BadInput("--device " + quoted(text) + ": a " + info(f).name +
+                           " device is MAJOR,MINOR (8,0)");
         return d;
+    case DeviceRule::number:
+        break;
+    case DeviceRule::none:
+        throw BadInput("--device " + quoted(text) + ": a " + info(f).name +
+                       " trace is of one device");
     }
     if (parse_whole(text, d.major) != Parsed::ok)
         throw BadInput("--device " + quoted(text) + ": " + info(f).name +
@@ -247,7 +326,8 @@ Device parse_device(TraceFormat f, std::string_view text) {
 }
 
 std::string device_text(TraceFormat f, const Device& d) {
-    if (f == TraceFormat::blkparse) return std::to_string(d.major) + "," + std::to_string(d.minor);
+    if (info(f).devices == DeviceRule::pair)
+        return std::to_string(d.major) + "," + std::to_string(d.minor);
     return std::to_string(d.major);
 }
 
@@ -258,26 +338,30 @@ Trace read_trace(std::istream& in, const std::string& name, TraceFormat format,
     std::vector<Record> records;
     std::set<std::pair<uint64_t, uint64_t>> devices;
     Trace t;
-    bool event_seen = false; // blkparse: an event line, whatever its action
-    bool data_seen = false;  // a line read, the MSR header included
-    bool good_seen = false;  // a line of the format read without fault
+    LineState state;
+    bool good_seen = false; // a line of the format read without fault
     std::string_view line;
     while (lines.next(line)) {
         std::optional<Record> r;
         try {
-            if (format == TraceFormat::blkparse) {
-                r = blkparse_line(line, event_seen);
-            } else if (!skipped_line(line)) {
-                if (format == TraceFormat::spc) r = spc_line(line);
-                if (format == TraceFormat::msr) r = msr_line(line, !data_seen);
-                if (format == TraceFormat::disksim) r = disksim_line(line);
-                data_seen = true;
+            if (!fi.comments || !skipped_line(line)) {
+                r = fi.read(line, state);
+                state.data_seen = true;
             }
             good_seen = good_seen || r.has_value();
             if (r && r->sectors > capacity_blocks)
                 throw BadLine{"a request of " + std::to_string(r->sectors) +
                               " sectors is larger than the disk (" +
                               std::to_string(capacity_blocks) + " blocks)"};
+            // A replay runs the drive's own addresses, or nothing.
+            if (r && fi.replay && r->block >= capacity_blocks)
+                throw BadLine{"block " + std::to_string(r->block) + " is beyond the disk's end (" +
+                              std::to_string(capacity_blocks) + " blocks)"};
+            if (r && fi.replay && r->sectors > capacity_blocks - r->block)
+                throw BadLine{"the request of " + std::to_string(r->sectors) +
+                              " sectors at block " + std::to_string(r->block) +
+                              " runs past the disk's end (" + std::to_string(capacity_blocks) +
+                              " blocks)"};
         } catch (const BadLine& e) {
             if (format != TraceFormat::blkparse && !good_seen)
                 lines.fail("not " + std::string(fi.article_and_title) + " trace line (" + fi.shape +
@@ -295,7 +379,7 @@ Trace read_trace(std::istream& in, const std::string& name, TraceFormat format,
     }
     t.lines = lines.number();
 
-    if (format == TraceFormat::blkparse && !event_seen)
+    if (format == TraceFormat::blkparse && !state.event_seen)
         throw BadInput(name + ": no blkparse event line (" + fi.shape +
                        "): is it blkparse's default text output?");
     if (records.empty() && device && !devices.empty())
@@ -309,12 +393,28 @@ Trace read_trace(std::istream& in, const std::string& name, TraceFormat format,
         std::any_of(records.begin(), records.end(), [](const Record& r) { return r.issued; }))
         std::erase_if(records, [](const Record& r) { return !r.issued; });
 
+    t.requests.reserve(records.size());
+    if (fi.replay) {
+        // In file order; each request's time is when the measured drive took it, the sum of
+        // the responses and waits before it.
+        t.measured_ms.reserve(records.size());
+        t.think_ms.reserve(records.size());
+        double issued_ms = 0, wait_ms = 0;
+        for (const Record& r : records) {
+            t.requests.push_back({issued_ms, r.block, static_cast<uint32_t>(r.sectors), r.op});
+            const double measured_ms = static_cast<double>(r.measured) / fi.units_per_ms;
+            t.measured_ms.push_back(measured_ms);
+            t.think_ms.push_back(wait_ms);
+            wait_ms = static_cast<double>(r.next) / fi.units_per_ms;
+            issued_ms += measured_ms + wait_ms;
+        }
+        return t;
+    }
     const auto earlier = [](const Record& a, const Record& b) { return a.time < b.time; };
     // Most traces are in time order already, and sorting them would cost a copy.
     if (!std::is_sorted(records.begin(), records.end(), earlier))
         std::stable_sort(records.begin(), records.end(), earlier);
     const int64_t start = records.front().time;
-    t.requests.reserve(records.size());
     for (const Record& r : records) {
         Request q;
         q.arrival_ms = static_cast<double>(r.time - start) / fi.units_per_ms;

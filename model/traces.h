@@ -10,6 +10,13 @@
 //   type Read or Write; a header line is skipped.
 // - disksim: DiskSim's ASCII trace, "TIME_MS DEVICE BLOCK SIZE_BLOCKS FLAGS", blocks of
 //   512 bytes, bit 0 of the (hexadecimal) flags set for a read.
+// - validate: DiskSim's validation trace, "OP BUFFER BLOCK SECTORS RESPONSE_US NEXT_US",
+//   a measurement of a real drive: R or W, the drive's buffer action as logged (Hit, Miss,
+//   Doub or Trip), blocks of 512 bytes, the response the drive took and the time from its
+//   completion to the next request's issue, in microseconds. It is replayed, not
+//   arrived: one request at a time in file order, the first at 0, each next one issued
+//   NEXT_US after the previous completes; none of the rules below but the skipped lines
+//   holds for it, and a request that does not lie on the disk is refused by its line.
 // Byte offsets and sizes are rounded out to whole sectors. The requests are sorted by
 // time (file order for ties) and their times taken from the first one, which arrives at
 // 0. Every device goes to the one disk unless a device is chosen. A first block beyond
@@ -23,16 +30,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/request.h"
 
 namespace model {
 
-enum class TraceFormat : uint8_t { blkparse, spc, msr, disksim };
+enum class TraceFormat : uint8_t { blkparse, spc, msr, disksim, validate };
 
 // --from NAME, in any case; throws BadInput naming the formats.
 TraceFormat parse_trace_format(std::string_view text);
 const char* trace_format_name(TraceFormat f);
+// The formats' names as a list for a message or a help text: "blkparse, spc, ... or
+// validate"; and what --device names in each format that has devices.
+std::string trace_format_list();
+std::string trace_device_help();
+// Whether the format is a measurement replayed in a closed loop (Trace::think_ms).
+bool trace_replays(TraceFormat f);
 
 // A device of a trace: blkparse's MAJOR,MINOR, or an SPC ASU, an MSR DiskNumber, a
 // DiskSim device number (in major, minor 0).
@@ -42,12 +56,18 @@ struct Device {
     bool operator==(const Device&) const = default;
 };
 
-// --device, as the format numbers its devices; throws BadInput.
+// --device, as the format numbers its devices; throws BadInput, also for a format of one
+// device.
 Device parse_device(TraceFormat f, std::string_view text);
 std::string device_text(TraceFormat f, const Device& d);
 
 struct Trace {
-    Requests requests;    // by time, the first at 0
+    Requests requests; // by time, the first at 0 (a replay: in file order, each at the
+                       // time the measured drive took it)
+    // A replay's, else empty: each request's measured response time, and the time from the
+    // completion that frees its place to its issue (0 for the first), in milliseconds.
+    std::vector<double> measured_ms;
+    std::vector<double> think_ms;
     uint64_t wrapped = 0; // first blocks beyond the disk, taken modulo its capacity
     uint64_t moved = 0;   // requests started earlier so as to end on the disk
     uint64_t skipped = 0; // requests without data (0 sectors)

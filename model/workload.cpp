@@ -161,6 +161,34 @@ uint64_t parse_seed(std::string_view text) {
     return whole("--seed", text, 0, std::numeric_limits<uint64_t>::max());
 }
 
+uint32_t parse_closed(std::string_view text) {
+    return static_cast<uint32_t>(whole("--closed", text, 1, std::numeric_limits<uint32_t>::max()));
+}
+
+Think parse_think(std::string_view text) {
+    constexpr std::string_view option = "--think";
+    const Form f = form_of(text);
+    Think t;
+    std::string_view value = text;
+    if (text.find(':') != std::string_view::npos) {
+        if (f.name != "exp" || f.params.size() != 1)
+            refuse(option, text, "expected MS or exp:MS, a time in milliseconds");
+        t.kind = Think::Kind::exponential;
+        value = f.params[0];
+    }
+    t.mean_ms = number(option, text, value, "the think time");
+    if (t.kind == Think::Kind::exponential && !(t.mean_ms > 0))
+        refuse(option, text, "the mean think time must be more than 0");
+    if (t.mean_ms < 0) refuse(option, text, "the think time must be 0 or more");
+    // Far beyond any run, and far from the largest time: a sum of them stays finite.
+    if (t.mean_ms > 1e12) refuse(option, text, "the think time must be at most 10^12 ms");
+    return t;
+}
+
+std::string think_text(const Think& t) {
+    return (t.kind == Think::Kind::exponential ? "exp:" : "") + shortest_decimal(t.mean_ms);
+}
+
 std::string arrivals_text(const Arrivals& a) {
     const std::string rate = shortest_decimal(a.rate_per_s);
     switch (a.kind) {
@@ -265,7 +293,27 @@ class Placer {
 
 } // namespace
 
-Requests generate(const Workload& w, uint64_t capacity_blocks) {
+namespace {
+
+// A think time, one call per request in order: -ln(1 - u)·MS, u the generator's uniform
+// draw, for an exponential one; no draw for a constant one.
+double think(const Think& t, Random& r) {
+    if (t.kind == Think::Kind::constant) return t.mean_ms;
+    return -std::log(1.0 - r.uniform()) * t.mean_ms;
+}
+
+} // namespace
+
+std::vector<double> think_times(const Think& t, uint64_t count, uint64_t seed) {
+    Random r(seed);
+    std::vector<double> out;
+    out.reserve(count);
+    for (uint64_t i = 0; i < count; ++i)
+        out.push_back(think(t, r));
+    return out;
+}
+
+Requests generate(const Workload& w, uint64_t capacity_blocks, std::vector<double>* think_ms) {
     Random r(w.seed);
     Clock clock(w.arrivals);
     Placer placer(w.addresses, w.request_sectors, capacity_blocks);
@@ -276,12 +324,19 @@ Requests generate(const Workload& w, uint64_t capacity_blocks) {
     if (w.count > requests.max_size()) throw BadInput(too_many);
     try {
         requests.reserve(w.count);
+        if (w.closed && think_ms) think_ms->reserve(w.count);
     } catch (const std::bad_alloc&) {
         throw BadInput(too_many);
     }
     for (uint64_t i = 0; i < w.count; ++i) {
         Request q;
-        q.arrival_ms = clock.next(r, i);
+        if (w.closed) {
+            // Issued by the completions, not by a clock.
+            const double t = think(w.closed->think, r);
+            if (think_ms) think_ms->push_back(t);
+        } else {
+            q.arrival_ms = clock.next(r, i);
+        }
         // A rate near the smallest double puts the arrivals beyond every time there is.
         if (!std::isfinite(q.arrival_ms))
             throw BadInput("--arrivals " + arrivals_text(w.arrivals) + ": request " +

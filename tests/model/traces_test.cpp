@@ -233,3 +233,53 @@ TEST(Traces, TheSampleTracesReadOntoTheHp97560) {
         EXPECT_DOUBLE_EQ(t.requests.back().arrival_ms, c.last_ms);
     }
 }
+
+TEST(Traces, AValidationTraceIsReplayedInFileOrderWithItsMeasurements) {
+    const Trace t = read(TraceFormat::validate,
+                         "R Hit    1975456   4  15362.00000  56074.00000\n"
+                         "# blank lines and comments are skipped\n"
+                         "\n"
+                         "W Miss 100 8 3024.5 0\n"
+                         "R\tDoub\t10\t1\t1072.000000\t13954.157844\n",
+                         2000000);
+    // Not sorted, not taken from the first, not fitted: each at the measured drive's time.
+    expect_requests(t.requests,
+                    {{0, 1975456, 4, 'R'}, {71.436, 100, 8, 'W'}, {74.4605, 10, 1, 'R'}});
+    ASSERT_EQ(t.measured_ms.size(), 3u);
+    EXPECT_DOUBLE_EQ(t.measured_ms[0], 15.362);
+    EXPECT_DOUBLE_EQ(t.measured_ms[1], 3.0245);
+    EXPECT_DOUBLE_EQ(t.measured_ms[2], 1.072);
+    // Each request waits the previous one's NEXT_US; the first is issued at once.
+    EXPECT_EQ(t.think_ms, (std::vector<double>{0, 56.074, 0}));
+    EXPECT_TRUE(trace_replays(TraceFormat::validate));
+    EXPECT_FALSE(trace_replays(TraceFormat::disksim));
+    EXPECT_TRUE(read(TraceFormat::disksim, "0 0 1 1 1\n").think_ms.empty());
+    EXPECT_EQ(trace_format_list(), "blkparse, spc, msr, disksim or validate");
+    EXPECT_EQ(parse_trace_format("VALIDATE"), TraceFormat::validate);
+    EXPECT_THROW(parse_device(TraceFormat::validate, "0"), BadInput);
+}
+
+TEST(Traces, AValidationTraceOffTheDiskOrMalformedIsRefusedByItsLine) {
+    const std::string good = "R Hit 0 1 1 1\n";
+    const std::string shape = "t:1: not a DiskSim validation trace line (OP BUFFER BLOCK SECTORS "
+                              "RESPONSE_US NEXT_US): ";
+    const std::pair<std::string, std::string> cases[] = {
+        {good + "W Hit 1000 1 1 1\n", "t:2: block 1000 is beyond the disk's end (1000 blocks)"},
+        {"R Hit 996 8 1 1\n",
+         "t:1: the request of 8 sectors at block 996 runs past the disk's end (1000 blocks)"},
+        {good + "R Hit 18446744073709551615 8 1 1\n",
+         "t:2: block 18446744073709551615 is beyond the disk's end"},
+        {"X Hit 1 1 1 1\n", shape + "operation \"X\" is neither R nor W"},
+        {"0.750000 0 100 8 1\n", shape + "expected 6 fields, found 5"},
+        {good + "R Hot 1 1 1 1\n", "t:2: buffer \"Hot\" is none of Hit, Miss, Doub and Trip"},
+        {good + "R Hit 1 0 1 1\n", "t:2: a request of 0 sectors"},
+        {good + "R Hit 1 1 -5 1\n", "t:2: response time \"-5\" is negative"},
+        {good + "R Hit 1 1 5 1e3\n", "t:2: time to the next request \"1e3\" is not a decimal"},
+        {"# only a comment\n", "t: no request in the trace"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        const std::string m = refusal(TraceFormat::validate, text, 1000);
+        EXPECT_EQ(m.substr(0, message.size()), message) << m;
+    }
+}

@@ -191,6 +191,38 @@ TEST(Workload, OptionsAreReadBackAsWritten) {
     EXPECT_EQ(addresses_text(parse_addresses("UNIFORM")), "uniform");
     EXPECT_EQ(parse_seed("18446744073709551615"), UINT64_MAX);
     EXPECT_EQ(parse_reads("1"), 1.0);
+    EXPECT_EQ(think_text(parse_think("EXP:2.50")), "exp:2.5");
+    EXPECT_EQ(think_text(parse_think("0")), "0");
+    EXPECT_EQ(parse_closed("4294967295"), UINT32_MAX);
+}
+
+TEST(Workload, AClosedWorkloadDrawsItsThinkTimesWhereArrivalsWouldBe) {
+    // Stated by the recipe of docs/LAB.md: per request, -ln(1 - u)·MS, then the operation,
+    // then the address.
+    Workload w = workload("poisson:40", "uniform", 3, 3);
+    w.reads = 0.5;
+    w.closed = Closed{2, parse_think("exp:5")};
+    std::vector<double> think;
+    expect_requests(generate(w, hp97560_blocks, &think),
+                    {{0, 1550085, 'W'}, {0, 2224331, 'R'}, {0, 1573490, 'W'}}, 8);
+    EXPECT_EQ(think,
+              (std::vector<double>{0.6020906965436336, 0.3782898311033272, 0.7259720445291065}));
+    // A constant think time draws nothing: the requests are a constant rate's.
+    w.closed->think = parse_think("1.5");
+    think.clear();
+    const Requests closed = generate(w, hp97560_blocks, &think);
+    EXPECT_EQ(think, (std::vector<double>(3, 1.5)));
+    w.closed.reset();
+    w.arrivals = parse_arrivals("constant:10");
+    const Requests open = generate(w, hp97560_blocks);
+    for (size_t i = 0; i < open.size(); ++i) {
+        EXPECT_EQ(closed[i].block, open[i].block);
+        EXPECT_EQ(closed[i].op, open[i].op);
+    }
+    // A request file's think times come from the seed alone.
+    EXPECT_EQ(think_times(parse_think("exp:2.5"), 3, 9),
+              (std::vector<double>{2.867113058256492, 3.4726945078402287, 0.7708089267918388}));
+    EXPECT_EQ(think_times(parse_think("4"), 2, 9), (std::vector<double>{4, 4}));
 }
 
 TEST(Workload, BadOptionValuesAreNamed) {
@@ -261,6 +293,16 @@ TEST(Workload, BadOptionValuesAreNamed) {
          },
          "--addresses hot:0.5,0.001: the hot region (1 of 1000 blocks) holds no 8-sector "
          "request"},
+        {"no one outstanding", [] { parse_closed("0"); },
+         "--closed \"0\": out of range (1..4294967295)"},
+        {"a negative think time", [] { parse_think("-1"); },
+         "--think \"-1\": the think time must be 0 or more"},
+        {"an exponential think time of 0", [] { parse_think("exp:0"); },
+         "--think \"exp:0\": the mean think time must be more than 0"},
+        {"another distribution", [] { parse_think("normal:3"); },
+         "--think \"normal:3\": expected MS or exp:MS, a time in milliseconds"},
+        {"a think time beyond any run", [] { parse_think("exp:1" + std::string(13, '0')); },
+         "the think time must be at most 10^12 ms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shows);
