@@ -51,9 +51,9 @@ template <class T> troncon T_CLOOK(disque_de<T>* d) {
 
 template <class T>
 constexpr politique_de<T> P_CLOOK = {
-    .nom = "C-LOOK",
-    .nom_long = "Balayage circulaire avec retour anticipe",
-    .couleur = {0, 160, 170},
+    .nom = text::clook.faithful,
+    .noms = &text::clook,
+    .couleur = text::clook.colour,
     .pas = &D_CLOOK<T>,
     .fini = &D_FINIATTEIGNABLES<T>,
     .troncon = &T_CLOOK<T>,

@@ -50,9 +50,9 @@ template <class T> troncon T_CSCAN(disque_de<T>* d) {
 
 template <class T>
 constexpr politique_de<T> P_CSCAN = {
-    .nom = "C-SCAN",
-    .nom_long = "Balayage circulaire",
-    .couleur = {150, 50, 170},
+    .nom = text::cscan.faithful,
+    .noms = &text::cscan,
+    .couleur = text::cscan.colour,
     .pas = &D_CSCAN<T>,
     .fini = &D_FINIATTEIGNABLES<T>,
     .troncon = &T_CSCAN<T>,

@@ -52,9 +52,9 @@ template <class T> troncon T_FIFO(disque_de<T>* d) {
 
 template <class T>
 constexpr politique_de<T> P_FIFO = {
-    .nom = "FIFO",
-    .nom_long = "First In First Out",
-    .couleur = {255, 121, 48}, // the title picture's 63, 30, 12
+    .nom = text::fifo.faithful,
+    .noms = &text::fifo,
+    .couleur = text::fifo.colour,
     .pas = &D_FIFO<T>,
     .fini = &D_FINI<T>,
     .troncon = &T_FIFO<T>,

@@ -42,14 +42,11 @@ template <class T> troncon T_LOOK(disque_de<T>* d) {
     return vers_piste(d, p, true);
 }
 
-// Darker than the program's three, as are the other added policies, each at its own grey
-// level (Rec. 601 luma about 42 here, 69, 94 and 113 for C-SCAN, C-LOOK and PCTP, the
-// program's three 153 to 179), so that they stay apart on white and in greyscale print.
 template <class T>
 constexpr politique_de<T> P_LOOK = {
-    .nom = "LOOK",
-    .nom_long = "Balayage avec demi-tour anticipe",
-    .couleur = {25, 35, 120},
+    .nom = text::look.faithful,
+    .noms = &text::look,
+    .couleur = text::look.colour,
     .pas = &D_LOOK<T>,
     .fini = &D_FINIATTEIGNABLES<T>,
     .troncon = &T_LOOK<T>,

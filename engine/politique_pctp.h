@@ -153,9 +153,9 @@ template <class T> troncon T_PCTP(disque_de<T>* d) {
 
 template <class T>
 constexpr politique_de<T> P_PCTP = {
-    .nom = "PCTP",
-    .nom_long = "Plus Court Temps de Positionnement",
-    .couleur = {120, 55, 10},
+    .nom = text::pctp.faithful,
+    .noms = &text::pctp,
+    .couleur = text::pctp.colour,
     .pas = &D_PCTP<T>,
     .fini = &D_FINIATTEIGNABLES<T>,
     .troncon = &T_PCTP<T>,

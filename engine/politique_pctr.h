@@ -82,9 +82,9 @@ template <class T> troncon T_PCTR(disque_de<T>* d) {
 
 template <class T>
 constexpr politique_de<T> P_PCTR = {
-    .nom = "PCTR",
-    .nom_long = "Plus Court Temps Recherche",
-    .couleur = {97, 235, 105}, // the title picture's 24, 58, 26
+    .nom = text::pctr.faithful,
+    .noms = &text::pctr,
+    .couleur = text::pctr.colour,
     .pas = &D_PCTR<T>,
     .fini = &D_FINI<T>,
     .troncon = &T_PCTR<T>,

@@ -76,9 +76,9 @@ template <class T> troncon T_SCAN(disque_de<T>* d) {
 
 template <class T>
 constexpr politique_de<T> P_SCAN = {
-    .nom = "SCAN",
-    .nom_long = "Algorithme de balayage",
-    .couleur = {146, 170, 255}, // the title picture's 36, 42, 63
+    .nom = text::scan.faithful,
+    .noms = &text::scan,
+    .couleur = text::scan.colour,
     .pas = &D_SCAN<T>,
     .fini = &D_FINI<T>,
     .troncon = &T_SCAN<T>,

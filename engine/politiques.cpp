@@ -1,8 +1,6 @@
 #include "engine/politiques.h"
 
 #include <array>
-#include <cctype>
-#include <string>
 
 #include "engine/politique_clook.h"
 #include "engine/politique_cscan.h"
@@ -19,22 +17,6 @@ constexpr std::array table = {
     P_FIFO<T>, P_PCTR<T>, P_SCAN<T>, P_LOOK<T>, P_CSCAN<T>, P_CLOOK<T>, P_PCTP<T>,
 };
 
-struct alias {
-    const char* nom;
-    const char* politique;
-};
-constexpr alias alias_anglais[] = {
-    {"fcfs", "FIFO"},    {"sstf", "PCTR"}, {"cscan", "C-SCAN"},
-    {"clook", "C-LOOK"}, {"sptf", "PCTP"}, {"satf", "PCTP"},
-};
-
-std::string majuscules(std::string_view s) {
-    std::string m(s);
-    for (char& c : m)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return m;
-}
-
 } // namespace
 
 template <class T> std::span<const politique_de<T>> D_POLITIQUES() {
@@ -46,11 +28,10 @@ template <class T> std::span<const politique_de<T>> D_POLITIQUESFIDELES() {
 }
 
 template <class T> const politique_de<T>* D_POLITIQUE(std::string_view nom) {
-    std::string m = majuscules(nom);
-    for (const alias& a : alias_anglais)
-        if (m == majuscules(a.nom)) m = a.politique;
+    const text::policy_name* noms = text::find_policy_name(nom);
+    if (!noms) return nullptr;
     for (const politique_de<T>& p : table<T>)
-        if (m == p.nom) return &p;
+        if (p.noms == noms) return &p;
     return nullptr;
 }
 

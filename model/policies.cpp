@@ -155,52 +155,29 @@ Choice deadline(const Candidates& c, const Arm& arm, double now_ms, const Disk& 
     return clook(c, arm, now_ms, disk, ms);
 }
 
-// Each policy's colour is its own. The first seven are those of the faithful program's
-// policies of the same name; the others are darker or brighter by turns, each at its own
-// grey level, so that they stay apart on white and in greyscale print.
-constexpr PolicyEntry entry(const char* name, const char* parameter, double default_value,
-                            bool whole, Batching batching, bool by_arrival, Choose choose,
-                            Colour colour, const char* description) {
-    return {name,       parameter, default_value, whole,      batching,
-            by_arrival, choose,    colour,        description};
+// The parameter, the batching and the choice are the modelled disk's; the name, the colour
+// and the help's line come from the policy's row of the identities.
+constexpr PolicyEntry entry(const text::policy_name& names, const char* parameter,
+                            double default_value, bool whole, Batching batching, bool by_arrival,
+                            Choose choose) {
+    return {&names,   names.modelled, parameter, default_value, whole,
+            batching, by_arrival,     choose,    names.colour,  names.summary};
 }
 
 constexpr std::array<PolicyEntry, 13> table = {
-    entry("FCFS", nullptr, 0, false, Batching::none, true, &fcfs, {255, 121, 48},
-          "first come, first served"),
-    entry("SSTF", nullptr, 0, false, Batching::none, false, &sstf, {97, 235, 105},
-          "shortest seek time first: the nearest cylinder"),
-    entry("SCAN", nullptr, 0, false, Batching::none, false, &scan, {146, 170, 255},
-          "elevator: sweeps to the end cylinder and back"),
-    entry("LOOK", nullptr, 0, false, Batching::none, false, &look, {25, 35, 120},
-          "elevator that turns at the last request"),
-    entry("C-SCAN", nullptr, 0, false, Batching::none, false, &cscan, {150, 50, 170},
-          "upward sweeps, back to cylinder 0 from the end"),
-    entry("C-LOOK", nullptr, 0, false, Batching::none, false, &clook, {0, 160, 170},
-          "upward sweeps, back to the lowest request"),
-    entry("SATF", nullptr, 0, false, Batching::none, false, &satf, {120, 55, 10},
-          "shortest access (positioning) time first"),
-    entry("BSATF", "W", 4, true, Batching::first, false, &satf, {215, 170, 0},
-          "batches of W in arrival order, each in SATF order"),
-    entry("NSCAN", "N", 8, true, Batching::first, false, &look, {70, 70, 70},
-          "N-step SCAN: batches of N in arrival order, each in LOOK order"),
-    entry("FSCAN", nullptr, 0, false, Batching::everything, false, &look, {0, 110, 60},
-          "batches of everything pending, each in LOOK order"),
-    entry("ASATF", "W", 0.05, false, Batching::none, false, &asatf, {220, 30, 60},
-          "aged SATF: positioning time less W times the wait"),
-    entry("VR", "R", 0.2, false, Batching::none, false, &vr, {240, 120, 210},
-          "V(R): distance, plus R times the cylinders when behind the arm"),
-    entry("DEADLINE", "MS", 500, false, Batching::none, true, &deadline, {0, 0, 0},
-          "C-LOOK, but a request that has waited MS ms goes next"),
-};
-
-struct Alias {
-    const char* name;
-    const char* policy;
-};
-constexpr Alias aliases[] = {
-    {"FIFO", "FCFS"}, {"PCTR", "SSTF"},    {"PCTP", "SATF"},
-    {"SPTF", "SATF"}, {"CSCAN", "C-SCAN"}, {"CLOOK", "C-LOOK"},
+    entry(text::fifo, nullptr, 0, false, Batching::none, true, &fcfs),
+    entry(text::pctr, nullptr, 0, false, Batching::none, false, &sstf),
+    entry(text::scan, nullptr, 0, false, Batching::none, false, &scan),
+    entry(text::look, nullptr, 0, false, Batching::none, false, &look),
+    entry(text::cscan, nullptr, 0, false, Batching::none, false, &cscan),
+    entry(text::clook, nullptr, 0, false, Batching::none, false, &clook),
+    entry(text::pctp, nullptr, 0, false, Batching::none, false, &satf),
+    entry(text::bsatf, "W", 4, true, Batching::first, false, &satf),
+    entry(text::nscan, "N", 8, true, Batching::first, false, &look),
+    entry(text::fscan, nullptr, 0, false, Batching::everything, false, &look),
+    entry(text::asatf, "W", 0.05, false, Batching::none, false, &asatf),
+    entry(text::vr, "R", 0.2, false, Batching::none, false, &vr),
+    entry(text::deadline, "MS", 500, false, Batching::none, true, &deadline),
 };
 
 std::string upper(std::string_view s) {
@@ -223,11 +200,10 @@ std::span<const PolicyEntry> policy_table() {
 }
 
 const PolicyEntry* find_policy(std::string_view name) {
-    std::string u = upper(name);
-    for (const Alias& a : aliases)
-        if (u == a.name) u = a.policy;
+    const text::policy_name* names = text::find_policy_name(name);
+    if (!names) return nullptr;
     for (const PolicyEntry& e : table)
-        if (u == e.name) return &e;
+        if (e.names == names) return &e;
     return nullptr;
 }
 

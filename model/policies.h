@@ -18,13 +18,12 @@
 #include <vector>
 
 #include "model/disk.h"
+#include "text/policy_names.h"
 
 namespace model {
 
 // A colour at 8 bits a channel, as a chart or a web page writes it.
-struct Colour {
-    uint8_t r, g, b;
-};
+using Colour = text::rgb;
 
 // A request waiting for the disk, as the policies see it.
 struct Pending {
@@ -100,11 +99,14 @@ enum class Batching : uint8_t {
     everything // when the batch is done, every pending request
 };
 
+// Its name, colour and description are read from its row of the policies' identities
+// (text/policy_names.h), shared with the faithful engine.
 struct PolicyEntry {
-    const char* name;      // as every output prints it: "C-SCAN", "BSATF"
-    const char* parameter; // the parameter's letter in the help ("W"); null when none
-    double default_value;  // the parameter when it is left out and in "all"
-    bool whole;            // the parameter is a count of 1 or more, else a number >= 0
+    const text::policy_name* names; // its row
+    const char* name;               // as every output prints it: "C-SCAN", "BSATF"
+    const char* parameter;          // the parameter's letter in the help ("W"); null when none
+    double default_value;           // the parameter when it is left out and in "all"
+    bool whole;                     // the parameter is a count of 1 or more, else a number >= 0
     Batching batching;
     bool by_arrival; // its choice asks for the earliest candidate
     Choose choose;
@@ -123,8 +125,8 @@ struct Policy {
 
 // Every policy, in the order "all" lists them.
 std::span<const PolicyEntry> policy_table();
-// By name in any case, or one of the aliases (fifo, pctr, pctp, sptf, cscan, clook); null
-// when none.
+// By name in any case, the faithful engine's name for it or another alias of its row (fifo,
+// pctr, pctp, sptf, cscan, clook); null when none.
 const PolicyEntry* find_policy(std::string_view name);
 // "vr:0.2", "bsatf" (its default), "FCFS"; nothing when it is not one (why says why).
 std::optional<Policy> read_policy(std::string_view text, std::string* why = nullptr);

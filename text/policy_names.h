@@ -1,0 +1,164 @@
+// Who each policy is, for every front end: its names in both engines and on both pages,
+// the other names a command line takes, its texts in English and French and its colour.
+// The faithful engine's table (engine/politiques.cpp) and the modelled disk's
+// (model/policies.cpp) each point every entry at its row here and read these facts from it;
+// what a policy does stays in its engine. A policy one engine alone knows has a row too,
+// with no name in the other (the modelled disk's BSATF, NSCAN...).
+//
+// Standard library only: both engines include it, and neither includes the other.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace text {
+
+// A colour at 8 bits a channel, as a chart or a web page writes it.
+struct rgb {
+    uint8_t r, g, b;
+};
+
+struct policy_name {
+    const char* faithful;    // the faithful engine's name, as its outputs print it ("PCTR"); null
+                             // when it has no such policy
+    const char* modelled;    // the modelled disk's name ("SSTF"); null when it has none
+    const char* english;     // the name an English page shows beside the faithful engine's
+    const char* aliases;     // other names a command line takes, space-separated; "" for none
+    const char* french_long; // the French long name, plain ASCII as the graphic screens write
+    const char* summary;     // one English line of what it does, for the modelled help
+    const char* queue_note;  // on a textbook queue, the batch runner's note under its steps
+    const char* variant_fr;  // a few words beside its name on the lab page where books differ,
+    const char* variant_en;  // in French and in English; null where they do not
+    rgb colour;              // fixed per policy, the same in every chart, page and screen
+};
+
+// The program's three take the title picture's main shade of each, its 6-bit levels widened
+// to 8 bits as the window does ((v << 2) | (v >> 4)).
+inline constexpr policy_name fifo{
+    .faithful = "FIFO",
+    .modelled = "FCFS",
+    .english = "FIFO",
+    .aliases = "",
+    .french_long = "First In First Out",
+    .summary = "first come, first served",
+    .queue_note = "FIFO (FCFS): the requests in arrival order",
+    .variant_fr = nullptr,
+    .variant_en = nullptr,
+    .colour = {255, 121, 48}, // the title picture's 63, 30, 12
+};
+inline constexpr policy_name pctr{
+    .faithful = "PCTR",
+    .modelled = "SSTF",
+    .english = "SSTF",
+    .aliases = "",
+    .french_long = "Plus Court Temps Recherche",
+    .summary = "shortest seek time first: the nearest cylinder",
+    .queue_note = "PCTR (SSTF): the nearest request next",
+    .variant_fr = nullptr,
+    .variant_en = nullptr,
+    .colour = {97, 235, 105}, // the title picture's 24, 58, 26
+};
+inline constexpr policy_name scan{
+    .faithful = "SCAN",
+    .modelled = "SCAN",
+    .english = "SCAN",
+    .aliases = "",
+    .french_long = "Algorithme de balayage",
+    .summary = "elevator: sweeps to the end cylinder and back",
+    .queue_note = "SCAN: sweeps on to the end cylinder before it turns",
+    .variant_fr = "jusqu'au dernier cylindre",
+    .variant_en = "to the end cylinder",
+    .colour = {146, 170, 255}, // the title picture's 36, 42, 63
+};
+// The policies added to the program's three are darker, each at its own grey level (Rec. 601
+// luma about 42 for LOOK, 69, 94 and 113 for C-SCAN, C-LOOK and SATF, the program's three
+// 153 to 179), so that they stay apart on white and in greyscale print.
+inline constexpr policy_name look{
+    .faithful = "LOOK",
+    .modelled = "LOOK",
+    .english = "LOOK",
+    .aliases = "",
+    .french_long = "Balayage avec demi-tour anticipe",
+    .summary = "elevator that turns at the last request",
+    .queue_note = "LOOK: turns at the last request (many books call this SCAN)",
+    .variant_fr = "tourne à la dernière requête",
+    .variant_en = "turns at the last request",
+    .colour = {25, 35, 120},
+};
+inline constexpr policy_name cscan{
+    .faithful = "C-SCAN",
+    .modelled = "C-SCAN",
+    .english = "C-SCAN",
+    .aliases = "cscan",
+    .french_long = "Balayage circulaire",
+    .summary = "upward sweeps, back to cylinder 0 from the end",
+    .queue_note = "C-SCAN: sweeps on to the end cylinder, then returns to the other end "
+                  "serving nothing",
+    .variant_fr = "retour compté",
+    .variant_en = "return trip counted",
+    .colour = {150, 50, 170},
+};
+inline constexpr policy_name clook{
+    .faithful = "C-LOOK",
+    .modelled = "C-LOOK",
+    .english = "C-LOOK",
+    .aliases = "clook",
+    .french_long = "Balayage circulaire avec retour anticipe",
+    .summary = "upward sweeps, back to the lowest request",
+    .queue_note = "C-LOOK: turns at the last request and returns to the farthest request "
+                  "the other way (many books call this C-SCAN)",
+    .variant_fr = "saut à la requête la plus lointaine",
+    .variant_en = "jumps to the farthest request",
+    .colour = {0, 160, 170},
+};
+inline constexpr policy_name pctp{
+    .faithful = "PCTP",
+    .modelled = "SATF",
+    .english = "SATF",
+    .aliases = "sptf",
+    .french_long = "Plus Court Temps de Positionnement",
+    .summary = "shortest access (positioning) time first",
+    .queue_note = "PCTP (SPTF, SATF): the shortest positioning time next; on a queue, as PCTR",
+    .variant_fr = nullptr,
+    .variant_en = nullptr,
+    .colour = {120, 55, 10},
+};
+
+// The modelled disk's own, darker or brighter by turns, each at its own grey level.
+constexpr policy_name modelled_only(const char* name, const char* summary, rgb colour) {
+    return {.faithful = nullptr,
+            .modelled = name,
+            .english = name,
+            .aliases = "",
+            .french_long = nullptr,
+            .summary = summary,
+            .queue_note = nullptr,
+            .variant_fr = nullptr,
+            .variant_en = nullptr,
+            .colour = colour};
+}
+inline constexpr policy_name bsatf =
+    modelled_only("BSATF", "batches of W in arrival order, each in SATF order", {215, 170, 0});
+inline constexpr policy_name nscan = modelled_only(
+    "NSCAN", "N-step SCAN: batches of N in arrival order, each in LOOK order", {70, 70, 70});
+inline constexpr policy_name fscan =
+    modelled_only("FSCAN", "batches of everything pending, each in LOOK order", {0, 110, 60});
+inline constexpr policy_name asatf =
+    modelled_only("ASATF", "aged SATF: positioning time less W times the wait", {220, 30, 60});
+inline constexpr policy_name vr = modelled_only(
+    "VR", "V(R): distance, plus R times the cylinders when behind the arm", {240, 120, 210});
+inline constexpr policy_name deadline =
+    modelled_only("DEADLINE", "C-LOOK, but a request that has waited MS ms goes next", {0, 0, 0});
+
+// Every row, the program's three first.
+inline constexpr std::array<const policy_name*, 13> policy_names = {
+    &fifo,  &pctr,  &scan,  &look,  &cscan, &clook,    &pctp,
+    &bsatf, &nscan, &fscan, &asatf, &vr,    &deadline,
+};
+
+// The row a command line names, in any case: by either engine's name or an alias ("fcfs",
+// "PCTR", "cscan", "Satf"); null when none.
+const policy_name* find_policy_name(std::string_view name);
+
+} // namespace text
