@@ -58,6 +58,7 @@ void run(const Plan& plan) {
     if (per_request) {
         per_request->write(requests_header());
         settings.requests_csv = [&](std::string_view lines) { per_request->write(lines); };
+        settings.requests_csv_path = plan.requests_file;
     }
     // Each policy's services come from its own thread, in order: a count each.
     std::vector<int64_t> served(plan.policies.size());
@@ -83,9 +84,17 @@ void run(const Plan& plan) {
     for (OutputFile* f : {per_request.get(), written.get(), cdf.get()})
         if (f) f->commit();
     progress.finish();
-    write_stdout(plan.format == Format::json  ? json_text(plan, results)
-                 : plan.format == Format::csv ? csv_text(results)
-                                              : table_text(plan, results));
+    const std::string report = plan.format == Format::json  ? json_text(plan, results)
+                               : plan.format == Format::csv ? csv_text(results)
+                                                            : table_text(plan, results);
+    // An output sent to the standard output ("-") has it: the report goes to the standard
+    // error instead.
+    const bool stdout_taken =
+        plan.requests_file == "-" || plan.write_requests_file == "-" || plan.cdf_file == "-";
+    if (stdout_taken)
+        write_stderr(report);
+    else
+        write_stdout(report);
 }
 
 void sweep(const Plan& plan) {

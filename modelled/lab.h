@@ -12,6 +12,7 @@
 // throws WriteError.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,10 +45,16 @@ struct RunSettings {
     // Receives the per-request lines (without their header) in order, a few dozen
     // kilobytes at a time; empty: none are written.
     std::function<void(std::string_view)> requests_csv;
+    // The file those lines go to ("-": the standard output): the per-policy spools are
+    // made beside it, and their faults name it.
+    std::string requests_csv_path = "-";
     // Told of every request served, counted in the figures or not, with the number of its
     // policy in the plan: from that policy's thread, in its service order, so that one
     // policy's calls never overlap but different policies' may. Empty: not told.
     std::function<void(size_t policy, const model::Served&)> served;
+    // Set from another thread, it ends every policy's run within a few thousand events
+    // with model::Stopped (model::RunOptions::stop); null: the runs go to their end.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Runs every policy of the plan on the requests, up to threads(plan) at once, and gives

@@ -3,6 +3,7 @@
 // a failure is thrown, so that a run's writers need no error path of their own.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,12 +18,14 @@ class WriteError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// "-" is the standard output: written as it comes, and taken back when a write fails and
+// it is a regular file.
 class OutputFile {
   public:
     // Throws model::BadInput when the file cannot be created (a directory that is not
     // there): nothing has run yet, and the path is what is wrong.
     explicit OutputFile(const std::string& path);
-    void write(std::string_view text) { file_.write(text); }
+    void write(std::string_view text);
     // Throws WriteError when any write or the close failed; the old file stays until the
     // commit.
     void finish();
@@ -31,10 +34,13 @@ class OutputFile {
 
   private:
     lab::file_output file_;
+    std::unique_ptr<lab::stdout_stream> stdout_; // for "-"
 };
 
 // Standard output, checked: throw WriteError.
 void write_stdout(std::string_view text);
+// The standard error, checked the same way ("standard error: write error (cause)").
+void write_stderr(std::string_view text);
 void close_stdout();
 
 } // namespace lab::modelled

@@ -84,6 +84,17 @@ void read_disk(const Options& given, Plan& p) {
         if (!seek) refuse("--seek " + model::quoted(*v) + ": " + why);
         p.disk.seek = *seek;
     }
+    if (const std::string* v = find(given, "--start-cylinder")) {
+        p.disk.start_cylinder = static_cast<uint32_t>(
+            whole("--start-cylinder", *v, 0, uint64_t{p.disk.cylinders} - 1));
+        p.start_given = true;
+    }
+    if (const std::string* v = find(given, "--start-direction")) {
+        if (*v != "up" && *v != "down")
+            refuse("--start-direction " + model::quoted(*v) + ": not up or down");
+        p.disk.start_up = *v == "up";
+        p.start_given = true;
+    }
     if (const std::string e = model::check(p.disk); !e.empty()) refuse("the disk: " + e);
 }
 
@@ -164,6 +175,16 @@ void check_files(const Plan& p) {
         for (const char* ext : {".csv", ".json", ".svg"})
             outputs.push_back({"--out", p.out_prefix + ext});
     if (const auto e = lab::refuse_shared_files(inputs, outputs)) refuse(*e);
+    // The standard output holds one text: one output may take it (the report then goes to
+    // the standard error), not two.
+    const lab::named_file* first = nullptr;
+    for (const lab::named_file& o : outputs) {
+        if (o.path != "-") continue;
+        if (first)
+            refuse(first->option + " - and " + o.option +
+                   " -: only one output can go to the standard output");
+        first = &o;
+    }
 }
 
 std::vector<double> rates(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -24,11 +25,20 @@ namespace {
 
 // Each policy's lines go to an anonymous file of their own while it runs, so that the
 // policies can run at once and still be written one after the other; a few dozen
-// kilobytes are held at a time.
+// kilobytes are held at a time. The file is made in the target's own folder and unlinked
+// at once, so that it takes room where the target will and a small /tmp cannot fail a run
+// whose target has room; where no file can be made there (a folder closed to new files,
+// the standard output) it is made in the system's temporary folder. Every fault names the
+// target.
 class Spool {
   public:
-    Spool() : file_(std::tmpfile()) {
-        if (!file_) throw WriteError(std::string("a temporary file: ") + std::strerror(errno));
+    explicit Spool(const std::string& target)
+        : target_(target == "-" ? "standard output" : target) {
+        if (target != "-") file_ = beside(target);
+        if (!file_) file_ = std::tmpfile();
+        if (!file_)
+            throw WriteError(target_ + ": write error (a spool file: " + std::strerror(errno) +
+                             ")");
     }
     ~Spool() { std::fclose(file_); }
     Spool(const Spool&) = delete;
@@ -39,7 +49,7 @@ class Spool {
         if (buffer_.size() >= 1 << 16) drain();
     }
     void drain() {
-        if (!buffer_.empty() &&
+        if (!buffer_.empty() && !failed_ &&
             std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
             failed_ = errno ? errno : EIO;
         buffer_.clear();
@@ -48,8 +58,8 @@ class Spool {
     void copy_to(const std::function<void(std::string_view)>& out) {
         drain();
         if (failed_ || std::fflush(file_) != 0)
-            throw WriteError(std::string("a temporary file: ") +
-                             std::strerror(failed_ ? failed_ : errno));
+            throw WriteError(target_ + ": write error (" +
+                             std::strerror(failed_ ? failed_ : errno) + ")");
         std::rewind(file_);
         std::array<char, 1 << 16> chunk{};
         for (;;) {
@@ -57,11 +67,27 @@ class Spool {
             if (n > 0) out(std::string_view(chunk.data(), n));
             if (n < chunk.size()) break;
         }
-        if (std::ferror(file_)) throw WriteError("a temporary file: read error");
+        if (std::ferror(file_))
+            throw WriteError(target_ + ": write error (its spool could not be read back)");
     }
 
   private:
-    std::FILE* file_;
+    // A hidden file beside the target, unlinked as soon as it is open; null when none can
+    // be made there.
+    static std::FILE* beside(const std::string& target) {
+        const size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+        std::string name = folder + ".simdisque-spool-XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) return nullptr;
+        ::unlink(name.c_str());
+        std::FILE* f = ::fdopen(fd, "w+b");
+        if (!f) ::close(fd);
+        return f;
+    }
+
+    std::string target_; // for messages
+    std::FILE* file_ = nullptr;
     std::string buffer_;
     int failed_ = 0;
 };
@@ -80,9 +106,9 @@ PolicyResult run_one(const Plan& plan, size_t index, const model::Requests& requ
         if (settings.served) settings.served(index, s);
     };
     if (keep_responses || spool || settings.served)
-        r.figures = model::measure(plan.disk, policy, requests, plan.warmup, also);
+        r.figures = model::measure(plan.disk, policy, requests, plan.warmup, also, settings.stop);
     else
-        r.figures = model::measure(plan.disk, policy, requests, plan.warmup);
+        r.figures = model::measure(plan.disk, policy, requests, plan.warmup, {}, settings.stop);
     std::sort(r.responses_ms.begin(), r.responses_ms.end());
     return r;
 }
@@ -131,7 +157,7 @@ Results run_policies(const Plan& plan, const model::Requests& requests,
     std::vector<std::unique_ptr<Spool>> spools(n);
     if (settings.requests_csv)
         for (auto& s : spools)
-            s = std::make_unique<Spool>();
+            s = std::make_unique<Spool>(settings.requests_csv_path);
     // Each thread takes the next policy not yet taken; a policy's result goes to its own
     // place, so the order of the results never depends on which finished first.
     std::atomic<size_t> next{0};

@@ -2,9 +2,11 @@
 // that do not depend on the threads, the sweep's statistics, the exercise, the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -342,6 +344,41 @@ TEST(Refusals, AFileCutByTheFileSizeLimitExits1AndLeavesNoPart) {
     EXPECT_EQ(read_text(dir + "/sweep.csv"), "old\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/sweep.json"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/sweep.svg"));
+}
+
+// The per-request lines spooled while the policies run fail as the target itself would, and
+// the fault names the target, not an anonymous temporary file.
+TEST(Refusals, ASpoolCutByTheFileSizeLimitNamesItsTarget) {
+    const std::string dir = in_test_dir("spool_limit");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string command = "cd '" + dir + "' && ulimit -f 100 && '" + SIMDISQUE_LAB +
+                                "' run --count 5000 --requests big.csv > out.txt 2> err";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_text(dir + "/err"), "simdisque-lab: big.csv: write error (File too large)\n");
+    EXPECT_EQ(read_text(dir + "/out.txt"), "");
+    // Nothing is left beside the target: the spool was unlinked as it was made.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+// "-" is the standard output for an output as for the input: the per-request lines go
+// there and the report to the standard error; two outputs cannot share it.
+TEST(Outputs, DashIsTheStandardOutputForAnOutput) {
+    const Outcome o =
+        run_lab("run --disk ostep --count 3 --policies fcfs --requests - --format csv");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("policy,request,arrival_ms,", 0), 0u) << o.out;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4);
+    EXPECT_EQ(o.err.rfind("policy,", 0), 0u) << o.err; // the report's CSV
+    EXPECT_FALSE(std::filesystem::exists(in_test_dir("-")));
+    const Outcome two = run_lab("run --disk ostep --count 3 --requests - --cdf -");
+    EXPECT_EQ(two.status, 2);
+    EXPECT_EQ(two.err, "simdisque-lab: --requests - and --cdf -: only one output can go to the "
+                       "standard output\n");
 }
 
 } // namespace
