@@ -6,10 +6,12 @@
 (function () {
   'use strict';
 
-  var POLICIES = ['fifo', 'pctr', 'scan', 'look', 'c-scan', 'c-look', 'pctp'];
-  // The names the lab also accepts, for links written with another book's words.
-  var ALIASES = { fcfs: 'fifo', sstf: 'pctr', cscan: 'c-scan', clook: 'c-look', sptf: 'pctp',
-                  satf: 'pctp' };
+  // The policies the page offers, as the lab module describes them (simdisque_lab_policies),
+  // read once it is loaded: their keys in the engine's order, the names the links may also
+  // use (another book's words), and each one's description by key.
+  var POLICIES = [];
+  var ALIASES = {};
+  var DESCRIBED = {};
   var LINK_KEYS = ['queue', 'head', 'cylinders', 'direction', 'previous', 'policies', 'lang',
                    'seed', 'size'];
   var PLAY_PERIOD_MS = 800;
@@ -51,10 +53,6 @@
       de: 'de', vers: 'vers', distance: 'distance', cumul: 'cumul',
       trajet: 'trajet sans service',
       moyenneLigne: function (m, n, v) { return 'recherche moyenne ' + m + ' / ' + n + ' = ' + v; },
-      nom: { fifo: 'FIFO', pctr: 'PCTR', scan: 'SCAN', look: 'LOOK', 'c-scan': 'C-SCAN',
-             'c-look': 'C-LOOK', pctp: 'PCTP' },
-      variante: { SCAN: 'jusqu\'au dernier cylindre', LOOK: 'tourne à la dernière requête',
-                  'C-SCAN': 'retour compté', 'C-LOOK': 'saut à la requête la plus lointaine' },
       position: function (k, n) { return k < 0 ? 'départ' : 'service ' + (k + 1) + ' sur ' + n; },
       enonce: function (e) {
         return 'Un disque de ' + e.cylinders + ' cylindres (0 à ' + (e.cylinders - 1) +
@@ -111,10 +109,6 @@
       de: 'from', vers: 'to', distance: 'distance', cumul: 'cumulative',
       trajet: 'trip serving nothing',
       moyenneLigne: function (m, n, v) { return 'average seek ' + m + ' / ' + n + ' = ' + v; },
-      nom: { fifo: 'FIFO', pctr: 'SSTF', scan: 'SCAN', look: 'LOOK', 'c-scan': 'C-SCAN',
-             'c-look': 'C-LOOK', pctp: 'SATF' },
-      variante: { SCAN: 'to the end cylinder', LOOK: 'turns at the last request',
-                  'C-SCAN': 'return trip counted', 'C-LOOK': 'jumps to the farthest request' },
       position: function (k, n) { return k < 0 ? 'start' : 'service ' + (k + 1) + ' of ' + n; },
       enonce: function (e) {
         return 'A disk of ' + e.cylinders + ' cylinders (0 to ' + (e.cylinders - 1) +
@@ -136,9 +130,6 @@
       decimal: '.',
     },
   };
-  // The lab's own names of the policies, as its JSON and its chart give them.
-  var LAB_NAME = { fifo: 'FIFO', pctr: 'PCTR', scan: 'SCAN', look: 'LOOK', 'c-scan': 'C-SCAN',
-                   'c-look': 'C-LOOK', pctp: 'PCTP' };
 
   var $ = function (id) { return document.getElementById(id); };
   var state = {
@@ -155,6 +146,21 @@
 
   function t() { return texts[state.lang]; }
 
+  function describePolicies() {
+    JSON.parse(state.module.ccall('simdisque_lab_policies', 'string', [], [])).forEach(
+      function (p) {
+        POLICIES.push(p.key);
+        DESCRIBED[p.key] = p;
+        p.aliases.forEach(function (a) { ALIASES[a] = p.key; });
+      });
+  }
+
+  // The policy the lab's JSON and chart name ("PCTR"), as the page's language says it.
+  function describedAs(labName) {
+    for (var p in DESCRIBED) if (DESCRIBED[p].name === labName) return DESCRIBED[p][state.lang];
+    return null;
+  }
+
   function showMessage(text) {
     $('message').textContent = text;
     $('message').hidden = !text;
@@ -170,7 +176,9 @@
     $('langue').textContent = t().autreLangue;
     $('langue').lang = state.lang === 'fr' ? 'en' : 'fr';
     $('lien-programme').href = 'index.html' + (state.lang === 'en' ? '#lang=en' : '');
-    POLICIES.forEach(function (p) { $('policy-' + p + '-name').textContent = t().nom[p]; });
+    POLICIES.forEach(function (p) {
+      $('policy-' + p + '-name').textContent = DESCRIBED[p][state.lang].name;
+    });
     updatePlayButton();
   }
 
@@ -341,8 +349,8 @@
   // --- Laying the answers out ----------------------------------------------------------
 
   function shownName(labName) {
-    for (var p in LAB_NAME) if (LAB_NAME[p] === labName) return t().nom[p];
-    return labName;
+    var d = describedAs(labName);
+    return d ? d.name : labName;
   }
 
   function twoDecimals(v) { return v.toFixed(2).replace('.', t().decimal); }
@@ -410,9 +418,10 @@
       table.setAttribute('data-policy', s.name);
       var caption = table.createCaption();
       caption.textContent = shownName(s.name);
-      if (t().variante[s.name]) {
+      var described = describedAs(s.name);
+      if (described && described.variant) {
         var small = document.createElement('small');
-        small.textContent = ' (' + t().variante[s.name] + ')';
+        small.textContent = ' (' + described.variant + ')';
         caption.appendChild(small);
       }
       var head = table.createTHead().insertRow();
@@ -560,6 +569,7 @@
   // --- Wiring ----------------------------------------------------------------------------
 
   function start() {
+    describePolicies();
     buildPolicyBoxes();
     // The language first, so that what the link says wrong is said in it.
     var lang = /(?:^#|&)lang=([^&]*)/.exec(location.hash);

@@ -1,6 +1,7 @@
-// The lab page's door into the lab library (lab.js calls it through simdisque-lab.js): one
+// The lab page's door into the lab library (lab.js calls it through lab_module.js): one
 // function that takes the batch runner's options as a JSON object and answers with a JSON
-// object, so that the page shows exactly what simdisque-batch prints for the same options.
+// object, so that the page shows exactly what simdisque-batch prints for the same options,
+// and one that describes the policies the page offers.
 //
 //   request: {"--queue": "98,183,37", "--head": "53", "--policies": "all", ...}
 //   answer:  {"fault": "..."}                          a bad option, named as the runner does
@@ -8,10 +9,18 @@
 //            {"results": {...}, "csv": "...", "chart": "<svg ...>"}
 //                                                       for --queue: the JSON, CSV and chart
 //                                                       outputs, with the steps
+//
+//   simdisque_lab_policies(): [{"key": "pctr", "aliases": ["sstf"], "name": "PCTR",
+//                                "fr": {"name": "PCTR", "variant": null},
+//                                "en": {"name": "SSTF", "variant": null}}, ...]
+//                             every policy of the engine's table, in its order, as the
+//                             policies' identities (text/policy_names.h) give them
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/politiques.h"
 #include "faithful/chart.h"
 #include "faithful/exercise.h"
 #include "faithful/paths.h"
@@ -62,7 +71,52 @@ json answer(const char* request) {
     return out;
 }
 
+std::string lower(std::string_view s) {
+    std::string l(s);
+    for (char& c : l)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return l;
+}
+
+json text_or_null(const char* t) {
+    return t ? json(t) : json(nullptr);
+}
+
+// The words a link may name a policy by besides its key: the other engine's name and the
+// row's aliases, in lower case as links write them.
+json aliases_of(const text::policy_name& n, const std::string& key) {
+    json aliases = json::array();
+    if (n.modelled && lower(n.modelled) != key) aliases.push_back(lower(n.modelled));
+    std::string_view rest = n.aliases;
+    while (!rest.empty()) {
+        const size_t space = rest.find(' ');
+        aliases.push_back(lower(rest.substr(0, space)));
+        if (space == std::string_view::npos) break;
+        rest.remove_prefix(space + 1);
+    }
+    return aliases;
+}
+
+json policies() {
+    json all = json::array();
+    for (const politique& p : D_POLITIQUES()) {
+        const text::policy_name& n = *p.noms;
+        const std::string key = lower(p.nom);
+        all.push_back({{"key", key},
+                       {"aliases", aliases_of(n, key)},
+                       {"name", p.nom},
+                       {"fr", {{"name", p.nom}, {"variant", text_or_null(n.variant_fr)}}},
+                       {"en", {{"name", n.english}, {"variant", text_or_null(n.variant_en)}}}});
+    }
+    return all;
+}
+
 } // namespace
+
+extern "C" const char* simdisque_lab_policies() {
+    last_answer = policies().dump(-1, ' ', false, json::error_handler_t::replace);
+    return last_answer.c_str();
+}
 
 extern "C" const char* simdisque_lab_run(const char* request) {
     last_answer = answer(request).dump(-1, ' ', false, json::error_handler_t::replace);

@@ -227,6 +227,21 @@ class LabPage(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('suivant').textContent"),
                          "Next service ▶")
 
+    def test_the_policies_are_named_and_noted_as_the_lab_module_describes_them(self):
+        # Another book's words in the link (satf, cscan, sptf, clook); each caption names the
+        # variant in the page's language.
+        self.open("queue=%s&head=53&cylinders=200&policies=satf,cscan,sptf,clook" % BOOK_QUEUE)
+        checked = "return [...document.querySelectorAll('#policies input:checked')].map(b => b.value)"
+        captions = "return [...document.querySelectorAll('#pas caption')].map(c => c.textContent)"
+        self.assertEqual(self.js(checked), ["c-scan", "c-look", "pctp"])
+        self.assertEqual(self.js(captions),
+                         ["C-SCAN (retour compté)", "C-LOOK (saut à la requête la plus lointaine)",
+                          "PCTP"])
+        self.browser.find_element("id", "langue").click()
+        self.assertEqual(self.js(captions),
+                         ["C-SCAN (return trip counted)", "C-LOOK (jumps to the farthest request)",
+                          "SATF"])
+
     def test_a_screenshot_of_an_exercise_with_its_chart(self):
         # For the eye, not an assertion: the page as a class sees it.
         self.browser.set_window_size(1400, 1500)
