@@ -169,6 +169,8 @@ std::optional<Record> blkparse_line(std::string_view line, LineState& state) {
     r.issued = action == "D";
     if (f.size() < 7) throw BadLine{"a " + std::string(action) + " event without its RWBS field"};
     const std::string_view rwbs = f[6];
+    if (rwbs.find('R') != std::string_view::npos && rwbs.find('W') != std::string_view::npos)
+        throw BadLine{"RWBS " + quoted(rwbs) + " is both a read and a write"};
     if (rwbs.find('R') != std::string_view::npos)
         r.op = Op::read;
     else if (rwbs.find('W') != std::string_view::npos)
@@ -203,6 +205,11 @@ std::optional<Record> spc_line(std::string_view line, LineState&) {
 std::optional<Record> msr_line(std::string_view line, LineState& state) {
     const std::vector<std::string_view> f = comma_fields(line);
     if (!state.data_seen && !f.empty() && lower(f[0]) == "timestamp") return std::nullopt;
+    // The format quotes no field: a quote that is not closed in its field would have held
+    // commas, and the fields after it are not what they seem.
+    for (const std::string_view field : f)
+        if (std::count(field.begin(), field.end(), '"') % 2 != 0)
+            throw BadLine{"field " + quoted(field) + " opens a quote it does not close"};
     expect_fields(f, 7);
     Record r;
     const uint64_t ticks = whole("timestamp", f[0]);
@@ -210,10 +217,10 @@ std::optional<Record> msr_line(std::string_view line, LineState& state) {
         throw BadLine{"timestamp " + quoted(f[0]) + " is out of range"};
     r.time = static_cast<int64_t>(ticks);
     r.device.major = whole("disk number", f[2]);
-    const std::string type = lower(f[3]);
-    if (type != "read" && type != "write")
+    // The format writes the type as Read or Write, and only so.
+    if (f[3] != "Read" && f[3] != "Write")
         throw BadLine{"type " + quoted(f[3]) + " is neither Read nor Write"};
-    r.op = type == "read" ? Op::read : Op::write;
+    r.op = f[3] == "Read" ? Op::read : Op::write;
     bytes_to_sectors(whole("offset", f[4]), whole("size", f[5]), r);
     return r;
 }
@@ -235,6 +242,10 @@ std::optional<Record> disksim_line(std::string_view line, LineState&) {
     if (flags.starts_with("0x") || flags.starts_with("0X")) flags.remove_prefix(2);
     if (flags.empty() || !std::all_of(flags.begin(), flags.end(), hex_digit))
         throw BadLine{"flags " + quoted(f[4]) + " are not a hexadecimal number"};
+    // DiskSim reads them into a 64-bit word: more digits than that hold are no flags of its.
+    const size_t significant = flags.find_first_not_of('0');
+    if (significant != std::string_view::npos && flags.size() - significant > 16)
+        throw BadLine{"flags " + quoted(f[4]) + " are wider than 64 bits"};
     const char last = flags.back();
     const int value = last <= '9' ? last - '0' : (last | 0x20) - 'a' + 10;
     r.op = value % 2 == 1 ? Op::read : Op::write;

@@ -88,7 +88,7 @@ TEST(Traces, EachCsvAndDiskSimFormatReadsItsFieldsInItsUnits) {
         expect_requests(read(TraceFormat::msr,
                              "Timestamp,Hostname,DiskNumber,Type,Offset,Size,ResponseTime\n"
                              "128166372003061629,hm,1,Read,1024,4096,1531\n"
-                             "128166372003111629,hm,1,write,1100,1000,20\n" // 1100..2099
+                             "128166372003111629,hm,1,Write,1100,1000,20\n" // 1100..2099
                              "128166372003061630,hm,0,Write,0,512,7\n")
                             .requests,
                         {{0, 2, 8, 'R'}, {0.0001, 0, 1, 'W'}, {5, 2, 3, 'W'}});
@@ -195,6 +195,17 @@ TEST(Traces, BadLinesAndOtherFormatsAreRefused) {
          "t: no request in the trace"},
         {"a line without an end", TraceFormat::msr, std::string(100000, 'x'),
          "t:1: the line is longer than 4096 characters"},
+        {"an MSR type in another case than the format writes it", TraceFormat::msr,
+         "1,h,0,Read,0,512,1\n2,h,0,read,0,512,1\n",
+         "t:2: type \"read\" is neither Read nor Write"},
+        {"an MSR field opening a quote it does not close", TraceFormat::msr,
+         "1,h,0,Read,0,512,1\n2,\"lab,0,Read,0,512,1,2\n",
+         "t:2: field \"\\x22lab\" opens a quote it does not close"},
+        {"DiskSim flags wider than 64 bits", TraceFormat::disksim,
+         "1 0 1 1 1\n1 0 1 1 10000000000000001\n",
+         "t:2: flags \"10000000000000001\" are wider than 64 bits"},
+        {"a blkparse RWBS both a read and a write", TraceFormat::blkparse,
+         "8,0 0 1 0.000000000 1 D RW 5 + 1 [a]\n", "t:1: RWBS \"RW\" is both a read and a write"},
         {"a huge number quoted shortened", TraceFormat::spc,
          spc + "0," + std::string(2000, '1') + ",512,r,0\n",
          "t:2: LBA \"11111111111111111111111111111111...\" (2000 characters) is out of range"},
