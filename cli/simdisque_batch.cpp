@@ -195,6 +195,24 @@ toward higher cylinders).)t"},
      R"t(Sets the direction from the previous request instead: a
 .I P
 below the head means up.)t"},
+    {"--cylinder-time", "MS",
+     "with --queue, --queue-file or --exercise: milliseconds a cylinder of head movement "
+     "(\"6\", \"0.5\"); every figure also given in ms, the cylinders moved times MS",
+     "", "Textbook queue",
+     R"t(With
+.BR \-\-queue ,
+.B \-\-queue\-file
+or
+.BR \-\-exercise :
+the milliseconds a cylinder of head movement takes, a decimal number with at most three
+decimals after a point ("6", "0.5"), more than 0 and at most 1000000. Every figure of the
+queue (the table, the steps, the JSON, the CSV and the chart's time axis) also gives its
+time, the cylinders moved times
+.IR MS ,
+every move counted (SCAN's run to the end and C\-SCAN's return too), beside the
+cylinders. The JSON and the CSV gain keys ending in
+.B _ms
+only with this option.)t"},
     {"--exercise", "SEED", "print the textbook exercise drawn from this seed (0..2^63-1)", "",
      "Exercise",
      R"t(Print a random textbook exercise (cylinders, head, direction, queue) and the
@@ -223,6 +241,18 @@ to, the distance, the cumulative movement and the request served, by its index i
 from 0; a trip that serves nothing, such as SCAN's run on to the end cylinder or C\-SCAN's
 return, is a step of its own), then the average seek length, the movement over the
 requests, to two decimals.)t"},
+    {"--lang", "fr|en",
+     "the language of the table, the steps and the chart: fr (default) or en, where PCTR is "
+     "SSTF and PCTP is SATF and times take a decimal point; wins over SIMDISQUE_LANG; JSON and "
+     "CSV never change",
+     "fr", "Output",
+     R"t(The language of what a reader reads, the table, the steps and the chart:
+.B fr
+(the default, as the runner always wrote) or
+.BR en ,
+where PCTR is named SSTF, PCTP SATF and times take a decimal point. It wins over
+.BR SIMDISQUE_LANG .
+The JSON and CSV keys and their policy names are the same in either.)t"},
     {"--format", "table|json|csv", "output: table, json or csv (default {default})", "table",
      "Output",
      R"t(The output (default

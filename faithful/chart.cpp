@@ -288,7 +288,12 @@ std::string time_axis(const chart& c, const layout& l, std::string& grid) {
     std::string s = "<g font-size=\"11\" fill=\"#404040\" text-anchor=\"end\">" + labels + "</g>\n";
     s += "<text transform=\"translate(16," + px(plot_top_px + l.h / 2) +
          ") rotate(-90)\" font-size=\"12\" fill=\"#404040\" text-anchor=\"middle\">";
-    s += c.cylinders ? "time (head moves)" : "time (ms)";
+    if (!c.cylinders)
+        s += "time (ms)";
+    else if (c.ms_per_move.empty())
+        s += "time (head moves)";
+    else
+        s += "time (head moves; one move " + xml_text(c.ms_per_move) + " ms)";
     s += "</text>\n";
     return s;
 }
@@ -313,7 +318,9 @@ std::string panel_frame(const chart& c, const chart_panel& p, const layout& l, d
     s += "<text x=\"" + px(x0) + "\" y=\"80\" font-size=\"15\" font-weight=\"bold\" fill=\"" +
          colour + "\">" + xml_text(p.name) + "</text>\n";
     s += "<text x=\"" + px(x0) + "\" y=\"96\" font-size=\"11\" fill=\"#303030\">head movement ";
-    s += std::to_string(p.head_movement) + "</text>\n";
+    s += std::to_string(p.head_movement);
+    if (!p.head_movement_ms.empty()) s += " = " + xml_text(p.head_movement_ms) + " ms";
+    s += "</text>\n";
     std::string verticals;
     for (const int64_t v : graduations) {
         verticals += 'M';

@@ -23,9 +23,10 @@ struct chart_service {
 };
 
 struct chart_panel {
-    std::string name;      // the policy's name
-    std::string colour;    // "#rrggbb"
-    int64_t head_movement; // shown in the title
+    std::string name;             // the policy's name
+    std::string colour;           // "#rrggbb"
+    int64_t head_movement;        // shown in the title
+    std::string head_movement_ms; // its time, "3840"; empty: none given
     // The head's path in the chart's numbering (cylinders in queue mode) and time: the
     // points the picture can show of it (engine/chemin.h), at most a few hundred thousand.
     std::vector<path_point> path;
@@ -41,6 +42,9 @@ struct chart {
     int ticks_per_unit = 10; // ticks per unit of the time axis (10 a millisecond)
     std::string title;       // the chart's heading
     std::string details;     // a line under it: the disk, the clock
+    // A queue's time a cylinder, "6": the time axis gives its milliseconds beside the
+    // head moves; empty: none given.
+    std::string ms_per_move;
 };
 
 // How finely the path is kept: every point the picture can show apart from the line

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "faithful/queue.h"
 #include "faithful/writers.h"
 
 namespace lab {
@@ -50,31 +51,36 @@ std::string exercise_options(const exercise& e) {
 }
 
 std::string exercise_text(const exercise& e, const std::string& command, const results* answers,
-                          bool json, bool steps) {
+                          const plan& p) {
     const char* const way = e.direction > 0 ? "up" : "down";
-    if (json) {
+    const text_style style = style_of(p);
+    const auto& ms = p.ms_per_cylinder;
+    if (p.output == format::json) {
         nlohmann::ordered_json doc;
         doc["seed"] = e.seed;
         doc["cylinders"] = e.cylinders;
         doc["head"] = e.head;
         doc["direction"] = way;
         doc["queue"] = e.queue;
+        if (ms) doc["cylinder_time_ms"] = nlohmann::ordered_json::parse(cylinder_time_text(*ms));
         doc["command"] = command;
-        if (answers) doc["answers"] = json_document(*answers, numbering::cylinders, steps);
+        if (answers) doc["answers"] = json_document(*answers, style);
         return doc.dump(2) + "\n";
     }
     std::string queue;
     for (const int64_t c : e.queue)
         queue += (queue.empty() ? "" : ", ") + std::to_string(c);
-    std::string t = "Exercise " + std::to_string(e.seed) + ": a disk of " +
-                    std::to_string(e.cylinders) + " cylinders, 0.." +
-                    std::to_string(e.cylinders - 1) + "; the head is on cylinder " +
-                    std::to_string(e.head) + ", moving " + way + ".\n" +
-                    "Requests, in arrival order: " + queue + ".\n" +
-                    "Give each policy's total head movement, in cylinders, and its service "
-                    "order.\n\n" +
-                    "Posed by:\n  " + command + "\n";
-    if (answers) t += "\nAnswers:\n" + table_text(*answers, numbering::cylinders, steps);
+    std::string t =
+        "Exercise " + std::to_string(e.seed) + ": a disk of " + std::to_string(e.cylinders) +
+        " cylinders, 0.." + std::to_string(e.cylinders - 1) + "; the head is on cylinder " +
+        std::to_string(e.head) + ", moving " + way + ".\n" +
+        "Requests, in arrival order: " + queue + ".\n" +
+        (ms ? "Every cylinder the head moves takes " + cylinder_time_text(*ms) + " ms.\n"
+            : std::string()) +
+        "Give each policy's total head movement, in cylinders" +
+        (ms ? " and in milliseconds" : "") + ", and its service order.\n\n" + "Posed by:\n  " +
+        command + "\n";
+    if (answers) t += "\nAnswers:\n" + table_text(*answers, style);
     return t;
 }
 
@@ -100,9 +106,10 @@ std::string run_exercise(plan p) {
         // A queue has no file to read: its run cannot fail.
         run_plan(p, *answers);
     }
+    if (p.ms_per_cylinder) command += " --cylinder-time " + cylinder_time_text(*p.ms_per_cylinder);
+    if (p.lang == language::en) command += " --lang en";
     if (p.steps) command += " --steps";
-    return exercise_text(e, command, answers ? &*answers : nullptr, p.output == format::json,
-                         p.steps);
+    return exercise_text(e, command, answers ? &*answers : nullptr, p);
 }
 
 } // namespace lab

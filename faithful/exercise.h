@@ -40,9 +40,10 @@ exercise draw_exercise(uint64_t seed, int64_t cylinders, int64_t size);
 std::string exercise_options(const exercise& e);
 
 // The exercise as a teacher hands it out, with command, the command line that poses it;
-// with the answers when given (the queue run of that command), step by step with steps.
+// with the answers when given (the queue run of that command), in the plan's format,
+// language and time a cylinder, step by step with its steps.
 std::string exercise_text(const exercise& e, const std::string& command, const results* answers,
-                          bool json, bool steps = false);
+                          const plan& p);
 
 // The exercise a plan of source::exercise draws, its plan turned into the plan of the
 // queue it poses, and its text in the plan's format, answered when the plan asks.

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "faithful/numbers.h"
+#include "faithful/queue.h"
 
 namespace lab {
 
@@ -58,7 +59,8 @@ std::string details(const plan& p) {
         t = "Cylinders 0-" + std::to_string(d.tracks - 1);
         t += ", head at " + std::to_string(p.head_cylinder) + ", first sweep ";
         t += d.scan_direction < 0 ? "down" : "up";
-        t += "; every move one tick";
+        t += p.ms_per_cylinder ? "; " + cylinder_time_text(*p.ms_per_cylinder) + " ms a cylinder"
+                               : std::string("; every move one tick");
         return t;
     }
     t = std::to_string(d.tracks) + " tracks, " + std::to_string(d.sectors) + " sectors, head at ";
@@ -73,7 +75,9 @@ std::string details(const plan& p) {
 } // namespace
 
 bool write_trace(file_output& out, const plan& p, const results& r) {
-    if (!out.write("policy,tick,track,sector\n")) return false;
+    const auto& ms = p.ms_per_cylinder;
+    if (!out.write(ms ? "policy,tick,track,sector,time_ms\n" : "policy,tick,track,sector\n"))
+        return false;
     // A queue's time is the cylinders moved up to each point.
     const bool in_moves = path_time(p) == temps_chemin::mouvements_piste;
     std::string chunk;
@@ -96,7 +100,12 @@ bool write_trace(file_output& out, const plan& p, const results& r) {
             const int n = std::snprintf(line, sizeof line, ",%" PRId64 ",%" PRId64 ",%" PRId64 "\n",
                                         tick, shown_position(p.positions, m.piste), m.secteur);
             chunk += s.name;
-            chunk.append(line, static_cast<size_t>(n));
+            if (ms) {
+                chunk.append(line, static_cast<size_t>(n - 1));
+                chunk += ',' + ms_text(tick, *ms) + '\n';
+            } else {
+                chunk.append(line, static_cast<size_t>(n));
+            }
             if (chunk.size() >= (1 << 16)) {
                 failed = !out.write(chunk);
                 chunk.clear();
@@ -115,6 +124,7 @@ chart chart_of(const plan& p, results& r) {
     c.ticks_per_unit = c.cylinders ? 1 : 10;
     c.title = title(p);
     c.details = details(p);
+    if (p.ms_per_cylinder) c.ms_per_move = cylinder_time_text(*p.ms_per_cylinder);
     c.arrival_ticks = r.arrival_ticks;
     for (size_t i = 0; i < r.policies.size(); ++i) {
         policy_result& s = r.policies[i];
@@ -122,6 +132,7 @@ chart chart_of(const plan& p, results& r) {
         panel.name = s.name;
         panel.colour = colour_on_white(p.policies[i]->couleur);
         panel.head_movement = s.track_moves;
+        if (p.ms_per_cylinder) panel.head_movement_ms = ms_text(s.track_moves, *p.ms_per_cylinder);
         panel.path = CH_POINTSVISIBLES(&s.path, path_time(p));
         s.path = chemin_tete();
         if (c.cylinders)

@@ -68,6 +68,44 @@ fault milliseconds(const std::string& name, const std::string& text, clock c, in
     return std::nullopt;
 }
 
+// The largest --cylinder-time and its most decimals: a thousand seconds a cylinder, to the
+// microsecond, so that a queue's times are exact products in 64-bit pieces.
+constexpr int64_t max_cylinder_ms = 1000000;
+constexpr int max_cylinder_decimals = 3;
+
+// "6", "0.5", "6.125": milliseconds a cylinder, more than 0, kept exactly.
+fault read_cylinder_time(const std::string& text, cylinder_time& t) {
+    const std::string expected = "--cylinder-time: \"" + shortened(text) +
+                                 "\" is not a number of milliseconds (decimal digits, at most " +
+                                 std::to_string(max_cylinder_decimals) +
+                                 " after a point: \"6\", \"0.5\")";
+    const size_t point = text.find('.');
+    const std::string whole_part = text.substr(0, point);
+    const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+    const auto digits = [](const std::string& d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole_part.empty() || !digits(whole_part) || !digits(decimals) ||
+        (point != std::string::npos && decimals.empty()))
+        return expected;
+    if (decimals.size() > static_cast<size_t>(max_cylinder_decimals)) return expected;
+    const std::string range_text = "--cylinder-time: " + shortened(text) +
+                                   " ms is out of range (more than 0, at most " +
+                                   std::to_string(max_cylinder_ms) + " ms)";
+    // Leading zeros cannot make a long text a large number.
+    const size_t first = whole_part.find_first_not_of('0');
+    if (first != std::string::npos && whole_part.size() - first > 7) return range_text;
+    int64_t units = 0;
+    for (const char c : whole_part + decimals)
+        units = units * 10 + (c - '0');
+    int64_t scale = 1;
+    for (size_t i = 0; i < decimals.size(); ++i)
+        scale *= 10;
+    if (units == 0 || units > max_cylinder_ms * scale) return range_text;
+    t = {units, static_cast<int>(decimals.size())};
+    return std::nullopt;
+}
+
 // The index of text among choices, or the fault naming them.
 fault one_of(const std::string& name, const std::string& text,
              std::initializer_list<const char*> choices, size_t& index) {
@@ -284,6 +322,11 @@ fault read_source(const options& o, plan& p) {
     if (given(o, "--steps") && !queue && !(exercise && given(o, "--answers")))
         return std::string("--steps gives a queue's schedule step by step: it needs --queue, "
                            "or --exercise with --answers");
+    if (given(o, "--cylinder-time") && !queue && !exercise)
+        return std::string("--cylinder-time gives a queue's times: it needs --queue, --queue-file "
+                           "or --exercise");
+    if (given(o, "--handout") && !exercise)
+        return std::string("--handout prints an exercise: it needs --exercise");
     if (exercise && o.count("--format") && o.at("--format") == "csv")
         return std::string("--exercise prints a table or JSON, not csv");
 
@@ -419,6 +462,10 @@ fault read_path_files(const options& o, plan& p) {
         if (given(o, name) && o.at(name).empty()) return std::string(name) + ": needs a file name";
     if (given(o, "--trace")) p.trace_file = o.at("--trace");
     if (given(o, "--chart")) p.chart_file = o.at("--chart");
+    if (given(o, "--handout")) {
+        if (o.at("--handout").empty()) return std::string("--handout: needs a file name");
+        p.handout_file = o.at("--handout");
+    }
     if (p.from == source::exercise && p.paths_wanted())
         return std::string("--trace and --chart show a run; --exercise only poses one (run the "
                            "--queue command line it prints)");
@@ -461,6 +508,15 @@ std::optional<std::string> make_plan(const options& o, plan& p) {
     }
     if (given(o, "--policies"))
         if (auto e = read_policies(o.at("--policies"), p.policies)) return e;
+    if (given(o, "--lang")) {
+        if (auto e = one_of("--lang", o.at("--lang"), {"fr", "en"}, choice)) return e;
+        p.lang = choice == 0 ? language::fr : language::en;
+    }
+    if (given(o, "--cylinder-time")) {
+        cylinder_time t;
+        if (auto e = read_cylinder_time(o.at("--cylinder-time"), t)) return e;
+        p.ms_per_cylinder = t;
+    }
 
     if (p.from == source::queue) {
         if (auto e = read_textbook_queue(o, p)) return e;

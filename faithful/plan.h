@@ -28,6 +28,18 @@ enum class source {
 
 enum class format { table, json, csv };
 
+// The language of the texts a reader reads (the table, the steps, the chart); the JSON and
+// CSV keys and their policy names are the same in both.
+enum class language { fr, en };
+
+// A time per cylinder of head movement, kept exactly as typed: units / 10^decimals
+// milliseconds, so that a queue's times are exact products ("0.1" times 3 is 0.3).
+struct cylinder_time {
+    int64_t units = 0;
+    int decimals = 0;
+    bool operator==(const cylinder_time&) const = default;
+};
+
 // How positions are shown: the disk's tracks, or a textbook's cylinders, numbered from 0,
 // cylinder c standing on track c + 1.
 enum class numbering { tracks, cylinders };
@@ -73,6 +85,11 @@ struct plan {
     // --queue-file: the file the queue was read from ("-": standard input); empty: none.
     std::string queue_file;
 
+    // --cylinder-time: every queue figure also given in milliseconds; none: cylinders only.
+    std::optional<cylinder_time> ms_per_cylinder;
+
+    language lang = language::fr;
+
     // A generated exercise.
     uint64_t seed = 0;
     int64_t exercise_size = 8;
@@ -86,6 +103,8 @@ struct plan {
     // Files written beside the standard output; empty: none.
     std::string trace_file;
     std::string chart_file;
+    // --handout FILE.html: an exercise as a printable page.
+    std::string handout_file;
     bool paths_wanted() const { return !trace_file.empty() || !chart_file.empty(); }
     bool operator==(const plan&) const = default;
 };

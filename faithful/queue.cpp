@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "engine/politiques.h"
+
 namespace lab {
 
 namespace {
@@ -88,10 +90,10 @@ void for_each_step(const plan& p, const policy_result& s, const queue_places& pl
             direction = -direction;
         } else if (behind && name == "C-SCAN") {
             if (at != end) go(end, std::nullopt);
-            go(last_cylinder - end, std::nullopt);
-        } else if (behind && name == "C-LOOK") {
-            go(cylinder, std::nullopt);
+            // A return that lands on a request serves it.
+            if (last_cylinder - end != cylinder) go(last_cylinder - end, std::nullopt);
         }
+        // C-LOOK's jump lands on the request it serves: one step.
         go(cylinder, request);
     }
 }
@@ -132,25 +134,42 @@ std::optional<double> average_seek(const policy_result& s) {
     return static_cast<double>(s.track_moves) / static_cast<double>(s.served);
 }
 
-std::string policy_variant(std::string_view name) {
-    struct variant {
-        std::string_view name;
-        const char* text;
-    };
-    static constexpr variant variants[] = {
-        {"FIFO", "FIFO (FCFS): the requests in arrival order"},
-        {"PCTR", "PCTR (SSTF): the nearest request next"},
-        {"SCAN", "SCAN: sweeps on to the end cylinder before it turns"},
-        {"LOOK", "LOOK: turns at the last request (many books call this SCAN)"},
-        {"C-SCAN", "C-SCAN: sweeps on to the end cylinder, then returns to the other end "
-                   "serving nothing"},
-        {"C-LOOK", "C-LOOK: turns at the last request and returns to the farthest request "
-                   "the other way (many books call this C-SCAN)"},
-        {"PCTP", "PCTP (SPTF, SATF): the shortest positioning time next; on a queue, as "
-                 "PCTR"},
-    };
-    for (const variant& v : variants)
-        if (v.name == name) return v.text;
+std::string ms_text(int64_t cylinders, const cylinder_time& t, bool all_decimals) {
+    // cylinders * units in two pieces of nine digits' worth, so that no product overflows:
+    // units is at most 10^9, cylinders below 2^63.
+    constexpr uint64_t billion = 1000000000;
+    const auto c = static_cast<uint64_t>(std::max<int64_t>(cylinders, 0));
+    const auto u = static_cast<uint64_t>(t.units);
+    const uint64_t low = (c % billion) * u;
+    const uint64_t high = (c / billion) * u + low / billion;
+    std::string digits = std::to_string(low % billion);
+    if (high > 0) digits = std::to_string(high) + std::string(9 - digits.size(), '0') + digits;
+    const auto decimals = static_cast<size_t>(t.decimals);
+    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    std::string whole = digits.substr(0, digits.size() - decimals);
+    std::string fraction = digits.substr(digits.size() - decimals);
+    while (!all_decimals && !fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    return fraction.empty() ? whole : whole + "." + fraction;
+}
+
+double ms_value(double cylinders, const cylinder_time& t) {
+    double scale = 1;
+    for (int i = 0; i < t.decimals; ++i)
+        scale *= 10;
+    return cylinders * static_cast<double>(t.units) / scale;
+}
+
+std::string cylinder_time_text(const cylinder_time& t) {
+    return ms_text(1, t);
+}
+
+std::string policy_variant(std::string_view name, language lang) {
+    if (lang == language::en && name == "PCTR") return "SSTF: the nearest request next";
+    if (lang == language::en && name == "PCTP")
+        return "SATF (SPTF): the shortest positioning time next; on a queue, as SSTF";
+    const politique* p = D_POLITIQUE(name);
+    if (p && p->noms->queue_note) return p->noms->queue_note;
     return std::string(name);
 }
 

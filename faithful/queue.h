@@ -19,15 +19,26 @@ void count_in_head_moves(const plan& p, results& r);
 
 // The schedule of one policy from its services: a step ends at each service and at each
 // turn where nothing is served (SCAN's and C-SCAN's end cylinder, C-SCAN's return to the
-// other end); C-LOOK's return is a step of its own, the service where it ends another.
+// other end). A jump that lands on a request (C-LOOK's return, C-SCAN's when a request
+// waits on the other end) is one step serving it.
 std::vector<queue_step> queue_steps(const plan& p, const policy_result& s);
 
 // The average seek length: the movement up to the last service over the requests served;
 // none when nothing was served.
 std::optional<double> average_seek(const policy_result& s);
 
+// The time of a number of cylinders moved, exactly, in milliseconds: the shortest decimal
+// ("3840", "38.4", "0.3"), never an exponent; with all_decimals, as many decimals as the
+// time a cylinder has, so that a column's points line up ("5.0", "2.4"). cylinders >= 0.
+std::string ms_text(int64_t cylinders, const cylinder_time& t, bool all_decimals = false);
+// The same as a double, for a mean: cylinders (a mean movement) times the time.
+double ms_value(double cylinders, const cylinder_time& t);
+// The time a cylinder as typed, its trailing zeros dropped: "6", "0.5".
+std::string cylinder_time_text(const cylinder_time& t);
+
 // Which variant of the textbooks a policy's name is, as the steps' heading says it:
 // "LOOK: turns at the last request (many books call this SCAN)".
-std::string policy_variant(std::string_view name);
+// In English PCTR is SSTF and PCTP is SATF.
+std::string policy_variant(std::string_view name, language lang = language::fr);
 
 } // namespace lab

@@ -17,15 +17,16 @@ long long ll(int64_t v) {
     return static_cast<long long>(v);
 }
 
-// The table writes times as the program's screens do, "12,5 ms".
-std::string table_ms(long long ticks) {
+// The table writes times as the program's screens do, "12,5 ms" (in English "12.5 ms").
+std::string table_ms(long long ticks, language lang = language::fr) {
     char text[32];
-    std::snprintf(text, sizeof text, "%lld,%lld ms", ticks / 10, std::llabs(ticks % 10));
+    std::snprintf(text, sizeof text, "%lld%c%lld ms", ticks / 10, lang == language::en ? '.' : ',',
+                  std::llabs(ticks % 10));
     return text;
 }
 
 // Why a policy left requests unserved, in one line; empty when it served them all.
-std::string unserved_warning(const results& r, const policy_result& s) {
+std::string unserved_warning(const results& r, const policy_result& s, language lang) {
     if (s.unserved == 0) return {};
     std::vector<std::string> reasons;
     if (r.not_arrived > 0)
@@ -40,17 +41,17 @@ std::string unserved_warning(const results& r, const policy_result& s) {
             reason += r.stop_tick ? " at the time limit" : " at the 32000-pass limit";
         reasons.push_back(reason);
     }
-    std::string t = "Warning: " + std::string(s.name) + " left " + std::to_string(s.unserved) +
+    std::string t = "Warning: " + shown_name(s.name, lang) + " left " + std::to_string(s.unserved) +
                     " of " + std::to_string(s.served + s.unserved) + " requests unserved: ";
     for (size_t i = 0; i < reasons.size(); ++i)
         t += (i == 0 ? "" : ", ") + reasons[i];
     return t + ".\n";
 }
 
-std::string run_end(const results& r) {
+std::string run_end(const results& r, language lang) {
     if (r.end != fin_course::limite) return {};
     if (!r.stop_tick) return "The run stopped at the 32000-pass limit.\n";
-    return "The run stopped at the time limit, " + table_ms(*r.stop_tick) +
+    return "The run stopped at the time limit, " + table_ms(*r.stop_tick, lang) +
            " of simulated time (--max-ms).\n";
 }
 
@@ -73,14 +74,24 @@ void add_right(std::string& t, long long v, size_t width) {
     add_right(t, std::string_view(digits, static_cast<size_t>(end - digits)), width);
 }
 
-void queue_table(const results& r, text_writer& out) {
+void queue_table(const results& r, const text_style& style, text_writer& out) {
     std::string& t = out.text();
     char line[256];
-    std::snprintf(line, sizeof line, "%-8s %13s  %s\n", "Policy", "Head movement",
-                  "Service order (cylinders)");
+    const auto& ms = style.ms_per_cylinder;
+    if (ms)
+        std::snprintf(line, sizeof line, "%-8s %13s %14s  %s\n", "Policy", "Head movement", "Time",
+                      "Service order (cylinders)");
+    else
+        std::snprintf(line, sizeof line, "%-8s %13s  %s\n", "Policy", "Head movement",
+                      "Service order (cylinders)");
     t += line;
     for (const auto& s : r.policies) {
-        std::snprintf(line, sizeof line, "%-8s %13lld ", s.name, ll(s.track_moves));
+        const std::string name = shown_name(s.name, style.lang);
+        if (ms)
+            std::snprintf(line, sizeof line, "%-8s %13lld %14s ", name.c_str(), ll(s.track_moves),
+                          (ms_text(s.track_moves, *ms, true) + " ms").c_str());
+        else
+            std::snprintf(line, sizeof line, "%-8s %13lld ", name.c_str(), ll(s.track_moves));
         t += line;
         for (const service& v : s.log) {
             t += ' ';
@@ -95,31 +106,51 @@ std::string request_text(const std::optional<int64_t>& request) {
     return request ? std::to_string(*request) : std::string();
 }
 
-// Each policy's schedule, a line a step, and its average seek length.
-void steps_tables(const results& r, text_writer& out) {
+// Each policy's schedule, a line a step, and its average seek length; with a time a
+// cylinder, each step's seek time and the time so far beside its cylinders.
+void steps_tables(const results& r, const text_style& style, text_writer& out) {
     std::string& t = out.text();
-    char line[256];
+    char line[320];
+    const auto& ms = style.ms_per_cylinder;
     for (const auto& s : r.policies) {
-        t += "\n" + policy_variant(s.name) + "\n";
-        std::snprintf(line, sizeof line, "%6s %10s %10s %10s %12s  %s\n", "Step", "From", "To",
-                      "Distance", "Cumulative", "Request");
+        t += "\n" + policy_variant(s.name, style.lang) + "\n";
+        if (ms)
+            std::snprintf(line, sizeof line, "%6s %10s %10s %10s %12s %12s %14s  %s\n", "Step",
+                          "From", "To", "Distance", "Cumulative", "Seek ms", "Elapsed ms",
+                          "Request");
+        else
+            std::snprintf(line, sizeof line, "%6s %10s %10s %10s %12s  %s\n", "Step", "From", "To",
+                          "Distance", "Cumulative", "Request");
         t += line;
         for (size_t i = 0; i < s.steps.size(); ++i) {
             const queue_step& q = s.steps[i];
             const std::string request =
                 q.request ? std::to_string(*q.request) : "-  (serves nothing)";
-            std::snprintf(line, sizeof line, "%6zu %10lld %10lld %10lld %12lld  %s\n", i + 1,
-                          ll(q.from), ll(q.to), ll(q.distance), ll(q.cumulative), request.c_str());
+            if (ms)
+                std::snprintf(line, sizeof line, "%6zu %10lld %10lld %10lld %12lld %12s %14s  %s\n",
+                              i + 1, ll(q.from), ll(q.to), ll(q.distance), ll(q.cumulative),
+                              ms_text(q.distance, *ms, true).c_str(),
+                              ms_text(q.cumulative, *ms, true).c_str(), request.c_str());
+            else
+                std::snprintf(line, sizeof line, "%6zu %10lld %10lld %10lld %12lld  %s\n", i + 1,
+                              ll(q.from), ll(q.to), ll(q.distance), ll(q.cumulative),
+                              request.c_str());
             t += line;
             out.line_done();
         }
-        if (const auto average = average_seek(s))
+        if (const auto average = average_seek(s)) {
             t += "Average seek length: " + std::to_string(s.track_moves) + " / " +
-                 std::to_string(s.served) + " = " + two_decimals(*average) + "\n";
+                 std::to_string(s.served) + " = " + two_decimals(*average);
+            if (ms)
+                t += " cylinders; " + ms_text(s.track_moves, *ms) + " ms / " +
+                     std::to_string(s.served) + " = " + two_decimals(ms_value(*average, *ms)) +
+                     " ms";
+            t += "\n";
+        }
     }
 }
 
-std::string figures_table(const results& r) {
+std::string figures_table(const results& r, language lang) {
     std::string t;
     char line[256];
     std::snprintf(line, sizeof line, "%-8s %12s %7s %9s %12s %13s %14s %13s\n", "Strategy",
@@ -128,11 +159,13 @@ std::string figures_table(const results& r) {
     t += line;
     for (const auto& s : r.policies) {
         const std::string mean =
-            s.mean_response_ticks ? table_ms(std::llround(*s.mean_response_ticks)) : "-";
-        const std::string maximum = s.max_response_ticks ? table_ms(*s.max_response_ticks) : "-";
-        std::snprintf(line, sizeof line, "%-8s %12s %7lld %9lld %12lld %13lld %14s %13s\n", s.name,
-                      table_ms(s.last_service_tick).c_str(), ll(s.served), ll(s.unserved),
-                      ll(s.track_moves), ll(s.sector_moves), mean.c_str(), maximum.c_str());
+            s.mean_response_ticks ? table_ms(std::llround(*s.mean_response_ticks), lang) : "-";
+        const std::string maximum =
+            s.max_response_ticks ? table_ms(*s.max_response_ticks, lang) : "-";
+        std::snprintf(line, sizeof line, "%-8s %12s %7lld %9lld %12lld %13lld %14s %13s\n",
+                      shown_name(s.name, lang).c_str(), table_ms(s.last_service_tick, lang).c_str(),
+                      ll(s.served), ll(s.unserved), ll(s.track_moves), ll(s.sector_moves),
+                      mean.c_str(), maximum.c_str());
         t += line;
     }
     return t;
@@ -140,7 +173,7 @@ std::string figures_table(const results& r) {
 
 // A log line, "%7lld %7lld %12s\n" with the time as table_ms writes it, made without
 // printf: a million lines a policy.
-void log_line(std::string& t, const service& v) {
+void log_line(std::string& t, const service& v, char decimal_mark) {
     add_right(t, ll(v.track), 7);
     t += ' ';
     add_right(t, ll(v.sector), 7);
@@ -148,23 +181,23 @@ void log_line(std::string& t, const service& v) {
     // At most 20 characters, a comma, one digit and " ms".
     char time[32];
     char* end = std::to_chars(time, time + 24, ll(v.tick / 10)).ptr;
-    *end++ = ',';
+    *end++ = decimal_mark;
     *end++ = static_cast<char>('0' + std::llabs(ll(v.tick % 10)));
     add_right(t, std::string_view(time, static_cast<size_t>(end - time)), 9);
     t += " ms";
     t += '\n';
 }
 
-void completion_logs(const results& r, text_writer& out) {
+void completion_logs(const results& r, language lang, text_writer& out) {
     std::string& t = out.text();
     char line[256];
     for (const auto& s : r.policies) {
-        std::snprintf(line, sizeof line, "\n%s completion log\n%7s %7s %12s\n", s.name, "Track",
-                      "Sector", "Time");
+        std::snprintf(line, sizeof line, "\n%s completion log\n%7s %7s %12s\n",
+                      shown_name(s.name, lang).c_str(), "Track", "Sector", "Time");
         t += line;
         if (s.log.empty()) t += "  (nothing served)\n";
         for (const service& v : s.log) {
-            log_line(t, v);
+            log_line(t, v, lang == language::en ? '.' : ',');
             out.line_done();
         }
     }
@@ -233,7 +266,16 @@ class json_out {
     std::string& t_;
 };
 
-void json_strategy(json_out& j, const policy_result& s, numbering n, bool steps) {
+// An exact time as a JSON number: the decimal text read back as JSON reads it, so that the
+// document and the streamed text write the same digits.
+nlohmann::ordered_json ms_json(int64_t cylinders, const cylinder_time& t) {
+    return nlohmann::ordered_json::parse(ms_text(cylinders, t));
+}
+
+void json_strategy(json_out& j, const policy_result& s, const text_style& style) {
+    const numbering n = style.positions;
+    const bool steps = style.steps;
+    const auto& ms = style.ms_per_cylinder;
     using json = nlohmann::ordered_json;
     const int d = 3; // the strategy's keys: document, "strategies", the strategy
     std::string& t = j.text();
@@ -257,10 +299,30 @@ void json_strategy(json_out& j, const policy_result& s, numbering n, bool steps)
     // Track moves are the head's movement; the order is in the reader's numbering.
     j.key(d, "head_movement", false);
     j.number(s.track_moves);
+    if (ms) {
+        j.key(d, "head_movement_ms", false);
+        j.value(ms_json(s.track_moves, *ms));
+        j.key(d, "mean_response_ms", false);
+        j.value(s.mean_response_ticks ? json(ms_value(*s.mean_response_ticks, *ms))
+                                      : json(nullptr));
+        j.key(d, "max_response_ms", false);
+        j.value(s.max_response_ticks ? ms_json(*s.max_response_ticks, *ms) : json(nullptr));
+    }
     j.key(d, "order", false);
     j.rows<1>(d, s.log, [n](const service& v) {
         return std::array<long long, 1>{shown_position(n, v.track)};
     });
+    if (ms) {
+        // The time each service of the order is made at.
+        j.key(d, "order_ms", false);
+        if (s.log.empty()) t += "[]";
+        for (size_t i = 0; i < s.log.size(); ++i) {
+            t += i == 0 ? "[\n" : ",\n";
+            t.append(static_cast<size_t>(d + 1) * 2, ' ');
+            j.value(ms_json(s.log[i].tick, *ms));
+        }
+        if (!s.log.empty()) j.close(d, ']');
+    }
     j.key(d, "log", false);
     j.rows<3>(d, s.log, [n](const service& v) {
         return std::array<long long, 3>{v.tick, shown_position(n, v.track), v.sector};
@@ -287,28 +349,42 @@ void json_strategy(json_out& j, const policy_result& s, numbering n, bool steps)
                 j.number(*q.request);
             else
                 t += "null";
+            if (ms) {
+                j.key(d + 2, "distance_ms", false);
+                j.value(ms_json(q.distance, *ms));
+                j.key(d + 2, "cumulative_ms", false);
+                j.value(ms_json(q.cumulative, *ms));
+            }
             j.close(d + 1, '}');
         }
         if (!s.steps.empty()) j.close(d, ']');
         const auto average = average_seek(s);
         j.key(d, "average_seek", false);
         j.value(average ? json(*average) : json(nullptr));
+        if (ms) {
+            j.key(d, "average_seek_ms", false);
+            j.value(average ? json(ms_value(*average, *ms)) : json(nullptr));
+        }
     }
     j.close(d - 1, '}');
 }
 
-void write_json(const results& r, numbering n, bool steps, text_writer& out) {
+void write_json(const results& r, const text_style& style, text_writer& out) {
     json_out j(out);
     std::string& t = out.text();
     t += "{";
     j.key(1, "temps", true);
     j.number(r.passes);
+    if (style.ms_per_cylinder) {
+        j.key(1, "cylinder_time_ms", false);
+        j.value(ms_json(1, *style.ms_per_cylinder));
+    }
     j.key(1, "strategies", false);
     if (r.policies.empty()) t += "[]";
     for (size_t i = 0; i < r.policies.size(); ++i) {
         t += i == 0 ? "[\n" : ",\n";
         t += "    ";
-        json_strategy(j, r.policies[i], n, steps);
+        json_strategy(j, r.policies[i], style);
         out.line_done();
     }
     if (!r.policies.empty()) j.close(1, ']');
@@ -316,10 +392,13 @@ void write_json(const results& r, numbering n, bool steps, text_writer& out) {
     t += "\n";
 }
 
-void write_csv(const results& r, numbering n, bool steps, text_writer& out) {
+void write_csv(const results& r, const text_style& style, text_writer& out) {
+    const numbering n = style.positions;
+    const auto& ms = style.ms_per_cylinder;
     std::string& t = out.text();
-    if (steps) {
-        t += "policy,from,to,distance,cumulative,request\n";
+    if (style.steps) {
+        t += ms ? "policy,from,to,distance,cumulative,request,distance_ms,cumulative_ms\n"
+                : "policy,from,to,distance,cumulative,request\n";
         for (const auto& s : r.policies)
             for (const queue_step& q : s.steps) {
                 t += s.name;
@@ -333,12 +412,18 @@ void write_csv(const results& r, numbering n, bool steps, text_writer& out) {
                 add_number(t, q.cumulative);
                 t += ',';
                 t += request_text(q.request);
+                if (ms) {
+                    t += ',';
+                    t += ms_text(q.distance, *ms);
+                    t += ',';
+                    t += ms_text(q.cumulative, *ms);
+                }
                 t += '\n';
                 out.line_done();
             }
         return;
     }
-    t += "strategy,tick,track,sector\n";
+    t += ms ? "strategy,tick,track,sector,time_ms\n" : "strategy,tick,track,sector\n";
     for (const auto& s : r.policies)
         for (const service& v : s.log) {
             t += s.name;
@@ -348,46 +433,77 @@ void write_csv(const results& r, numbering n, bool steps, text_writer& out) {
             add_number(t, shown_position(n, v.track));
             t += ',';
             add_number(t, v.sector);
+            if (ms) {
+                t += ',';
+                t += ms_text(v.tick, *ms);
+            }
             t += '\n';
             out.line_done();
         }
 }
 
-void write_table(const results& r, numbering n, bool steps, text_writer& out) {
-    const bool queue = n == numbering::cylinders;
+void write_table(const results& r, const text_style& style, text_writer& out) {
+    const bool queue = style.positions == numbering::cylinders;
+    const language lang = style.lang;
     std::string& t = out.text();
     std::string head;
     // A queue's passes are no figure of the book's: its figures are head moves.
     if (!queue) {
         char line[64];
-        std::snprintf(line, sizeof line, "Passes (temps): %lld\n", ll(r.passes));
+        std::snprintf(line, sizeof line,
+                      lang == language::en ? "Passes: %lld\n" : "Passes (temps): %lld\n",
+                      ll(r.passes));
         head = line;
     }
-    head += run_end(r);
+    head += run_end(r, lang);
     if (!head.empty()) head += "\n";
     t += head;
     if (queue)
-        queue_table(r, out);
+        queue_table(r, style, out);
     else
-        t += figures_table(r);
+        t += figures_table(r, lang);
     for (const auto& s : r.policies)
-        t += unserved_warning(r, s);
-    if (!queue) completion_logs(r, out);
-    if (queue && steps) steps_tables(r, out);
+        t += unserved_warning(r, s, lang);
+    if (!queue) completion_logs(r, lang, out);
+    if (queue && style.steps) steps_tables(r, style, out);
 }
 
 } // namespace
 
+text_style style_of(const plan& p) {
+    return {p.positions, p.steps, p.lang, p.ms_per_cylinder};
+}
+
+std::string shown_name(std::string_view name, language lang) {
+    if (lang == language::en) {
+        if (name == "PCTR") return "SSTF";
+        if (name == "PCTP") return "SATF";
+    }
+    return std::string(name);
+}
+
 std::string table_text(const results& r, numbering n, bool steps) {
+    return table_text(r, text_style{n, steps, language::fr, std::nullopt});
+}
+
+std::string table_text(const results& r, const text_style& style) {
     text_writer out;
-    write_table(r, n, steps, out);
+    write_table(r, style, out);
     return std::move(out.text());
 }
 
 nlohmann::ordered_json json_document(const results& r, numbering n, bool steps) {
+    return json_document(r, text_style{n, steps, language::fr, std::nullopt});
+}
+
+nlohmann::ordered_json json_document(const results& r, const text_style& style) {
     using json = nlohmann::ordered_json;
+    const numbering n = style.positions;
+    const bool steps = style.steps;
+    const auto& ms = style.ms_per_cylinder;
     json doc;
     doc["temps"] = r.passes;
+    if (ms) doc["cylinder_time_ms"] = ms_json(1, *ms);
     doc["strategies"] = json::array();
     for (const auto& s : r.policies) {
         json j;
@@ -401,22 +517,41 @@ nlohmann::ordered_json json_document(const results& r, numbering n, bool steps) 
         j["max_response"] = s.max_response_ticks ? json(*s.max_response_ticks) : json(nullptr);
         // Track moves are the head's movement; the order is in the reader's numbering.
         j["head_movement"] = s.track_moves;
+        if (ms) {
+            j["head_movement_ms"] = ms_json(s.track_moves, *ms);
+            j["mean_response_ms"] =
+                s.mean_response_ticks ? json(ms_value(*s.mean_response_ticks, *ms)) : json(nullptr);
+            j["max_response_ms"] =
+                s.max_response_ticks ? ms_json(*s.max_response_ticks, *ms) : json(nullptr);
+        }
         j["order"] = json::array();
         for (const service& v : s.log)
             j["order"].push_back(shown_position(n, v.track));
+        if (ms) {
+            j["order_ms"] = json::array();
+            for (const service& v : s.log)
+                j["order_ms"].push_back(ms_json(v.tick, *ms));
+        }
         j["log"] = json::array();
         for (const service& v : s.log)
             j["log"].push_back({v.tick, shown_position(n, v.track), v.sector});
         if (steps) {
             j["steps"] = json::array();
-            for (const queue_step& q : s.steps)
-                j["steps"].push_back({{"from", q.from},
-                                      {"to", q.to},
-                                      {"distance", q.distance},
-                                      {"cumulative", q.cumulative},
-                                      {"request", q.request ? json(*q.request) : json(nullptr)}});
+            for (const queue_step& q : s.steps) {
+                json step = {{"from", q.from},
+                             {"to", q.to},
+                             {"distance", q.distance},
+                             {"cumulative", q.cumulative},
+                             {"request", q.request ? json(*q.request) : json(nullptr)}};
+                if (ms) {
+                    step["distance_ms"] = ms_json(q.distance, *ms);
+                    step["cumulative_ms"] = ms_json(q.cumulative, *ms);
+                }
+                j["steps"].push_back(step);
+            }
             const auto average = average_seek(s);
             j["average_seek"] = average ? json(*average) : json(nullptr);
+            if (ms) j["average_seek_ms"] = average ? json(ms_value(*average, *ms)) : json(nullptr);
         }
         doc["strategies"].push_back(j);
     }
@@ -425,26 +560,33 @@ nlohmann::ordered_json json_document(const results& r, numbering n, bool steps) 
 
 std::string json_text(const results& r, numbering n, bool steps) {
     text_writer out;
-    write_json(r, n, steps, out);
+    write_json(r, text_style{n, steps, language::fr, std::nullopt}, out);
+    return std::move(out.text());
+}
+
+std::string json_text(const results& r, const text_style& style) {
+    text_writer out;
+    write_json(r, style, out);
     return std::move(out.text());
 }
 
 std::string csv_text(const results& r, numbering n, bool steps) {
     text_writer out;
-    write_csv(r, n, steps, out);
+    write_csv(r, text_style{n, steps, language::fr, std::nullopt}, out);
     return std::move(out.text());
 }
 
 void write_results(const plan& p, const results& r, text_writer& out) {
+    const text_style style = style_of(p);
     switch (p.output) {
     case format::json:
-        return write_json(r, p.positions, p.steps, out);
+        return write_json(r, style, out);
     case format::csv:
-        return write_csv(r, p.positions, p.steps, out);
+        return write_csv(r, style, out);
     case format::table:
         break;
     }
-    write_table(r, p.positions, p.steps, out);
+    write_table(r, style, out);
 }
 
 std::string results_text(const plan& p, const results& r) {

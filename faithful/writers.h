@@ -45,17 +45,36 @@ class text_writer {
     bool failed_ = false;
 };
 
+// How the texts are written: the numbering of positions, a queue's steps, the language of
+// what a reader reads, a queue's time a cylinder. The JSON and CSV keys and their policy
+// names never change with the language.
+struct text_style {
+    numbering positions = numbering::tracks;
+    bool steps = false;
+    language lang = language::fr;
+    std::optional<cylinder_time> ms_per_cylinder;
+};
+text_style style_of(const plan& p);
+
+// The policy's name as a reader of that language knows it: in English PCTR is SSTF and
+// PCTP is SATF; the others, and every French name, as the engine names them.
+std::string shown_name(std::string_view name, language lang);
+
 // The figures per policy, then, on their own lines, a warning per policy that left
 // requests unserved, saying why; then the completion logs. For a queue, the head
 // movement and the service order in cylinders instead of the times and the logs, and with
 // steps, each policy's schedule step by step and its average seek length.
 std::string table_text(const results& r, numbering n = numbering::tracks, bool steps = false);
+std::string table_text(const results& r, const text_style& style);
 
 // The document whose fields every mode shares; times in ticks (in head moves for a
 // queue), positions in the numbering given; with steps, each strategy's "steps" and
 // "average_seek".
 nlohmann::ordered_json json_document(const results& r, numbering n, bool steps = false);
+// With a time a cylinder, each figure of head movement gains its "_ms" key beside it.
+nlohmann::ordered_json json_document(const results& r, const text_style& style);
 std::string json_text(const results& r, numbering n = numbering::tracks, bool steps = false);
+std::string json_text(const results& r, const text_style& style);
 
 // One line per service: strategy,tick,track,sector, positions in the numbering given;
 // with steps, one line per step: policy,from,to,distance,cumulative,request.

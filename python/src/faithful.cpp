@@ -113,8 +113,8 @@ py::dict faithful(const lab::options& given) {
     out["summary"] = summary_columns(r);
     out["order"] = order;
     out["log"] = log;
-    out["json"] = lab::json_text(r, plan.positions, plan.steps);
-    out["table"] = lab::table_text(r, plan.positions, plan.steps);
+    out["json"] = lab::json_text(r, lab::style_of(plan));
+    out["table"] = lab::table_text(r, lab::style_of(plan));
     const std::optional<std::string> warning = lab::start_warning(plan);
     out["warning"] = warning ? py::object(py::str(*warning)) : py::none();
     return out;

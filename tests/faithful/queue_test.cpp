@@ -71,13 +71,137 @@ TEST(queue_steps, trips_that_serve_nothing_are_steps_of_their_own) {
                                   policy(r, "C-SCAN").steps.begin() + 6);
     EXPECT_EQ(cscan, (std::vector<step>{
                          {184, 199, 15, 99, trip}, {199, 0, 199, 298, trip}, {0, 18, 18, 316, 3}}));
+    // C-LOOK's jump lands on the request it serves: one step, not a trip and a step of 0.
     const std::vector<step> clook(policy(r, "C-LOOK").steps.begin() + 3,
-                                  policy(r, "C-LOOK").steps.begin() + 6);
-    EXPECT_EQ(clook, (std::vector<step>{
-                         {184, 18, 166, 250, trip}, {18, 18, 0, 250, 3}, {18, 38, 20, 270, 7}}));
+                                  policy(r, "C-LOOK").steps.begin() + 5);
+    EXPECT_EQ(clook, (std::vector<step>{{184, 18, 166, 250, 3}, {18, 38, 20, 270, 7}}));
+    EXPECT_EQ(policy(r, "C-LOOK").steps.size(), 9u);
     // LOOK turns on its last request: no trip.
     for (const step& s : policy(r, "LOOK").steps)
         EXPECT_TRUE(s.request);
+}
+
+TEST(queue_steps, a_circular_return_that_lands_on_a_request_serves_it_in_one_step) {
+    lab::plan p;
+    const lab::results r =
+        run({{"--queue", "60,0,10"}, {"--head", "50"}, {"--policies", "c-scan,c-look"}}, p);
+    EXPECT_EQ(policy(r, "C-SCAN").steps, (std::vector<step>{{50, 60, 10, 10, 0},
+                                                            {60, 199, 139, 149, trip},
+                                                            {199, 0, 199, 348, 1},
+                                                            {0, 10, 10, 358, 2}}));
+    EXPECT_EQ(policy(r, "C-LOOK").steps,
+              (std::vector<step>{{50, 60, 10, 10, 0}, {60, 0, 60, 70, 1}, {0, 10, 10, 80, 2}}));
+}
+
+TEST(queue_times, a_time_a_cylinder_gives_exact_milliseconds) {
+    struct Case {
+        int64_t cylinders;
+        lab::cylinder_time t;
+        bool all_decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {640, {6, 0}, false, "3840"},
+        {3, {1, 1}, false, "0.3"}, // not 0.30000000000000004
+        {322, {1, 1}, false, "32.2"},
+        {50, {1, 1}, false, "5"},
+        {50, {1, 1}, true, "5.0"},
+        {7, {125, 3}, true, "0.875"},
+        {0, {61, 1}, false, "0"},
+        // The largest product: below 2^63 cylinders at a thousand seconds to the microsecond.
+        {INT64_MAX, {1000000000, 3}, false, "9223372036854775807000000"},
+        {1000000001, {999999999, 3}, false, "999999999999999.999"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lab::ms_text(c.cylinders, c.t, c.all_decimals), c.expected) << c.cylinders;
+    EXPECT_EQ(lab::cylinder_time_text({6100, 3}), "6.1");
+}
+
+TEST(queue_times, the_time_a_cylinder_is_read_as_typed_and_refused_clearly) {
+    struct Case {
+        const char* text;
+        std::optional<lab::cylinder_time> expected; // none: refused
+    };
+    const Case cases[] = {
+        {"6", lab::cylinder_time{6, 0}},
+        {"0.5", lab::cylinder_time{5, 1}},
+        {"6.125", lab::cylinder_time{6125, 3}},
+        {"1000000", lab::cylinder_time{1000000, 0}},
+        {"0007", lab::cylinder_time{7, 0}},
+        {"0", std::nullopt},
+        {"0.000", std::nullopt},
+        {"-1", std::nullopt},
+        {"+6", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0.0001", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"6,1", std::nullopt},
+        {"1000000.001", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        lab::plan p;
+        const auto fault = lab::make_plan(
+            {{"--queue", "98,183"}, {"--head", "53"}, {"--cylinder-time", c.text}}, p);
+        if (c.expected) {
+            EXPECT_EQ(fault, std::nullopt) << c.text;
+            EXPECT_EQ(p.ms_per_cylinder, c.expected) << c.text;
+        } else {
+            ASSERT_TRUE(fault) << c.text;
+            EXPECT_EQ(fault->rfind("--cylinder-time: ", 0), 0u) << *fault;
+        }
+    }
+    lab::plan p;
+    const auto fault = lab::make_plan({{"--defaults", ""}, {"--cylinder-time", "6"}}, p);
+    ASSERT_TRUE(fault);
+    EXPECT_NE(fault->find("needs --queue"), std::string::npos) << *fault;
+}
+
+// Every figure gains its time beside its cylinders, trips and C-SCAN's return counted; the
+// JSON and CSV keep their keys when no time is given.
+TEST(queue_times, every_figure_of_a_queue_gains_its_milliseconds) {
+    lab::options timed = book;
+    timed["--cylinder-time"] = "6";
+    lab::plan p;
+    const lab::results r = run(timed, p);
+    const std::string table = lab::table_text(r, lab::style_of(p));
+    EXPECT_NE(table.find("FIFO               498        2988 ms  55 58"), std::string::npos)
+        << table;
+    EXPECT_NE(table.find("C-SCAN             388        2328 ms"), std::string::npos) << table;
+    EXPECT_NE(
+        table.find("     5        199          0        199          298         1194           "
+                   "1788  -  (serves nothing)"),
+        std::string::npos)
+        << table;
+    EXPECT_NE(table.find("Average seek length: 498 / 9 = 55.33 cylinders; 2988 ms / 9 = 332.00 ms"),
+              std::string::npos);
+    const auto doc = lab::json_document(r, lab::style_of(p));
+    EXPECT_EQ(doc["cylinder_time_ms"], 6);
+    const auto& cscan = doc["strategies"][4];
+    EXPECT_EQ(cscan["head_movement_ms"], 2328);
+    EXPECT_EQ(cscan["steps"][4].dump(),
+              R"({"from":199,"to":0,"distance":199,"cumulative":298,"request":null,)"
+              R"("distance_ms":1194,"cumulative_ms":1788})");
+    EXPECT_EQ(cscan["order_ms"].size(), 9u);
+    EXPECT_EQ(doc["strategies"][0]["order_ms"][0], 270); // 45 cylinders
+    p.output = lab::format::json;
+    EXPECT_EQ(lab::results_text(p, r), doc.dump(2) + "\n");
+    p.output = lab::format::csv;
+    const std::string csv = lab::results_text(p, r);
+    EXPECT_EQ(csv.substr(0, csv.find('\n', csv.find('\n') + 1) + 1),
+              "policy,from,to,distance,cumulative,request,distance_ms,cumulative_ms\n"
+              "FIFO,100,55,45,45,0,270,270\n");
+    p.steps = false;
+    EXPECT_EQ(lab::results_text(p, r).substr(0, 36), "strategy,tick,track,sector,time_ms\nF");
+
+    lab::plan plain;
+    const lab::results untimed = run(book, plain);
+    plain.output = lab::format::json;
+    EXPECT_EQ(lab::results_text(plain, untimed).find("_ms"), std::string::npos);
+    plain.output = lab::format::csv;
+    EXPECT_EQ(lab::results_text(plain, untimed).find("_ms"), std::string::npos);
 }
 
 TEST(queue_steps, a_cylinder_named_twice_is_two_requests_in_queue_order) {
