@@ -285,9 +285,11 @@ const program_description batch_program = {
                    "without the screens, and prints their results.\n"
                    "Usage: simdisque-batch [OPTIONS] [FILE]\n\n",
     .help_after = R"t(
-Numbers: every number, in an option or a request file, is written in decimal with an
-optional sign ("12", "-3", "+7") and nothing else; a time of the wide clock may add one
-decimal after a point ("12.5"). Anything else ("0x10", " 0", "1e3") is refused.
+Numbers: a number in an option is written in decimal with an optional sign and exponent
+("12", "-3", "+7", "2e2", "45e-1"); a whole-number option refuses a fraction, and a time
+of the wide clock takes at most one decimal ("12.5"). A number in a request file is
+written in decimal digits with an optional sign, and a wide clock's time may add one
+decimal after a point. Anything else ("0x10", " 0", "1,5") is refused.
 
 Request file: one request a line, "TIME_MS TRACK SECTOR", the fields separated by
 blanks; '#' starts a comment; blank lines are skipped. Faithful clock: whole
@@ -392,9 +394,11 @@ from
 (the program's nine default requests, all at time 0), or from a textbook queue
 .RB ( \-\-queue ).
 .SH NUMBERS
-Every number, in an option or a request file, is written in decimal with an optional sign
-("12", "\-3", "+7") and nothing else; a time of the wide clock may add one decimal after a
-point ("12.5"). Anything else ("0x10", " 0", "1e3") is refused.
+A number in an option is written in decimal with an optional sign and exponent ("12",
+"\-3", "+7", "2e2", "45e\-1"); a whole-number option refuses a fraction, and a time of the
+wide clock takes at most one decimal ("12.5"). A number in a request file is written in
+decimal digits with an optional sign, and a wide clock's time may add one decimal after a
+point. Anything else ("0x10", " 0", "1,5") is refused.
 .SH REQUEST FILES
 One request a line,
 .IR "TIME_MS TRACK SECTOR" ,

@@ -12,6 +12,7 @@
 #include "engine/fichier_requetes.h"
 #include "faithful/messages.h"
 #include "faithful/numbers.h"
+#include "text/number.h"
 
 namespace lab {
 
@@ -32,11 +33,12 @@ std::string range(int64_t min, int64_t max) {
 // A whole number within min..max.
 fault whole(const std::string& name, const std::string& text, int64_t min, int64_t max,
             int64_t& v) {
-    const nombre_lu r = F_ENTIER(text, v);
-    if (r == nombre_lu::pas_un_nombre)
+    const text::number_read r = text::read_whole(text, v);
+    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
         return name + ": \"" + shortened(text) +
-               "\" is not a whole number (decimal digits with an optional sign)";
-    if (r == nombre_lu::trop_grand || v < min || v > max)
+               "\" is not a whole number (decimal digits with an optional sign and exponent: "
+               "200, +200, 2e2)";
+    if (r == text::number_read::out_of_range || v < min || v > max)
         return name + ": " + shortened(text) + " is out of range (" + range(min, max) + ")";
     return std::nullopt;
 }
@@ -47,22 +49,22 @@ fault milliseconds(const std::string& name, const std::string& text, clock c, in
                    int64_t max, int64_t& ticks) {
     if (c == clock::faithful) {
         int64_t ms = 0;
-        const nombre_lu r = F_ENTIER(text, ms);
-        if (r == nombre_lu::pas_un_nombre)
+        const text::number_read r = text::read_whole(text, ms);
+        if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
             return name + ": \"" + shortened(text) +
                    "\" is not a whole number of milliseconds (--clock wide takes one decimal)";
-        if (r == nombre_lu::trop_grand || ms < min / 10 || ms > max / 10)
+        if (r == text::number_read::out_of_range || ms < min / 10 || ms > max / 10)
             return name + ": " + shortened(text) + " ms is out of range (" +
                    range(min / 10, max / 10) +
                    " ms: ten times it is stored in 16 bits; --clock wide takes more)";
         ticks = ms * 10;
         return std::nullopt;
     }
-    const nombre_lu r = F_DIXIEMES(text, ticks);
-    if (r == nombre_lu::pas_un_nombre)
+    const text::number_read r = text::read_fixed(text, 1, ticks);
+    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
         return name + ": \"" + shortened(text) +
                "\" is not a number of milliseconds with at most one decimal (\"12\", \"0.5\")";
-    if (r == nombre_lu::trop_grand || ticks < min || ticks > max)
+    if (r == text::number_read::out_of_range || ticks < min || ticks > max)
         return name + ": " + shortened(text) + " ms is out of range (" + ticks_as_ms(min) + ".." +
                ticks_as_ms(max) + " ms)";
     return std::nullopt;
@@ -79,30 +81,31 @@ fault read_cylinder_time(const std::string& text, cylinder_time& t) {
                                  "\" is not a number of milliseconds (decimal digits, at most " +
                                  std::to_string(max_cylinder_decimals) +
                                  " after a point: \"6\", \"0.5\")";
-    const size_t point = text.find('.');
-    const std::string whole_part = text.substr(0, point);
-    const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
-    const auto digits = [](const std::string& d) {
-        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole_part.empty() || !digits(whole_part) || !digits(decimals) ||
-        (point != std::string::npos && decimals.empty()))
+    int64_t thousandths = 0;
+    const text::number_read r = text::read_fixed(text, max_cylinder_decimals, thousandths);
+    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
         return expected;
-    if (decimals.size() > static_cast<size_t>(max_cylinder_decimals)) return expected;
-    const std::string range_text = "--cylinder-time: " + shortened(text) +
-                                   " ms is out of range (more than 0, at most " +
-                                   std::to_string(max_cylinder_ms) + " ms)";
-    // Leading zeros cannot make a long text a large number.
-    const size_t first = whole_part.find_first_not_of('0');
-    if (first != std::string::npos && whole_part.size() - first > 7) return range_text;
-    int64_t units = 0;
-    for (const char c : whole_part + decimals)
-        units = units * 10 + (c - '0');
-    int64_t scale = 1;
-    for (size_t i = 0; i < decimals.size(); ++i)
-        scale *= 10;
-    if (units == 0 || units > max_cylinder_ms * scale) return range_text;
-    t = {units, static_cast<int>(decimals.size())};
+    if (r == text::number_read::out_of_range || thousandths <= 0 ||
+        thousandths > max_cylinder_ms * 1000)
+        return "--cylinder-time: " + shortened(text) +
+               " ms is out of range (more than 0, at most " + std::to_string(max_cylinder_ms) +
+               " ms)";
+    // The places as typed ("0.50" keeps two); with an exponent, the fewest that hold it.
+    int decimals = 0;
+    if (text.find_first_of("eE") == std::string::npos) {
+        const size_t point = text.find('.');
+        decimals = point == std::string::npos
+                       ? 0
+                       : std::min(max_cylinder_decimals, static_cast<int>(text.size() - point - 1));
+    } else {
+        decimals = max_cylinder_decimals;
+        for (int64_t u = thousandths; decimals > 0 && u % 10 == 0; u /= 10)
+            --decimals;
+    }
+    int64_t units = thousandths;
+    for (int i = decimals; i < max_cylinder_decimals; ++i)
+        units /= 10;
+    t = {units, decimals};
     return std::nullopt;
 }
 
@@ -178,12 +181,12 @@ fault read_queue(const std::string& text, int64_t cylinders, std::vector<int64_t
         const size_t comma = text.find(',', begin);
         const std::string field = text.substr(begin, comma - begin);
         int64_t c = 0;
-        const nombre_lu r = F_ENTIER(field, c);
-        if (r == nombre_lu::pas_un_nombre)
+        const text::number_read r = text::read_whole(field, c);
+        if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
             return "--queue: \"" + shortened(text) +
                    "\" is not a comma-separated list of whole numbers (entry " +
                    std::to_string(entry) + " is \"" + shortened(field) + "\")";
-        if (r == nombre_lu::trop_grand || c < 0 || c >= cylinders)
+        if (r == text::number_read::out_of_range || c < 0 || c >= cylinders)
             return "--queue: cylinder " + shortened(field) + " (entry " + std::to_string(entry) +
                    ") is outside the disk's cylinders 0.." + std::to_string(cylinders - 1);
         queue.push_back(c);

@@ -1,5 +1,7 @@
 #include "model/number.h"
 
+#include "text/number.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -121,13 +123,9 @@ std::string shortest_decimal(double value) {
 #endif
 
 std::optional<double> read_number(std::string_view text) {
-    if (text.empty()) return std::nullopt;
     double value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
-    return value == 0 ? 0.0 : value;
+    if (text::read_decimal(text, value) != text::number_read::ok) return std::nullopt;
+    return value;
 }
 
 } // namespace model

@@ -15,7 +15,7 @@ namespace model {
 // ("0.1", "1e+300", "-0"); "nan", "inf" and "-inf" for the values that have no decimal.
 std::string shortest(double value);
 
-// The same digits never with an exponent, so that parse_decimal takes them ("0.0000001",
+// The same digits never with an exponent, so that every number reader takes them ("0.0000001",
 // "1500", "-0").
 std::string shortest_decimal(double value);
 
@@ -25,9 +25,10 @@ std::string shortest_decimal(double value);
 std::string shortest_by_printf(double value);
 std::string shortest_decimal_by_printf(double value);
 
-// The whole text as a finite decimal number ("8", "0.400", "1e3"), or nothing: no sign
-// but a leading minus, no spaces, no trailing characters, no "inf" or "nan". A typed "-0"
-// is read as 0: every number read so is a magnitude, whose text shows no sign on zero.
+// The whole text as a finite decimal number in the options' one syntax (text/number.h:
+// "8", "+0.400", "1e3"), or nothing: no spaces, no trailing characters, no "inf" or "nan",
+// nothing beyond the largest double. A typed "-0" is read as 0: every number read so is a
+// magnitude, whose text shows no sign on zero.
 std::optional<double> read_number(std::string_view text);
 
 } // namespace model

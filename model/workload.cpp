@@ -8,6 +8,7 @@
 #include "model/random.h"
 #include "model/number.h"
 #include "model/reading.h"
+#include "text/number.h"
 
 namespace model {
 
@@ -48,12 +49,15 @@ Form form_of(std::string_view text) {
 double number(std::string_view option, std::string_view text, std::string_view param,
               const std::string& what) {
     double v = 0;
-    switch (parse_decimal(param, v)) {
-    case Parsed::ok:
+    switch (text::read_decimal(param, v)) {
+    case text::number_read::ok:
         return v;
-    case Parsed::out_of_range:
-        refuse(option, text, what + " " + quoted(param) + " is out of range");
-    case Parsed::not_a_number:
+    case text::number_read::out_of_range:
+        refuse(option, text,
+               what + " " + quoted(param) + " is out of range (-" + text::largest_decimal + ".." +
+                   text::largest_decimal + ")");
+    case text::number_read::not_a_number:
+    case text::number_read::not_whole:
         break;
     }
     refuse(option, text, what + " " + quoted(param) + " is not a decimal number");
@@ -75,10 +79,11 @@ double fraction(std::string_view option, std::string_view text, std::string_view
 
 uint64_t whole(std::string_view option, std::string_view text, uint64_t least, uint64_t most) {
     uint64_t v = 0;
-    const Parsed p = parse_whole(text, v);
-    const std::string range = std::to_string(least) + ".." + std::to_string(most);
-    if (p == Parsed::not_a_number) refuse(option, text, "not a whole number (" + range + ")");
-    if (p == Parsed::out_of_range || v < least || v > most)
+    const text::number_read r = text::read_whole(text, v);
+    const std::string range = text::range_text(least, most);
+    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
+        refuse(option, text, "not a whole number (" + range + ")");
+    if (r == text::number_read::out_of_range || v < least || v > most)
         refuse(option, text, "out of range (" + range + ")");
     return v;
 }

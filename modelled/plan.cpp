@@ -6,6 +6,7 @@
 
 #include "faithful/output.h"
 #include "model/reading.h"
+#include "text/number.h"
 
 namespace lab::modelled {
 
@@ -22,18 +23,22 @@ const std::string* find(const Options& given, const char* name) {
 
 uint64_t whole(const std::string& name, const std::string& text, uint64_t least, uint64_t most) {
     uint64_t v = 0;
-    const model::Parsed p = model::parse_whole(text, v);
-    const std::string range = std::to_string(least) + ".." + std::to_string(most);
-    if (p == model::Parsed::not_a_number)
+    const text::number_read r = text::read_whole(text, v);
+    const std::string range = text::range_text(least, most);
+    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
         refuse(name + " " + model::quoted(text) + ": not a whole number (" + range + ")");
-    if (p == model::Parsed::out_of_range || v < least || v > most)
+    if (r == text::number_read::out_of_range || v < least || v > most)
         refuse(name + " " + model::quoted(text) + ": out of range (" + range + ")");
     return v;
 }
 
 double decimal(const std::string& name, const std::string& text) {
     double v = 0;
-    if (model::parse_decimal(text, v) != model::Parsed::ok)
+    const text::number_read r = text::read_decimal(text, v);
+    if (r == text::number_read::out_of_range)
+        refuse(name + " " + model::quoted(text) + ": out of range (-" + text::largest_decimal +
+               ".." + text::largest_decimal + ")");
+    if (r != text::number_read::ok)
         refuse(name + " " + model::quoted(text) + ": not a decimal number");
     return v;
 }

@@ -216,14 +216,18 @@ TEST(batch, bad_options_exit_2_naming_the_fault_with_nothing_on_standard_output)
         {"--defaults --no-such-option", "--no-such-option"},
         {"--defaults /no/such/file.txt", "--defaults and FILE exclude each other"},
         {"/no/such/file.txt", "/no/such/file.txt: cannot be read"},
-        // One number syntax for every option: decimal with an optional sign, nothing else.
+        // One number syntax for every option: decimal with an optional sign and exponent,
+        // nothing else; a whole-number option refuses a fraction however it is written.
         {"--defaults --tracks 0x0", "--tracks: \"0x0\" is not a whole number"},
         {"--defaults --tracks ' 0'", "--tracks: \" 0\" is not a whole number"},
         {"--defaults --tracks '16 '", "--tracks: \"16 \" is not a whole number"},
         {"--defaults --sectors 0X0", "--sectors: \"0X0\" is not a whole number"},
         {"--defaults --sectors ' 0'", "--sectors: \" 0\" is not a whole number"},
         {"--defaults --tracks 0x10", "--tracks: \"0x10\" is not a whole number"},
-        {"--defaults --tracks 1e2", "--tracks: \"1e2\" is not a whole number"},
+        {"--defaults --tracks 1.5e0", "--tracks: \"1.5e0\" is not a whole number"},
+        {"--defaults --tracks 1e-1", "--tracks: \"1e-1\" is not a whole number"},
+        {"--defaults --tracks 1e20", "--tracks: 1e20 is out of range (-32768..32767)"},
+        {"--defaults --tracks 0x1p4", "--tracks: \"0x1p4\" is not a whole number"},
         {"--defaults --tracks ''", "--tracks: \"\" is not a whole number"},
         {"--defaults --rotation 0x1", "--rotation: must be 1 or -1, not \"0x1\""},
         {"--defaults --track-time 0x4", "--track-time: \"0x4\" is not a whole number"},
@@ -267,6 +271,26 @@ TEST(batch, limits_of_the_parameters_are_accepted_as_typed) {
                                 "--sector-time 3276", "--start -1,40"}) {
         const resultat r = lancer(std::string("--defaults --format csv ") + options);
         EXPECT_EQ(r.code, 0) << options << r.erreurs;
+    }
+}
+
+TEST(batch, a_number_written_with_a_sign_or_an_exponent_runs_as_its_plain_form) {
+    struct cas {
+        const char* ecrit;
+        const char* simple;
+    };
+    const cas table[] = {
+        {"--defaults --tracks +200 --sectors 1.6e1", "--defaults --tracks 200 --sectors 16"},
+        {"--defaults --clock wide --track-time 45e-1 --max-ms 1e5",
+         "--defaults --clock wide --track-time 4.5 --max-ms 100000"},
+        {"--queue 9.8e1,183,+37 --head 5.3e1 --cylinders 2e2",
+         "--queue 98,183,37 --head 53 --cylinders 200"},
+        {"--exercise 7e0 --size +5", "--exercise 7 --size 5"},
+    };
+    for (const auto& c : table) {
+        const resultat ecrit = lancer(c.ecrit), simple = lancer(c.simple);
+        EXPECT_EQ(ecrit.code, 0) << c.ecrit << ": " << ecrit.erreurs;
+        EXPECT_EQ(ecrit.sortie, simple.sortie) << c.ecrit;
     }
 }
 
@@ -535,7 +559,8 @@ TEST(batch, bad_queues_and_lab_options_exit_2_naming_the_fault) {
         {"--defaults --order random", "--order: \"random\" is not one of entry, file"},
         {"--defaults --max-ms 100", "--max-ms needs the wide clock"},
         {"--defaults --clock wide --max-ms 0", "--max-ms: 0 ms is out of range"},
-        {"--defaults --clock wide --max-ms 1e6", "--max-ms: \"1e6\" is not a number"},
+        {"--defaults --clock wide --max-ms 1e-2", "--max-ms: \"1e-2\" is not a number"},
+        {"--defaults --clock wide --max-ms 1e19", "--max-ms: 1e19 ms is out of range"},
         {"--defaults --clock wide --track-time 0.25", "--track-time: \"0.25\" is not a number"},
         {"--defaults --clock wide --sector-time -1", "--sector-time: -1 ms is out of range"},
         {"--defaults --clock wide --tracks 0", "--tracks: 0 is out of range (1..2147483647)"},

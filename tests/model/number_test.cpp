@@ -98,7 +98,9 @@ TEST(Number, numbers_are_read_whole_and_finite_and_zero_without_a_sign) {
     EXPECT_EQ(model::read_number("166.66666666666666"), 60000.0 / 360);
     EXPECT_EQ(model::read_number("1e3"), 1000);
     EXPECT_EQ(model::shortest(*model::read_number("-0")), "0");
-    for (const char* refused : {"1.5x", " 1", "nan", "inf", "1e999", "", "+1"})
+    // The options' one syntax: a '+' and an exponent are taken.
+    EXPECT_EQ(model::read_number("+1e-5"), 1e-5);
+    for (const char* refused : {"1.5x", " 1", "nan", "inf", "1e999", "", "0x1"})
         EXPECT_FALSE(model::read_number(refused)) << refused;
 }
 
