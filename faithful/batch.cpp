@@ -4,7 +4,7 @@
 #include <string>
 
 #include "faithful/exercise.h"
-#include "faithful/output.h"
+#include "cli/output.h"
 #include "faithful/paths.h"
 #include "faithful/run.h"
 #include "faithful/writers.h"

@@ -32,7 +32,7 @@
 //
 // 4. The writers (faithful/writers.h, faithful/paths.h, faithful/chart.h): results_text gives the
 //    standard output's text in the plan's format; write_path_files writes the trace and
-//    the chart, each to a temporary file renamed on success (faithful/output.h).
+//    the chart, each to a temporary file renamed on success (cli/output.h).
 //
 // lab::run_batch (faithful/batch.h) is the whole of simdisque-batch after its command line:
 // the steps above with checked output and the program's exit statuses. faithful/numbers.h
@@ -46,7 +46,7 @@
 #include "faithful/chart.h"
 #include "faithful/exercise.h"
 #include "faithful/numbers.h"
-#include "faithful/output.h"
+#include "cli/output.h"
 #include "faithful/paths.h"
 #include "faithful/plan.h"
 #include "faithful/run.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "faithful/chart.h"
-#include "faithful/output.h"
+#include "cli/output.h"
 #include "faithful/plan.h"
 #include "faithful/run.h"
 

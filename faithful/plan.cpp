@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/fichier_requetes.h"
-#include "faithful/messages.h"
+#include "cli/messages.h"
 #include "faithful/numbers.h"
 #include "text/number.h"
 

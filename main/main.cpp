@@ -11,9 +11,9 @@
 #include "engine/arrivees.h"
 #include "engine/fichier_requetes.h"
 #include "interf/textes.h"
-#include "faithful/messages.h"
+#include "cli/messages.h"
 #include "cli/programs.h"
-#include "faithful/output.h"
+#include "cli/output.h"
 #include "main/programme.h"
 #include "platform/machine.h"
 

@@ -10,7 +10,7 @@
 #include "modelled/lab.h"
 #include "modelled/output.h"
 #include "modelled/sweep.h"
-#include "faithful/run.h"
+#include "cli/progress.h"
 #include "model/reading.h"
 #include "model/request_file.h"
 

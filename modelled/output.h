@@ -1,4 +1,4 @@
-// The modelled lab's outputs, on the lab library's checked output (faithful/output.h): a file is
+// The modelled lab's outputs, on the checked output (cli/output.h): a file is
 // written beside its name and renamed over it once complete, every write is checked, and
 // a failure is thrown, so that a run's writers need no error path of their own.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "faithful/output.h"
+#include "cli/output.h"
 
 namespace lab::modelled {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <thread>
 
-#include "faithful/output.h"
+#include "cli/output.h"
 #include "model/reading.h"
 #include "text/number.h"
 

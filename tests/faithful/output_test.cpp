@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "faithful/output.h"
+#include "cli/output.h"
 
 namespace {
 

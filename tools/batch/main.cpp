@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "faithful/batch.h"
-#include "faithful/messages.h"
+#include "cli/messages.h"
 #include "cli/programs.h"
-#include "faithful/output.h"
+#include "cli/output.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "modelled/lab.h"
 #include "modelled/options.h"
-#include "faithful/messages.h"
-#include "faithful/output.h"
+#include "cli/messages.h"
+#include "cli/output.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "modelled/lab.h"
 #include "modelled/options.h"
-#include "faithful/output.h"
+#include "cli/output.h"
 
 int main() {
     lab::report_file_size_limit();

@@ -1,4 +1,4 @@
-#include "faithful/messages.h"
+#include "cli/messages.h"
 
 #include "engine/fichier_requetes.h"
 

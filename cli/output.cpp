@@ -1,4 +1,4 @@
-#include "faithful/output.h"
+#include "cli/output.h"
 
 #include <cerrno>
 #include <csignal>
