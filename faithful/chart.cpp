@@ -186,13 +186,23 @@ struct layout {
     }
 };
 
+bool french(const chart& c) {
+    return c.lang == language::fr;
+}
+
 std::string position_unit(const chart& c) {
+    if (french(c)) return c.cylinders ? "cylindre" : "piste";
     return c.cylinders ? "cylinder" : "track";
 }
 
 // The legend under the title, in its two halves: on one line where the page is wide
 // enough, else one half a line (a page of one or two panels).
 std::array<std::string, 2> legend_halves(const chart& c) {
+    if (french(c))
+        return {position_unit(c) + "s en travers, le temps vers le bas ; points : requêtes "
+                                   "servies (nommées où il y a la place) ;",
+                "triangles : arrivées ; anneau : départ de la tête ; pâle : mouvements après le "
+                "dernier service"};
     return {position_unit(c) + "s across, time downward; dots: requests served (labelled where "
                                "there is room);",
             "triangles: arrivals; ring: the head's start; pale: moves after the last service"};
@@ -288,12 +298,21 @@ std::string time_axis(const chart& c, const layout& l, std::string& grid) {
     std::string s = "<g font-size=\"11\" fill=\"#404040\" text-anchor=\"end\">" + labels + "</g>\n";
     s += "<text transform=\"translate(16," + px(plot_top_px + l.h / 2) +
          ") rotate(-90)\" font-size=\"12\" fill=\"#404040\" text-anchor=\"middle\">";
-    if (!c.cylinders)
+    const std::string ms = xml_text(c.ms_per_move);
+    if (french(c)) {
+        if (!c.cylinders)
+            s += "temps (ms)";
+        else if (ms.empty())
+            s += "temps (mouvements de la tête)";
+        else
+            s += "temps (mouvements de la tête ; un mouvement " + ms + " ms)";
+    } else if (!c.cylinders) {
         s += "time (ms)";
-    else if (c.ms_per_move.empty())
+    } else if (ms.empty()) {
         s += "time (head moves)";
-    else
-        s += "time (head moves; one move " + xml_text(c.ms_per_move) + " ms)";
+    } else {
+        s += "time (head moves; one move " + ms + " ms)";
+    }
     s += "</text>\n";
     return s;
 }
@@ -316,8 +335,9 @@ std::string panel_frame(const chart& c, const chart_panel& p, const layout& l, d
                         const std::vector<int64_t>& graduations) {
     std::string s = "<g class=\"panel\" data-policy=\"" + xml_text(p.name) + "\">\n";
     s += "<text x=\"" + px(x0) + "\" y=\"80\" font-size=\"15\" font-weight=\"bold\" fill=\"" +
-         colour + "\">" + xml_text(p.name) + "</text>\n";
-    s += "<text x=\"" + px(x0) + "\" y=\"96\" font-size=\"11\" fill=\"#303030\">head movement ";
+         colour + "\">" + xml_text(p.shown_name.empty() ? p.name : p.shown_name) + "</text>\n";
+    s += "<text x=\"" + px(x0) + "\" y=\"96\" font-size=\"11\" fill=\"#303030\">";
+    s += french(c) ? "déplacement de la tête " : "head movement ";
     s += std::to_string(p.head_movement);
     if (!p.head_movement_ms.empty()) s += " = " + xml_text(p.head_movement_ms) + " ms";
     s += "</text>\n";

@@ -23,7 +23,8 @@ struct chart_service {
 };
 
 struct chart_panel {
-    std::string name;             // the policy's name
+    std::string name;             // the policy's name, as the lab's JSON gives it ("PCTR")
+    std::string shown_name;       // as the chart's language says it ("SSTF"); empty: name
     std::string colour;           // "#rrggbb"
     int64_t head_movement;        // shown in the title
     std::string head_movement_ms; // its time, "3840"; empty: none given
@@ -45,6 +46,8 @@ struct chart {
     // A queue's time a cylinder, "6": the time axis gives its milliseconds beside the
     // head moves; empty: none given.
     std::string ms_per_move;
+    // The language of the chart's words; the panels' names come as they are to be shown.
+    language lang = language::fr;
 };
 
 // How finely the path is kept: every point the picture can show apart from the line

@@ -8,6 +8,7 @@
 
 #include "faithful/numbers.h"
 #include "faithful/queue.h"
+#include "faithful/writers.h"
 
 namespace lab {
 
@@ -38,29 +39,54 @@ std::string colour_on_white(couleur_rgb c) {
 }
 
 std::string title(const plan& p) {
+    const bool fr = p.lang == language::fr;
     if (p.positions == numbering::cylinders) {
-        std::string queue = "Queue ";
+        std::string queue = fr ? "File " : "Queue ";
         for (size_t i = 0; i < p.queue.size(); ++i) {
             queue += i == 0 ? "" : ",";
             queue += std::to_string(p.queue[i]);
         }
         return queue;
     }
-    if (p.from == source::defaults) return "The nine default requests";
-    if (p.file == "-") return "Requests from standard input";
-    std::string t = "Requests from ";
+    if (p.from == source::defaults)
+        return fr ? "Les neuf requêtes par défaut" : "The nine default requests";
+    if (p.file == "-") return fr ? "Requêtes de l'entrée standard" : "Requests from standard input";
+    std::string t = fr ? "Requêtes de " : "Requests from ";
     return t + std::filesystem::path(p.file).filename().string();
+}
+
+// Milliseconds as the chart's language writes a decimal.
+std::string chart_ms(const plan& p, std::string ms) {
+    if (p.lang == language::fr)
+        for (char& c : ms)
+            if (c == '.') c = ',';
+    return ms;
 }
 
 std::string details(const plan& p) {
     const disk_settings& d = p.disk;
+    const bool fr = p.lang == language::fr;
     std::string t;
     if (p.positions == numbering::cylinders) {
-        t = "Cylinders 0-" + std::to_string(d.tracks - 1);
-        t += ", head at " + std::to_string(p.head_cylinder) + ", first sweep ";
-        t += d.scan_direction < 0 ? "down" : "up";
-        t += p.ms_per_cylinder ? "; " + cylinder_time_text(*p.ms_per_cylinder) + " ms a cylinder"
-                               : std::string("; every move one tick");
+        t = (fr ? "Cylindres 0-" : "Cylinders 0-") + std::to_string(d.tracks - 1);
+        t += (fr ? ", tête sur " : ", head at ") + std::to_string(p.head_cylinder);
+        t += fr ? (d.scan_direction < 0 ? ", premier balayage descendant"
+                                        : ", premier balayage montant")
+                : (d.scan_direction < 0 ? ", first sweep down" : ", first sweep up");
+        if (p.ms_per_cylinder)
+            t += "; " + chart_ms(p, cylinder_time_text(*p.ms_per_cylinder)) +
+                 (fr ? " ms par cylindre" : " ms a cylinder");
+        else
+            t += fr ? " ; chaque mouvement un top" : "; every move one tick";
+        return t;
+    }
+    if (fr) {
+        t = std::to_string(d.tracks) + " pistes, " + std::to_string(d.sectors) +
+            " secteurs, tête en ";
+        t += std::to_string(d.start_track) + "," + std::to_string(d.start_sector) + ", ";
+        t += chart_ms(p, ticks_as_ms(d.track_ticks)) + " ms par piste, " +
+             chart_ms(p, ticks_as_ms(d.sector_ticks)) + " ms par secteur ; horloge ";
+        t += p.ticks == clock::wide ? "large" : "fidèle";
         return t;
     }
     t = std::to_string(d.tracks) + " tracks, " + std::to_string(d.sectors) + " sectors, head at ";
@@ -124,15 +150,18 @@ chart chart_of(const plan& p, results& r) {
     c.ticks_per_unit = c.cylinders ? 1 : 10;
     c.title = title(p);
     c.details = details(p);
-    if (p.ms_per_cylinder) c.ms_per_move = cylinder_time_text(*p.ms_per_cylinder);
+    c.lang = p.lang;
+    if (p.ms_per_cylinder) c.ms_per_move = chart_ms(p, cylinder_time_text(*p.ms_per_cylinder));
     c.arrival_ticks = r.arrival_ticks;
     for (size_t i = 0; i < r.policies.size(); ++i) {
         policy_result& s = r.policies[i];
         chart_panel panel;
         panel.name = s.name;
+        panel.shown_name = shown_name(s.name, p.lang);
         panel.colour = colour_on_white(p.policies[i]->couleur);
         panel.head_movement = s.track_moves;
-        if (p.ms_per_cylinder) panel.head_movement_ms = ms_text(s.track_moves, *p.ms_per_cylinder);
+        if (p.ms_per_cylinder)
+            panel.head_movement_ms = chart_ms(p, ms_text(s.track_moves, *p.ms_per_cylinder));
         panel.path = CH_POINTSVISIBLES(&s.path, path_time(p));
         s.path = chemin_tete();
         if (c.cylinders)

@@ -777,6 +777,67 @@ TEST(batch, equal_times_keep_the_file_order_or_the_entry_screen_order) {
     EXPECT_EQ(secteurs_fichier, (std::vector<int>{6, 8, 10}));
 }
 
+// One language a run: the table and the steps in English name PCTR SSTF and PCTP SATF and
+// write decimal points; French, the default, is as it always was; the JSON and CSV are the
+// same bytes in either.
+TEST(batch, the_table_and_the_steps_are_written_in_the_runs_language) {
+    const resultat fr = lancer("--defaults");
+    const resultat en = lancer("--defaults --lang en");
+    ASSERT_EQ(en.code, 0) << en.erreurs;
+    EXPECT_EQ(fr.sortie.rfind("Passes (temps): 23437\n", 0), 0u);
+    EXPECT_NE(fr.sortie.find("\nPCTR         700,7 ms       9"), std::string::npos) << fr.sortie;
+    EXPECT_EQ(en.sortie.rfind("Passes: 23437\n", 0), 0u);
+    EXPECT_NE(en.sortie.find("\nSSTF         700.7 ms       9"), std::string::npos) << en.sortie;
+    EXPECT_NE(en.sortie.find("\nSSTF completion log\n"), std::string::npos);
+    EXPECT_EQ(en.sortie.find("PCTR"), std::string::npos);
+    EXPECT_EQ(en.sortie.find(','), std::string::npos);
+
+    const std::string queue = "--queue 98,183,37,122,14,124,65,67 --head 53 --policies all --steps";
+    const resultat steps = lancer(queue + " --lang en");
+    EXPECT_NE(steps.sortie.find("\nSATF               236  65 67"), std::string::npos)
+        << steps.sortie;
+    EXPECT_NE(steps.sortie.find("\nSSTF: the nearest request next\n"), std::string::npos);
+    EXPECT_EQ(steps.sortie.find("PCT"), std::string::npos) << steps.sortie;
+    for (const std::string& args : {std::string("--defaults"), queue})
+        for (const char* format : {" --format json", " --format csv"})
+            EXPECT_EQ(lancer(args + format + " --lang en").sortie, lancer(args + format).sortie)
+                << args << format;
+}
+
+TEST(batch, the_language_comes_from_the_option_then_the_environment) {
+    struct cas {
+        const char* environnement;
+        const char* args;
+        int code;
+        const char* attendu; // the start of the output, or of the message
+    };
+    const cas cases[] = {
+        {"SIMDISQUE_LANG=en", "--defaults", 0, "Passes: "},
+        {"SIMDISQUE_LANG=en", "--defaults --lang fr", 0, "Passes (temps): "},
+        {"SIMDISQUE_LANG=fr", "--defaults --lang en", 0, "Passes: "},
+        {"SIMDISQUE_LANG=", "--defaults", 0, "Passes (temps): "},
+        {"SIMDISQUE_LANG=EN", "--defaults", 2,
+         "simdisque-batch: SIMDISQUE_LANG: unknown language \"EN\""},
+        {"SIMDISQUE_LANG=EN", "--defaults --lang en", 0, "Passes: "},
+        {"SIMDISQUE_LANG=fr", "--defaults --lang de", 2,
+         "simdisque-batch: --lang: \"de\" is not one of fr, en"},
+    };
+    const std::string out = dans_dossier("langue.out"), err = dans_dossier("langue.err");
+    for (const cas& c : cases) {
+        const std::string commande = std::string("env ") + c.environnement + " '" +
+                                     SIMDISQUE_BATCH + "' " + c.args + " > '" + out + "' 2> '" +
+                                     err + "'";
+        const int statut = std::system(commande.c_str());
+        ASSERT_TRUE(WIFEXITED(statut));
+        EXPECT_EQ(WEXITSTATUS(statut), c.code) << c.environnement << " " << c.args;
+        const std::string texte = lire(c.code == 0 ? out : err);
+        EXPECT_EQ(texte.rfind(c.attendu, 0), 0u) << c.environnement << " " << c.args << texte;
+        if (c.code != 0) {
+            EXPECT_EQ(lire(out), "");
+        }
+    }
+}
+
 TEST(batch, an_exercise_is_the_same_for_a_seed_on_every_machine) {
     const resultat r = lancer("--exercise 1");
     ASSERT_EQ(r.code, 0) << r.erreurs;

@@ -39,8 +39,10 @@ resultat lancer(const std::string& args, const std::string& entree = "") {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string base = dans_dossier(info->name());
     const std::string in = ecrire(std::string(info->name()) + ".in", entree);
-    const std::string commande = std::string("'") + SIMDISQUE_BATCH + "' " + args + " < '" + in +
-                                 "' > '" + base + ".out' 2> '" + base + ".err'";
+    // The language is the command line's, whatever the environment that runs the tests.
+    const std::string commande = std::string("env -u SIMDISQUE_LANG '") + SIMDISQUE_BATCH + "' " +
+                                 args + " < '" + in + "' > '" + base + ".out' 2> '" + base +
+                                 ".err'";
     const int statut = std::system(commande.c_str());
     return {WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, lire(base + ".out"), lire(base + ".err")};
 }

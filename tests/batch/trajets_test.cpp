@@ -264,7 +264,8 @@ void verifier(const mode& m, bool tous_les_tournants = true) {
         const int64_t mouvement = strategie.contains("head_movement")
                                       ? strategie["head_movement"].get<int64_t>()
                                       : strategie["track_moves"].get<int64_t>();
-        EXPECT_TRUE(contient(s.textes, "head movement " + std::to_string(mouvement))) << quoi;
+        EXPECT_TRUE(contient(s.textes, "déplacement de la tête " + std::to_string(mouvement)))
+            << quoi;
     }
 }
 
@@ -296,11 +297,48 @@ TEST(trajets, the_textbook_queue_draws_seven_panels_with_the_published_movements
     const char* const noms[] = {"FIFO", "PCTR", "SCAN", "LOOK", "C-SCAN", "C-LOOK", "PCTP"};
     for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(s.chemins[i].politique, noms[i]);
-    EXPECT_TRUE(contient(s.textes, "head movement 640"));
-    EXPECT_TRUE(contient(s.textes, "head movement 236"));
+    EXPECT_TRUE(contient(s.textes, "déplacement de la tête 640"));
+    EXPECT_TRUE(contient(s.textes, "déplacement de la tête 236"));
     // Each service labelled with its cylinder: FIFO's eight, here where nothing crowds them.
     for (const char* c : {"98", "183", "37", "122", "14", "124", "65", "67"})
         EXPECT_TRUE(contient(s.textes, c)) << c;
+}
+
+// The chart's words in the run's language, French by default; the panels keep the lab's
+// names for a script (data-policy) and show the language's; a time a cylinder adds the
+// milliseconds to the axis and the panels.
+TEST(trajets, the_chart_speaks_the_runs_language) {
+    struct cas {
+        const char* args;
+        std::vector<std::string> textes;
+    };
+    const cas cases[] = {
+        {"--policies pctr,c-scan",
+         {"File 98,183,37,122,14,124,65,67", "PCTR", "déplacement de la tête 236",
+          "temps (mouvements de la tête)", "cylindre"}},
+        {"--policies pctr,c-scan --lang en",
+         {"Queue 98,183,37,122,14,124,65,67", "SSTF", "head movement 236", "time (head moves)",
+          "cylinder"}},
+        {"--policies pctr,c-scan --lang en --cylinder-time 0.5",
+         {"head movement 382 = 191 ms", "time (head moves; one move 0.5 ms)",
+          "Cylinders 0-199, head at 53, first sweep up; 0.5 ms a cylinder"}},
+        {"--policies pctr,c-scan --cylinder-time 0.5",
+         {"déplacement de la tête 382 = 191 ms",
+          "temps (mouvements de la tête ; un mouvement 0,5 ms)",
+          "Cylindres 0-199, tête sur 53, premier balayage montant; 0,5 ms par cylindre"}},
+    };
+    const std::string fichier_svg = dans_dossier("langue.svg");
+    for (const cas& c : cases) {
+        const resultat r =
+            lancer(std::string(queue) + " " + c.args + " --chart '" + fichier_svg + "'");
+        ASSERT_EQ(r.code, 0) << r.erreurs;
+        const svg s = lire_svg(lire(fichier_svg));
+        ASSERT_TRUE(s.bien_forme) << s.erreur;
+        for (const std::string& t : c.textes)
+            EXPECT_TRUE(contient(s.textes, t)) << c.args << ": " << t;
+        ASSERT_EQ(s.chemins.size(), 2u);
+        EXPECT_EQ(s.chemins[0].politique, "PCTR") << c.args;
+    }
 }
 
 // A long run: the chart keeps to a few points a pixel whatever the number of moves, and
@@ -356,7 +394,7 @@ TEST(trajets, a_path_of_two_billion_moves_is_drawn) {
         EXPECT_EQ(points_du_chemin(c.d),
                   (std::vector<std::pair<int64_t, int64_t>>{{0, 0}, {2147483646, 2147483646}}))
             << c.politique;
-    EXPECT_TRUE(contient(s.textes, "head movement 2147483646"));
+    EXPECT_TRUE(contient(s.textes, "déplacement de la tête 2147483646"));
 }
 
 TEST(trajets, a_file_name_that_is_not_text_still_makes_a_well_formed_chart) {
@@ -367,7 +405,7 @@ TEST(trajets, a_file_name_that_is_not_text_still_makes_a_well_formed_chart) {
     ASSERT_EQ(r.code, 0) << r.erreurs;
     const svg s = lire_svg(lire(fichier_svg));
     EXPECT_TRUE(s.bien_forme) << s.erreur;
-    EXPECT_TRUE(contient(s.textes, "Requests from bizarre?"
+    EXPECT_TRUE(contient(s.textes, "Requêtes de bizarre?"
                                    "?<&>.txt"));
 }
 

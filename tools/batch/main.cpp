@@ -2,6 +2,7 @@
 // default requests, a textbook queue or a generated exercise, with the program's engine
 // and run, and prints the results. It reads its command line and hands it to the lab.
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <optional>
 #include <iostream>
 #include <sstream>
@@ -93,6 +94,18 @@ int main(int argc, char** argv) {
         if (!fault) return lab::exit_success;
         std::cerr << "simdisque-batch: " << *fault << "\n";
         return lab::exit_write_failed;
+    }
+    // The environment's language, when no --lang is given: as the program reads it, an
+    // empty one is none, an unknown one refused.
+    if (const char* env = std::getenv("SIMDISQUE_LANG");
+        env != nullptr && *env != '\0' && !given.contains("--lang")) {
+        const std::string lang = env;
+        if (lang != "fr" && lang != "en") {
+            std::cerr << "simdisque-batch: SIMDISQUE_LANG: unknown language \""
+                      << lab::shortened(lang) << "\" (fr or en)\n";
+            return lab::exit_bad_input;
+        }
+        given["--lang"] = lang;
     }
     return lab::run_batch(given, "simdisque-batch");
 }
