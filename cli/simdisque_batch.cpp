@@ -4,6 +4,9 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/politiques.h"
 
@@ -25,13 +28,57 @@ std::string roff_minus(std::string_view s) {
     return r;
 }
 
-// The --policies help: "all" spelled out from the engine's table.
+// The other words a command line may name a policy by, from its row of the identities:
+// its aliases, then the modelled disk's name for it where that is another word.
+std::vector<std::string> aliases_of(const politique& p) {
+    std::vector<std::string> words;
+    std::string_view rest = p.noms->aliases;
+    while (!rest.empty()) {
+        const size_t space = rest.find(' ');
+        words.push_back(lowercase(rest.substr(0, space)));
+        if (space == std::string_view::npos) break;
+        rest.remove_prefix(space + 1);
+    }
+    if (p.noms->modelled && lowercase(p.noms->modelled) != lowercase(p.nom))
+        words.push_back(lowercase(p.noms->modelled));
+    return words;
+}
+
+// The --policies help: "all" and the aliases spelled out from the engine's table.
 std::string make_policies_help() {
-    std::string all;
-    for (const auto& p : D_POLITIQUES())
+    std::string all, aliases;
+    for (const auto& p : D_POLITIQUES()) {
         all += (all.empty() ? "" : ",") + lowercase(p.nom);
+        for (const std::string& a : aliases_of(p))
+            aliases += (aliases.empty() ? "" : ", ") + a;
+    }
     return "comma-separated, run side by side in that order (default {default}; \"all\" = " + all +
-           "; aliases fcfs, sstf, cscan, clook, sptf, satf)";
+           "; aliases " + aliases + ")";
+}
+
+// The manual's sentence of aliases, in bold, each policy's last followed by its output name
+// where the aliases are not that name without its hyphen: fcfs (FIFO), cscan.
+std::string make_aliases_manual() {
+    std::vector<std::pair<std::string, std::string>> words; // bold, then regular after it
+    for (const auto& p : D_POLITIQUES()) {
+        const std::vector<std::string> aliases = aliases_of(p);
+        std::string plain = lowercase(p.nom);
+        std::erase(plain, '-');
+        for (size_t i = 0; i < aliases.size(); ++i) {
+            const bool last = i + 1 == aliases.size();
+            words.push_back({aliases[i], last && aliases[i] != plain
+                                             ? std::string(" (") + roff_minus(p.nom) + ")"
+                                             : std::string()});
+        }
+    }
+    std::string line = ".BR";
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string after = i + 1 == words.size()   ? "."
+                                  : i + 2 == words.size() ? " and "
+                                                          : ", ";
+        line += " " + words[i].first + " \"" + words[i].second + after + "\"";
+    }
+    return line;
 }
 
 // The --policies manual paragraph: the list, the count and the output names from the table.
@@ -57,7 +104,8 @@ std::string make_policies_manual() {
 for the )t" +
            count + "):\n" + list + R"t(
 or the usual English names
-.BR fcfs " (FIFO), " sstf " (PCTR), " cscan ", " clook ", " sptf " and " satf " (PCTP)."
+)t" + make_aliases_manual() +
+           R"t(
 The output names them )t" +
            names + R"t(.
 .RS
