@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "modelled/lab.h"
+#include "modelled/memory.h"
 #include "modelled/output.h"
 #include "model/reading.h"
 #include "model/request_file.h"
@@ -122,8 +123,15 @@ void check_warmup(const Plan& plan, uint64_t requests) {
 }
 
 model::Requests requests_of(const Plan& plan, std::string* warning) {
-    if (plan.source.kind == Source::Kind::generated)
+    if (plan.source.kind == Source::Kind::generated) {
+        // The requests, and for each policy running at once its figures' responses and
+        // the run's own four bytes a request.
+        const uint64_t at_once = std::min<uint64_t>(threads(plan), plan.policies.size());
+        check_memory("--count " + std::to_string(plan.workload.count), plan.workload.count,
+                     sizeof(model::Request) + at_once * (sizeof(double) + sizeof(uint32_t)), 1,
+                     "runs");
         return model::generate(plan.workload, plan.disk.blocks());
+    }
     const bool standard_input = plan.source.file == "-";
     const std::string name = standard_input ? "standard input" : plan.source.file;
     std::ifstream file;

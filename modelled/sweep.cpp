@@ -8,6 +8,7 @@
 
 #include "modelled/charts.h"
 #include "modelled/lab.h"
+#include "modelled/memory.h"
 #include "modelled/numbers.h"
 #include "modelled/results.h"
 #include "model/reading.h"
@@ -87,6 +88,11 @@ Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& pro
     check_warmup(plan, plan.workload.count);
     const size_t policies = plan.policies.size();
     const size_t total = sweep_points(plan);
+    // Each point running holds its requests, their responses for the percentiles and the
+    // run's own four bytes a request.
+    check_memory("--count " + std::to_string(plan.workload.count), plan.workload.count,
+                 sizeof(model::Request) + sizeof(double) + sizeof(uint32_t),
+                 std::min<uint64_t>(threads(plan), total), "points");
     std::vector<PointFigures> figures(total * policies);
     std::atomic<size_t> next{0};
     std::mutex told;

@@ -381,4 +381,23 @@ TEST(Outputs, DashIsTheStandardOutputForAnOutput) {
                        "standard output\n");
 }
 
+// Linux lends memory it does not have, so a run larger than the machine is refused before
+// it starts, from its own arithmetic, not left to be killed once it has taken everything.
+TEST(Refusals, ARunLargerThanTheMachineIsRefusedBeforeItStarts) {
+    const char* commands[] = {
+        "sweep --rates 10 --replications 100000 --count 1000000000 --jobs 2 --out big",
+        "run --count 100000000000 --policies fcfs,sstf",
+    };
+    for (const char* args : commands) {
+        const Outcome o = run_lab(args);
+        EXPECT_EQ(o.status, 2) << args;
+        EXPECT_EQ(o.out, "") << args;
+        EXPECT_NE(o.err.find(": would hold about "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(" bytes a request x "), std::string::npos) << o.err;
+    }
+    EXPECT_NE(run_lab(commands[0]).err.find("x 2 points at once), more than the "),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(in_test_dir("big.csv")));
+}
+
 } // namespace

@@ -1,0 +1,27 @@
+// The memory a run will hold, told before it runs. Linux lends memory it does not have
+// (overcommit), so an allocation too large for the machine seldom fails: the process is
+// killed instead, long after it started. A run that holds its requests is therefore
+// measured first, from its own arithmetic, against what the process may have.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lab::modelled {
+
+// The least of the machine's physical memory, the control group's memory.max and the
+// address-space limit (RLIMIT_AS), and which of them it is.
+struct MemoryLimit {
+    uint64_t bytes = UINT64_MAX;
+    std::string what; // "physical memory", "the control group's memory.max", "RLIMIT_AS"
+};
+MemoryLimit memory_limit();
+
+// Throws model::BadInput, naming the figures, when `requests` held at `bytes_each` bytes,
+// `at_once` times over, pass the limit: "--count 1000000000: the sweep would hold about
+// 72.0 GB (36 bytes a request x 1000000000 requests x 2 points at once), more than the
+// 23.4 GB of physical memory".
+void check_memory(const std::string& what, uint64_t requests, uint64_t bytes_each, uint64_t at_once,
+                  const char* unit, const MemoryLimit& limit = memory_limit());
+
+} // namespace lab::modelled
