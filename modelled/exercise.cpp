@@ -133,13 +133,8 @@ std::string exercise_text(const Exercise& e, const std::vector<model::Policy>& p
 std::string exercise_json(const Exercise& e, const std::vector<model::Policy>& policies,
                           const std::vector<Answer>* answers) {
     const model::Disk& d = e.disk;
-    std::string s =
-        "{\n  \"seed\": " + std::to_string(e.seed) +
-        ",\n  \"disk\": {\"cylinders\": " + std::to_string(d.cylinders) +
-        ", \"heads\": " + std::to_string(d.heads) + ", \"sectors\": " + std::to_string(d.sectors) +
-        ", \"rpm\": " + shortest(d.rpm) + ", \"seek\": " + json_string(model::seek_text(d.seek)) +
-        ", \"overhead_ms\": " + shortest(d.overhead_ms) +
-        ", \"phase_sectors\": " + shortest(d.phase_sectors) + "},\n  \"blocks\": [";
+    std::string s = "{\n  \"seed\": " + std::to_string(e.seed) + ",\n  \"disk\": {" +
+                    disk_fields_json(d) + "},\n  \"blocks\": [";
     for (size_t i = 0; i < e.blocks.size(); ++i)
         s += (i == 0 ? "" : ", ") + std::to_string(e.blocks[i]);
     s += "],\n  \"command\": " + json_string(e.command(policies));

@@ -9,6 +9,7 @@
 #include "modelled/numbers.h"
 #include "cli/options.h"
 #include "model/disk.h"
+#include "model/disk_fields.h"
 #include "model/policies.h"
 
 namespace lab::modelled {
@@ -25,6 +26,12 @@ constexpr const char* policies = "Policies";
 constexpr const char* output = "Output";
 constexpr const char* sweeping = "Sweep";
 constexpr const char* homework = "Exercise";
+
+// A disk field's option, as its row describes it.
+OptionDescription disk_option(std::string_view option) {
+    const model::DiskField* f = model::find_disk_field(option);
+    return {f->option, f->value, f->help, run | sweep, disk};
+}
 
 std::array descriptions = {
     OptionDescription{"FILE", "",
@@ -57,20 +64,13 @@ std::array descriptions = {
                       run | sweep, workload},
     OptionDescription{"--disk", "NAME", "a preset disk: hp97560 (default), ostep, ...", run | sweep,
                       disk},
-    OptionDescription{"--cylinders", "C", "cylinders, 0..C-1 (overrides the preset's)", run | sweep,
-                      disk},
-    OptionDescription{"--heads", "H", "heads, one a surface", run | sweep, disk},
-    OptionDescription{"--sectors", "S", "sectors a track, 512 bytes each", run | sweep, disk},
-    OptionDescription{"--rpm", "RPM", "revolutions a minute", run | sweep, disk},
-    OptionDescription{"--seek", "CURVE",
-                      "seek time for d cylinders: linear:A,B (A + B*d ms) or "
-                      "curve:A,B,C,E,THETA (A + B*sqrt(d) below THETA, C + E*d from there)",
-                      run | sweep, disk},
-    OptionDescription{"--overhead", "MS", "controller time before every seek", run | sweep, disk},
-    OptionDescription{"--phase", "SECTORS",
-                      "the sector position under the heads at time 0 (default 0: sector 0 "
-                      "starts under them)",
-                      run | sweep, disk},
+    disk_option("--cylinders"),
+    disk_option("--heads"),
+    disk_option("--sectors"),
+    disk_option("--rpm"),
+    disk_option("--seek"),
+    disk_option("--overhead"),
+    disk_option("--phase"),
     OptionDescription{"--policies", "LIST",
                       "comma-separated, in the order given, a parameter after a colon "
                       "(bsatf:4,vr:0.2); \"all\" for every policy with its default (the "

@@ -7,6 +7,7 @@
 #include "modelled/lab.h"
 #include "modelled/numbers.h"
 #include "model/disk.h"
+#include "model/disk_fields.h"
 
 namespace lab::modelled {
 
@@ -47,10 +48,10 @@ std::string padded(const std::string& s, size_t width, bool left) {
 
 std::string disk_line(const Plan& plan) {
     const model::Disk& d = plan.disk;
-    return "disk " + plan.preset + ": " + std::to_string(d.cylinders) + " cylinders, " +
-           std::to_string(d.heads) + " heads, " + std::to_string(d.sectors) + " sectors, " +
-           shortest(d.rpm) + " rpm, seek " + model::seek_text(d.seek) + ", overhead " +
-           shortest(d.overhead_ms) + " ms, phase " + shortest(d.phase_sectors);
+    std::string s = "disk " + plan.preset + ": ";
+    for (const model::DiskField& f : model::disk_fields())
+        s += (&f == model::disk_fields().data() ? "" : ", ") + model::field_words(f, d);
+    return s;
 }
 
 std::string workload_line(const Plan& plan, uint64_t requests) {
@@ -141,15 +142,19 @@ std::string colour_text(const model::Colour& c) {
     return t.data();
 }
 
+std::string disk_fields_json(const model::Disk& d) {
+    std::string s;
+    for (const model::DiskField& f : model::disk_fields()) {
+        const std::string v = model::field_value(f, d);
+        s += std::string(s.empty() ? "" : ", ") + "\"" + f.json_key +
+             "\": " + (f.kind == model::DiskField::Kind::seek ? json_string(v) : v);
+    }
+    return s;
+}
+
 std::string disk_json(const Plan& plan) {
     const model::Disk& d = plan.disk;
-    return "{\"preset\": " + json_string(plan.preset) +
-           ", \"cylinders\": " + std::to_string(d.cylinders) +
-           ", \"heads\": " + std::to_string(d.heads) +
-           ", \"sectors\": " + std::to_string(d.sectors) + ", \"rpm\": " + shortest(d.rpm) +
-           ", \"seek\": " + json_string(model::seek_text(d.seek)) +
-           ", \"overhead_ms\": " + shortest(d.overhead_ms) +
-           ", \"phase_sectors\": " + shortest(d.phase_sectors) + "}";
+    return "{\"preset\": " + json_string(plan.preset) + ", " + disk_fields_json(d) + "}";
 }
 
 std::string workload_json(const Plan& plan) {

@@ -47,6 +47,9 @@ std::string cdf_text(const Plan& plan, const Results& results);
 
 // The JSON objects "disk" and "workload" of a plan, also the sweep's.
 std::string disk_json(const Plan& plan);
+// The disk's fields as JSON members, without the braces: "\"cylinders\": 3, ...", every row
+// of model::disk_fields() (the exercise's disk object too).
+std::string disk_fields_json(const model::Disk& d);
 std::string workload_json(const Plan& plan);
 // A JSON string literal.
 std::string json_string(const std::string& s);

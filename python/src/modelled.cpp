@@ -9,6 +9,7 @@
 #include "modelled/lab.h"
 #include "modelled/output.h"
 #include "modelled/sweep.h"
+#include "model/disk_fields.h"
 #include "model/reading.h"
 #include "model/run.h"
 #include "model/statistics.h"
@@ -47,13 +48,19 @@ modelled::Plan plan_of(Command command, const Options& given) {
 py::dict disk_fields(const std::string& preset, const model::Disk& d) {
     py::dict f;
     f["preset"] = preset;
-    f["cylinders"] = d.cylinders;
-    f["heads"] = d.heads;
-    f["sectors"] = d.sectors;
-    f["rpm"] = d.rpm;
-    f["seek"] = model::seek_text(d.seek);
-    f["overhead"] = d.overhead_ms;
-    f["phase"] = d.phase_sectors;
+    for (const model::DiskField& field : model::disk_fields()) {
+        switch (field.kind) {
+        case model::DiskField::Kind::count:
+            f[field.key] = d.*field.count;
+            break;
+        case model::DiskField::Kind::decimal:
+            f[field.key] = d.*field.decimal;
+            break;
+        case model::DiskField::Kind::seek:
+            f[field.key] = model::seek_text(d.seek);
+            break;
+        }
+    }
     return f;
 }
 
@@ -64,9 +71,10 @@ py::dict disk(const Options& given) {
 
 py::dict presets() {
     py::dict columns;
-    for (const char* key :
-         {"name", "cylinders", "heads", "sectors", "rpm", "seek", "overhead", "phase", "source"})
-        columns[key] = py::list();
+    columns["name"] = py::list();
+    for (const model::DiskField& field : model::disk_fields())
+        columns[field.key] = py::list();
+    columns["source"] = py::list();
     for (const model::Preset& p : model::presets()) {
         py::dict f = disk_fields(p.name, p.disk);
         f["name"] = p.name;
