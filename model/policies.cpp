@@ -6,34 +6,60 @@
 #include <limits>
 
 #include "model/number.h"
+#include "model/policy_deadline.h"
+#include "model/policy_edf.h"
 #include "model/reading.h"
 
 namespace model {
 
 void Candidates::insert(const Pending& p) {
+    ++size_;
+    if (index_ == Index::directions) {
+        by_block_[static_cast<size_t>(p.op)].insert(p);
+        fifo_[static_cast<size_t>(p.op)].insert(p);
+        return;
+    }
     by_cylinder_.insert(p);
-    if (by_arrival_) by_rank_.insert(p);
+    if (index_ == Index::cylinder_arrival) by_rank_.insert(p);
 }
 
 void Candidates::erase(const Pending& p) {
+    --size_;
+    if (index_ == Index::directions) {
+        by_block_[static_cast<size_t>(p.op)].erase(p);
+        fifo_[static_cast<size_t>(p.op)].erase(p);
+        return;
+    }
     by_cylinder_.erase(p);
-    if (by_arrival_) by_rank_.erase(p);
+    if (index_ == Index::cylinder_arrival) by_rank_.erase(p);
 }
 
 const Pending* Candidates::at_or_above(uint32_t c) const {
-    const auto it = by_cylinder_.lower_bound(Pending{0, c, 0, 0});
+    const auto it = by_cylinder_.lower_bound(Pending{.cylinder = c});
     return it == by_cylinder_.end() ? nullptr : &*it;
 }
 
 const Pending* Candidates::at_or_below(uint32_t c) const {
-    auto it = by_cylinder_.upper_bound(Pending{std::numeric_limits<uint32_t>::max(), c, 0, 0});
+    auto it = by_cylinder_.upper_bound(
+        Pending{.rank = std::numeric_limits<uint32_t>::max(), .cylinder = c});
     if (it == by_cylinder_.begin()) return nullptr;
     // The greatest cylinder at or below c; the earliest on it is its first entry.
-    return &*by_cylinder_.lower_bound(Pending{0, std::prev(it)->cylinder, 0, 0});
+    return &*by_cylinder_.lower_bound(Pending{.cylinder = std::prev(it)->cylinder});
 }
 
 const Pending* Candidates::earliest() const {
     return by_rank_.empty() ? nullptr : &*by_rank_.begin();
+}
+
+const Pending* Candidates::from_block(Op op, uint64_t block) const {
+    const auto& sorted = by_block_[static_cast<size_t>(op)];
+    const auto it = sorted.lower_bound(Pending{.block = block});
+    return it == sorted.end() ? nullptr : &*it;
+}
+
+const Pending* Candidates::oldest(Op op) const {
+    const Arrivals& fifo = fifo_[static_cast<size_t>(op)];
+    return fifo.empty() ? nullptr : &*fifo.begin();
 }
 
 double positioning_ms(const Disk& disk, uint32_t arm_cylinder, const Pending& p, double now_ms) {
@@ -61,11 +87,11 @@ const Pending* earlier(const Pending* x, const Pending* y) {
     return x->rank < y->rank ? x : y;
 }
 
-Choice fcfs(const Candidates& c, const Arm& arm, double, const Disk&, double) {
+Choice fcfs(Candidates& c, const Arm& arm, double, const Disk&, const Policy&) {
     return serve(arm, c.earliest());
 }
 
-Choice sstf(const Candidates& c, const Arm& arm, double, const Disk&, double) {
+Choice sstf(Candidates& c, const Arm& arm, double, const Disk&, const Policy&) {
     const Pending* above = c.at_or_above(arm.cylinder);
     const Pending* below = c.at_or_below(arm.cylinder);
     if (!below) return serve(arm, above);
@@ -81,13 +107,13 @@ const Pending* ahead(const Candidates& c, const Arm& arm) {
     return arm.up ? c.at_or_above(arm.cylinder) : c.at_or_below(arm.cylinder);
 }
 
-Choice look(const Candidates& c, const Arm& arm, double, const Disk&, double) {
+Choice look(Candidates& c, const Arm& arm, double, const Disk&, const Policy&) {
     if (const Pending* p = ahead(c, arm)) return {p, 0, 0, arm.up};
     const Arm back{arm.cylinder, !arm.up};
     return {ahead(c, back), 0, 0, back.up};
 }
 
-Choice scan(const Candidates& c, const Arm& arm, double, const Disk& disk, double) {
+Choice scan(Candidates& c, const Arm& arm, double, const Disk& disk, const Policy&) {
     if (const Pending* p = ahead(c, arm)) return {p, 0, 0, arm.up};
     const uint32_t end = arm.up ? disk.cylinders - 1 : 0;
     if (arm.cylinder != end) return {nullptr, end, end, !arm.up};
@@ -95,14 +121,9 @@ Choice scan(const Candidates& c, const Arm& arm, double, const Disk& disk, doubl
     return {ahead(c, back), 0, 0, back.up};
 }
 
-Choice cscan(const Candidates& c, const Arm& arm, double, const Disk& disk, double) {
+Choice cscan(Candidates& c, const Arm& arm, double, const Disk& disk, const Policy&) {
     if (const Pending* p = c.at_or_above(arm.cylinder)) return {p, 0, 0, true};
     return {nullptr, disk.cylinders - 1, 0, true};
-}
-
-Choice clook(const Candidates& c, const Arm& arm, double, const Disk&, double) {
-    if (const Pending* p = c.at_or_above(arm.cylinder)) return {p, 0, 0, true};
-    return {c.at_or_above(0), 0, 0, true};
 }
 
 // The least cost over the candidates, costs within 10^-9 ms of it tied, ties to the
@@ -117,13 +138,14 @@ template <class Cost> const Pending* least(const Candidates& c, Cost cost) {
     return chosen;
 }
 
-Choice satf(const Candidates& c, const Arm& arm, double now_ms, const Disk& disk, double) {
+Choice satf(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, const Policy&) {
     return serve(arm, least(c, [&](const Pending& p) {
                      return positioning_ms(disk, arm.cylinder, p, now_ms);
                  }));
 }
 
-Choice asatf(const Candidates& c, const Arm& arm, double now_ms, const Disk& disk, double w) {
+Choice asatf(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, const Policy& policy) {
+    const double w = policy.parameter;
     return serve(arm, least(c, [&](const Pending& p) {
                      return positioning_ms(disk, arm.cylinder, p, now_ms) -
                             w * (now_ms - p.arrival_ms);
@@ -132,7 +154,7 @@ Choice asatf(const Candidates& c, const Arm& arm, double now_ms, const Disk& dis
 
 // V(R): the distance, plus R·C for a request behind the arm's direction. The best ahead
 // and the best behind are each the nearest on their side.
-Choice vr(const Candidates& c, const Arm& arm, double, const Disk& disk, double r) {
+Choice vr(Candidates& c, const Arm& arm, double, const Disk& disk, const Policy& policy) {
     const Pending* front = ahead(c, arm);
     const Pending* back = nullptr;
     if (arm.up && arm.cylinder > 0) back = c.at_or_below(arm.cylinder - 1);
@@ -144,40 +166,58 @@ Choice vr(const Candidates& c, const Arm& arm, double, const Disk& disk, double 
                                                               : arm.cylinder - p->cylinder);
     };
     const double cost_front = distance(front);
-    const double cost_back = distance(back) + r * disk.cylinders;
+    const double cost_back = distance(back) + policy.parameter * disk.cylinders;
     if (cost_front != cost_back) return serve(arm, cost_front < cost_back ? front : back);
     return serve(arm, earlier(front, back));
 }
 
-Choice deadline(const Candidates& c, const Arm& arm, double now_ms, const Disk& disk, double ms) {
-    const Pending* oldest = c.earliest();
-    if (now_ms - oldest->arrival_ms >= ms) return {oldest, 0, 0, true};
-    return clook(c, arm, now_ms, disk, ms);
+// A table entry: the parameters, the batching, the index and the choice are the modelled
+// disk's; the name, the colour and the help's line come from the policy's row of the
+// identities.
+struct Parameter {
+    const char* letter = nullptr; // null: none
+    double default_value = 0;
+    bool whole = false;
+    const char* second = nullptr; // after a slash
+    double second_default = 0;
+};
+
+constexpr PolicyEntry entry(const text::policy_name& names, Parameter parameter, Batching batching,
+                            Index index, Choose choose, bool in_all = true) {
+    return {&names,
+            names.modelled,
+            parameter.letter,
+            parameter.default_value,
+            parameter.whole,
+            parameter.second,
+            parameter.second_default,
+            batching,
+            index,
+            choose,
+            names.colour,
+            names.summary,
+            in_all};
 }
 
-// The parameter, the batching and the choice are the modelled disk's; the name, the colour
-// and the help's line come from the policy's row of the identities.
-constexpr PolicyEntry entry(const text::policy_name& names, const char* parameter,
-                            double default_value, bool whole, Batching batching, bool by_arrival,
-                            Choose choose) {
-    return {&names,   names.modelled, parameter, default_value, whole,
-            batching, by_arrival,     choose,    names.colour,  names.summary};
-}
+constexpr Parameter none{};
+constexpr Index cylinder = Index::cylinder;
 
-constexpr std::array<PolicyEntry, 13> table = {
-    entry(text::fifo, nullptr, 0, false, Batching::none, true, &fcfs),
-    entry(text::pctr, nullptr, 0, false, Batching::none, false, &sstf),
-    entry(text::scan, nullptr, 0, false, Batching::none, false, &scan),
-    entry(text::look, nullptr, 0, false, Batching::none, false, &look),
-    entry(text::cscan, nullptr, 0, false, Batching::none, false, &cscan),
-    entry(text::clook, nullptr, 0, false, Batching::none, false, &clook),
-    entry(text::pctp, nullptr, 0, false, Batching::none, false, &satf),
-    entry(text::bsatf, "W", 4, true, Batching::first, false, &satf),
-    entry(text::nscan, "N", 8, true, Batching::first, false, &look),
-    entry(text::fscan, nullptr, 0, false, Batching::everything, false, &look),
-    entry(text::asatf, "W", 0.05, false, Batching::none, false, &asatf),
-    entry(text::vr, "R", 0.2, false, Batching::none, false, &vr),
-    entry(text::deadline, "MS", 500, false, Batching::none, true, &deadline),
+constexpr std::array<PolicyEntry, 14> table = {
+    entry(text::fifo, none, Batching::none, Index::cylinder_arrival, &fcfs),
+    entry(text::pctr, none, Batching::none, cylinder, &sstf),
+    entry(text::scan, none, Batching::none, cylinder, &scan),
+    entry(text::look, none, Batching::none, cylinder, &look),
+    entry(text::cscan, none, Batching::none, cylinder, &cscan),
+    entry(text::clook, none, Batching::none, cylinder, &clook),
+    entry(text::pctp, none, Batching::none, cylinder, &satf),
+    entry(text::bsatf, {"W", 4, true}, Batching::first, cylinder, &satf),
+    entry(text::nscan, {"N", 8, true}, Batching::first, cylinder, &look),
+    entry(text::fscan, none, Batching::everything, cylinder, &look),
+    entry(text::asatf, {"W", 0.05}, Batching::none, Index::cylinder_arrival, &asatf),
+    entry(text::vr, {"R", 0.2}, Batching::none, cylinder, &vr),
+    entry(text::deadline, {"READ_MS", 500, false, "WRITE_MS", 5000}, Batching::none,
+          Index::directions, &deadline),
+    entry(text::edf, {"MS", 500}, Batching::none, Index::cylinder_arrival, &edf, false),
 };
 
 std::string upper(std::string_view s) {
@@ -189,10 +229,33 @@ std::string upper(std::string_view s) {
 
 } // namespace
 
+Choice clook(Candidates& c, const Arm& arm, double, const Disk&, const Policy&) {
+    if (const Pending* p = c.at_or_above(arm.cylinder)) return {p, 0, 0, true};
+    return {c.at_or_above(0), 0, 0, true};
+}
+
 std::string Policy::name() const {
     if (!entry) return {};
     if (!entry->parameter) return entry->name;
-    return std::string(entry->name) + ":" + shortest(parameter);
+    std::string s = std::string(entry->name) + ":" + shortest(parameter);
+    if (entry->second) s += "/" + shortest(second);
+    return s;
+}
+
+namespace {
+
+bool in_range(const PolicyEntry& e, double v) {
+    return e.whole ? v >= 1 && v == std::floor(v) && v <= 4294967295.0 : v >= 0;
+}
+
+} // namespace
+
+std::string check(const Policy& policy) {
+    if (!policy.entry) return "no policy";
+    const PolicyEntry& e = *policy.entry;
+    if (e.parameter && (!in_range(e, policy.parameter) || (e.second && !(policy.second >= 0))))
+        return policy.name() + ": the parameter is out of range";
+    return {};
 }
 
 std::span<const PolicyEntry> policy_table() {
@@ -214,29 +277,42 @@ std::optional<Policy> read_policy(std::string_view text, std::string* why) {
         if (why) *why = quoted(text.substr(0, colon)) + " is not a policy";
         return std::nullopt;
     }
-    if (colon == std::string_view::npos) return Policy{e, e->default_value};
-    const std::string_view value = text.substr(colon + 1);
+    Policy policy{e, e->default_value, e->second_default};
+    if (colon == std::string_view::npos) return policy;
+    std::string_view value = text.substr(colon + 1);
     if (!e->parameter) {
         if (why) *why = std::string(e->name) + " takes no parameter, not " + quoted(text);
         return std::nullopt;
     }
+    const size_t slash = e->second ? value.find('/') : std::string_view::npos;
+    if (slash != std::string_view::npos) {
+        const std::string_view after = value.substr(slash + 1);
+        const std::optional<double> v = read_number(after);
+        if (!v || *v < 0) {
+            if (why)
+                *why = std::string(e->name) + ":" + e->parameter + "/" + e->second +
+                       " takes a number of 0 or more after the slash, not " + quoted(after);
+            return std::nullopt;
+        }
+        policy.second = *v;
+        value = value.substr(0, slash);
+    }
     const std::optional<double> v = read_number(value);
-    const bool good =
-        v && (e->whole ? *v >= 1 && *v == std::floor(*v) && *v <= 4294967295.0 : *v >= 0);
-    if (!good) {
+    if (!v || !in_range(*e, *v)) {
         if (why)
             *why = std::string(e->name) + ":" + e->parameter + " takes " +
                    (e->whole ? "a whole number of 1 or more" : "a number of 0 or more") + ", not " +
                    quoted(value);
         return std::nullopt;
     }
-    return Policy{e, *v};
+    policy.parameter = *v;
+    return policy;
 }
 
 std::vector<Policy> all_policies() {
     std::vector<Policy> all;
     for (const PolicyEntry& e : table)
-        all.push_back({&e, e.default_value});
+        if (e.in_all) all.push_back({&e, e.default_value, e.second_default});
     return all;
 }
 

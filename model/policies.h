@@ -2,12 +2,18 @@
 // function that picks the next request and the colour every chart draws it in. A run
 // takes any list of them, in order, each with its own parameter ("vr:0,vr:0.2,vr:1").
 //
-// A choice function is pure: the requests it may choose among, the arm and the time in,
-// the request to serve next (or a trip of the arm) out. Ties go to the earliest arrival,
-// then to the earlier in input order, which is one number, the request's rank in arrival
-// order; the policies that compare times count costs within 10^-9 ms of the least as tied.
+// A choice function is pure but for what a policy carries from one choice to the next
+// (DEADLINE's batch): the requests it may choose among, the arm and the time in, the
+// request to serve next (or a trip of the arm) out. Ties go to the earliest arrival, then to
+// the earlier in input order, which is one number, the request's rank in arrival order; the
+// policies that compare times count costs within 10^-9 ms of the least as tied.
+//
+// Adding a policy: its choice in a file of its own, model/policy_<name>.h (policy_edf.h is
+// one), its row of identities in text/policy_names.h and its entry in the table of
+// model/policies.cpp; tests in tests/model/policies_test.cpp, its line in docs/LAB.md.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory_resource>
 #include <optional>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "model/disk.h"
+#include "model/request.h"
 #include "text/policy_names.h"
 
 namespace model {
@@ -30,13 +37,22 @@ struct Pending {
     uint32_t rank = 0; // its place in arrival order, ties in input order: the tie-break
     uint32_t cylinder = 0;
     uint32_t sector = 0;
+    Op op = Op::read;
     double arrival_ms = 0;
+    uint64_t block = 0; // its first block, the sector Linux's lists sort by
+};
+
+// How a policy's candidates are indexed.
+enum class Index : uint8_t {
+    cylinder,         // by cylinder: the sweeps, SSTF, SATF
+    cylinder_arrival, // by cylinder and by arrival: FCFS, ASATF, EDF
+    directions        // reads and writes apart, each by block and by arrival: DEADLINE
 };
 
 // The requests a policy may choose among (all those pending, or the current batch),
-// indexed by cylinder, and by arrival for the policies that ask for the earliest, so that
-// the sweeping policies find their next request in logarithmic time. The indexes' nodes
-// come from a pool of their own, reused as requests come and go.
+// indexed as its entry asks, so that the sweeping policies find their next request in
+// logarithmic time. The indexes' nodes come from a pool of their own, reused as requests
+// come and go.
 class Candidates {
   public:
     struct ByCylinder {
@@ -47,14 +63,20 @@ class Candidates {
     struct ByRank {
         bool operator()(const Pending& x, const Pending& y) const { return x.rank < y.rank; }
     };
-    using Index = std::pmr::set<Pending, ByCylinder>;
+    struct ByBlock {
+        bool operator()(const Pending& x, const Pending& y) const {
+            return x.block != y.block ? x.block < y.block : x.rank < y.rank;
+        }
+    };
+    using Cylinders = std::pmr::set<Pending, ByCylinder>;
+    using Arrivals = std::pmr::set<Pending, ByRank>;
 
-    explicit Candidates(bool by_arrival = true) : by_arrival_(by_arrival) {}
+    explicit Candidates(Index index = Index::cylinder_arrival) : index_(index) {}
     Candidates(const Candidates&) = delete;
     Candidates& operator=(const Candidates&) = delete;
 
-    bool empty() const { return by_cylinder_.empty(); }
-    size_t size() const { return by_cylinder_.size(); }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
     void insert(const Pending& p);
     void erase(const Pending& p);
 
@@ -64,15 +86,38 @@ class Candidates {
     const Pending* at_or_below(uint32_t c) const;
     const Pending* earliest() const; // in arrival order; null unless kept by arrival
 
-    // Every candidate, by cylinder.
-    Index::const_iterator begin() const { return by_cylinder_.begin(); }
-    Index::const_iterator end() const { return by_cylinder_.end(); }
+    // Every candidate by cylinder, and by arrival when kept so (empty for `directions`).
+    Cylinders::const_iterator begin() const { return by_cylinder_.begin(); }
+    Cylinders::const_iterator end() const { return by_cylinder_.end(); }
+    const Arrivals& by_arrival() const { return by_rank_; }
+
+    // Kept by direction: the first of `op` at or beyond `block` in block order, and the
+    // earliest arrival of `op`; null when none.
+    const Pending* from_block(Op op, uint64_t block) const;
+    const Pending* oldest(Op op) const;
+
+    // What DEADLINE carries from one choice to the next: the batch's direction and its
+    // length so far, the batches of reads started while writes waited, and the block where
+    // the last request of each direction began. No batch is under way at the start.
+    struct Batch {
+        Op op = Op::read;
+        uint32_t length = UINT32_MAX;
+        uint32_t writes_passed = 0;
+        std::array<uint64_t, 2> last_block{};
+    } batch;
+
+    // Scratch for the searches of SATF and its kin: the costs near the least so far.
+    std::vector<std::pair<double, const Pending*>> near;
 
   private:
-    bool by_arrival_;
+    Index index_;
+    size_t size_ = 0;
     std::pmr::unsynchronized_pool_resource pool_;
-    Index by_cylinder_{&pool_};
-    std::pmr::set<Pending, ByRank> by_rank_{&pool_};
+    Cylinders by_cylinder_{&pool_};
+    Arrivals by_rank_{&pool_};
+    std::array<std::pmr::set<Pending, ByBlock>, 2> by_block_{
+        std::pmr::set<Pending, ByBlock>{&pool_}, std::pmr::set<Pending, ByBlock>{&pool_}};
+    std::array<Arrivals, 2> fifo_{Arrivals{&pool_}, Arrivals{&pool_}};
 };
 
 struct Arm {
@@ -89,8 +134,9 @@ struct Choice {
     bool up = true;
 };
 
-using Choose = Choice (*)(const Candidates& candidates, const Arm& arm, double now_ms,
-                          const Disk& disk, double parameter);
+struct Policy;
+using Choose = Choice (*)(Candidates& candidates, const Arm& arm, double now_ms, const Disk& disk,
+                          const Policy& policy);
 
 // How a policy takes its candidates from the pending requests.
 enum class Batching : uint8_t {
@@ -107,21 +153,31 @@ struct PolicyEntry {
     const char* parameter;          // the parameter's letter in the help ("W"); null when none
     double default_value;           // the parameter when it is left out and in "all"
     bool whole;                     // the parameter is a count of 1 or more, else a number >= 0
+    // A second parameter after a slash ("DEADLINE:500/5000", a number >= 0), left as its
+    // default when only the first is given; null when none.
+    const char* second;
+    double second_default;
     Batching batching;
-    bool by_arrival; // its choice asks for the earliest candidate
+    Index index; // how its candidates are kept
     Choose choose;
     Colour colour;           // fixed per policy
     const char* description; // one line, for the help
+    bool in_all;             // "all" lists it
 };
 
 // A table entry with its parameter.
 struct Policy {
     const PolicyEntry* entry = nullptr;
     double parameter = 0;
+    double second = 0;
 
-    // "SATF", "BSATF:3", "VR:0.2": the parameter as the shortest decimal that reads back.
+    // "SATF", "BSATF:3", "VR:0.2", "DEADLINE:500/5000": the parameters as the shortest
+    // decimals that read back.
     std::string name() const;
 };
+
+// An empty text when the policy's parameters are in range; otherwise what is wrong.
+std::string check(const Policy& policy);
 
 // Every policy, in the order "all" lists them.
 std::span<const PolicyEntry> policy_table();
@@ -130,13 +186,17 @@ std::span<const PolicyEntry> policy_table();
 const PolicyEntry* find_policy(std::string_view name);
 // "vr:0.2", "bsatf" (its default), "FCFS"; nothing when it is not one (why says why).
 std::optional<Policy> read_policy(std::string_view text, std::string* why = nullptr);
-// A comma-separated list of them, where "all" stands for every entry with its default.
+// A comma-separated list of them, where "all" stands for every entry it lists, each with its
+// default.
 std::optional<std::vector<Policy>> read_policies(std::string_view list, std::string* why = nullptr);
-// Every entry with its default: what "all" means.
+// Every entry "all" lists, with its default: what "all" means.
 std::vector<Policy> all_policies();
 
 // The time from now until the candidate's first sector starts under the head, served
 // from the arm's cylinder: overhead, seek and latency, exactly as a service computes them.
 double positioning_ms(const Disk& disk, uint32_t arm_cylinder, const Pending& p, double now_ms);
+
+// The choice rules other policies build on.
+Choice clook(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, const Policy& policy);
 
 } // namespace model

@@ -59,10 +59,7 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
     const PolicyEntry& entry = *policy.entry;
     // A policy made in code rather than read from its text gets the same rule: a batch of
     // none would leave the disk nothing to choose from.
-    const double v = policy.parameter;
-    if (entry.parameter &&
-        !(entry.whole ? v >= 1 && v == std::floor(v) && v <= 4294967295.0 : v >= 0))
-        throw std::invalid_argument(policy.name() + ": the parameter is out of range");
+    if (std::string why = check(policy); !why.empty()) throw std::invalid_argument(why);
 
     const auto n = static_cast<uint32_t>(requests.size());
     std::vector<uint32_t> order(n);
@@ -81,15 +78,19 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
     window.start_ms = warmup < n ? requests[order[warmup]].arrival_ms : 0;
     totals.first_arrival_ms = window.start_ms;
 
-    Candidates candidates(entry.by_arrival);
+    Candidates candidates(entry.index);
     std::deque<Pending> waiting; // for the batching policies, those outside the batch
     const uint64_t heads_sectors = uint64_t{disk.heads} * disk.sectors;
     uint32_t next = 0;
     const auto admit = [&](double now_ms) {
         for (; next < n && requests[order[next]].arrival_ms <= now_ms; ++next) {
             const Request& r = requests[order[next]];
-            const Pending p{next, static_cast<uint32_t>(r.block / heads_sectors),
-                            static_cast<uint32_t>(r.block % disk.sectors), r.arrival_ms};
+            const Pending p{next,
+                            static_cast<uint32_t>(r.block / heads_sectors),
+                            static_cast<uint32_t>(r.block % disk.sectors),
+                            r.op,
+                            r.arrival_ms,
+                            r.block};
             if (entry.batching == Batching::none)
                 candidates.insert(p);
             else
@@ -119,7 +120,7 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
         totals.most_pending =
             std::max<uint64_t>(totals.most_pending, candidates.size() + waiting.size());
         ++totals.choices;
-        const Choice choice = entry.choose(candidates, arm, now, disk, policy.parameter);
+        const Choice choice = entry.choose(candidates, arm, now, disk, policy);
 
         if (!choice.serve) {
             Trip trip{now, 0, arm.cylinder, choice.via, choice.to, 0};

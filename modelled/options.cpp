@@ -129,9 +129,13 @@ const std::string& policies_note() {
         std::string line;
         for (const model::PolicyEntry& e : model::policy_table()) {
             std::string item = std::string(line.empty() ? "" : " ") + e.name;
-            if (e.parameter)
-                item +=
-                    std::string(":") + e.parameter + " (default " + shortest(e.default_value) + ")";
+            if (e.parameter) {
+                item += std::string(":") + e.parameter +
+                        (e.second ? std::string("/") + e.second : "") + " (default " +
+                        shortest(e.default_value) +
+                        (e.second ? "/" + shortest(e.second_default) : "") +
+                        (e.in_all ? ")" : "; not in all)");
+            }
             item += ",";
             if (line.size() + item.size() > 88) {
                 t += line + "\n";

@@ -148,13 +148,17 @@ inline constexpr policy_name asatf =
     modelled_only("ASATF", "aged SATF: positioning time less W times the wait", {220, 30, 60});
 inline constexpr policy_name vr = modelled_only(
     "VR", "V(R): distance, plus R times the cylinders when behind the arm", {240, 120, 210});
-inline constexpr policy_name deadline =
-    modelled_only("DEADLINE", "C-LOOK, but a request that has waited MS ms goes next", {0, 0, 0});
+inline constexpr policy_name deadline = modelled_only(
+    "DEADLINE",
+    "Linux's deadline scheduler: batches of 16 by sector, reads first, FIFO past expiry",
+    {0, 0, 0});
+inline constexpr policy_name edf =
+    modelled_only("EDF", "C-LOOK, but a request that has waited MS ms goes next", {130, 130, 0});
 
 // Every row, the program's three first.
-inline constexpr std::array<const policy_name*, 13> policy_names = {
+inline constexpr std::array<const policy_name*, 14> policy_names = {
     &fifo,  &pctr,  &scan,  &look,  &cscan, &clook,    &pctp,
-    &bsatf, &nscan, &fscan, &asatf, &vr,    &deadline,
+    &bsatf, &nscan, &fscan, &asatf, &vr,    &deadline, &edf,
 };
 
 // The row a command line names, in any case: by either engine's name or an alias ("fcfs",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -209,16 +210,81 @@ TEST(ModelPolicies, batches_are_taken_in_arrival_order_and_served_in_their_own_o
         EXPECT_EQ(path(cylinders_only(), c.policy, c.requests), c.path) << c.policy;
 }
 
-TEST(ModelPolicies, deadline_sweeps_upward_until_the_oldest_has_waited_its_limit) {
-    // C-LOOK from 53 takes 183 (ends at 23 ms) and 190 before 10, which came first, at 0.5
-    // ms: at 23 ms it has waited 22.5 ms, past a limit of 20. A limit of 0 is FCFS.
+// Reads and writes mixed: "r98 w183" arrive at `later_ms`, after a read of `head` at 0; the
+// path marks the writes ("53 w183").
+Requests mixed(uint32_t head, const char* ops, double later_ms = 0.5) {
+    Requests rs = {{0, head, 1, Op::read}};
+    for (const char* at = ops; *at;) {
+        const Op op = *at == 'w' ? Op::write : Op::read;
+        char* end = nullptr;
+        const unsigned long block = std::strtoul(at + 1, &end, 10);
+        rs.push_back({later_ms, block, 1, op});
+        at = *end ? end + 1 : end;
+    }
+    return rs;
+}
+
+std::string ops_path(const char* policy, const Requests& rs) {
+    std::string out;
+    model::Sink sink;
+    sink.served = [&](const model::Served& s) {
+        out += (out.empty() ? "" : " ") + std::string(s.op == Op::write ? "w" : "") +
+               std::to_string(s.cylinder);
+    };
+    model::run(cylinders_only(), *model::read_policy(policy), rs, sink);
+    return out;
+}
+
+// EDF: C-LOOK from 53 takes 183 (ends at 23 ms) and 190 before 10, which came first, at 0.5
+// ms: at 23 ms it has waited 22.5 ms, past a limit of 20. A limit of 0 is FCFS.
+// DEADLINE looks at deadlines only between batches: 53, 183 and 190 are one batch of reads
+// in block order, whatever the read expiry.
+TEST(ModelPolicies, edf_takes_the_late_request_at_once_deadline_at_the_batch_end) {
     const Requests rs = {{0, 53, 1, Op::read},
                          {0.5, 10, 1, Op::read},
                          {0.6, 183, 1, Op::read},
                          {0.7, 190, 1, Op::read}};
-    EXPECT_EQ(path(cylinders_only(), "deadline", rs), "53 183 190 10");
-    EXPECT_EQ(path(cylinders_only(), "deadline:20", rs), "53 183 10 190");
-    EXPECT_EQ(path(cylinders_only(), "deadline:0", rs), "53 10 183 190");
+    EXPECT_EQ(path(cylinders_only(), "edf", rs), "53 183 190 10");
+    EXPECT_EQ(path(cylinders_only(), "edf:20", rs), "53 183 10 190");
+    EXPECT_EQ(path(cylinders_only(), "edf:0", rs), "53 10 183 190");
+    EXPECT_EQ(path(cylinders_only(), "deadline:20", rs), "53 183 190 10");
+    EXPECT_EQ(path(cylinders_only(), "deadline:0", rs), "53 183 190 10");
+}
+
+// Linux's deadline scheduler (block/mq-deadline.c), worked by hand on a disk whose blocks
+// are its cylinders; each service takes about 3 ms a cylinder step or less.
+TEST(ModelPolicies, deadline_batches_by_block_reads_first_writes_after_two_passes) {
+    struct Case {
+        const char* what;
+        const char* policy;
+        Requests requests;
+        const char* path;
+    } cases[] = {
+        // Reads continue upward from 53; with none beyond 98 a new batch starts at the read
+        // FIFO's head, 37 (14 came after it), then 14. The writes, alone at last, start from
+        // their own last block (none yet: 0), so at 10, not at their FIFO head 183.
+        {"reads in block order, then the FIFO head; writes from their own place", "deadline",
+         mixed(53, "r98 w183 r37 w122 r14 w124 r65 w67 w10"),
+         "53 65 98 37 14 w10 w67 w122 w124 w183"},
+        // Batches [53 100], [20] and [10] are reads; the last two started while the write
+        // waited, so the next batch is the write although 5 is still to read.
+        {"writes go after being passed over twice", "deadline", mixed(53, "r100 w150 r20 r10 r5"),
+         "53 100 20 10 w150 5"},
+        // Sixteen reads from 0 make a batch (0 and 1..15, done at 46 ms); the next starts at
+        // 150, the FIFO head, when it has expired (read expiry 10 ms), and at 16 otherwise.
+        {"a batch is sixteen", "deadline",
+         mixed(0, "r150 r1 r2 r3 r4 r5 r6 r7 r8 r9 r10 r11 r12 r13 r14 r15 r16 r17 r18 r19 r20"),
+         "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 150"},
+        {"an expired head starts the batch", "deadline:10",
+         mixed(0, "r150 r1 r2 r3 r4 r5 r6 r7 r8 r9 r10 r11 r12 r13 r14 r15 r16 r17 r18 r19 r20"),
+         "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 150 16 17 18 19 20"},
+        // The writes' batch starts at 8 ms: w150 has waited 7.5 ms, past a write expiry of 5.
+        {"writes in block order", "deadline", mixed(53, "w150 w10 w120"), "53 w10 w120 w150"},
+        {"an expired write heads its batch", "deadline:500/5", mixed(53, "w150 w10 w120"),
+         "53 w150 w10 w120"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ops_path(c.policy, c.requests), c.path) << c.what;
 }
 
 // The input indices in service order.
@@ -298,19 +364,41 @@ TEST(ModelPolicies, names_print_with_their_parameter_and_read_in_any_case) {
         const char* text;
         const char* name; // null: refused
     } cases[] = {
-        {"fcfs", "FCFS"},          {"FIFO", "FCFS"},
-        {"pctr", "SSTF"},          {"Sptf", "SATF"},
-        {"pctp", "SATF"},          {"cscan", "C-SCAN"},
-        {"clook", "C-LOOK"},       {"c-look", "C-LOOK"},
-        {"bsatf", "BSATF:4"},      {"bsatf:3", "BSATF:3"},
-        {"nscan", "NSCAN:8"},      {"asatf", "ASATF:0.05"},
-        {"vr", "VR:0.2"},          {"VR:0.20", "VR:0.2"},
-        {"vr:1e-1", "VR:0.1"},     {"deadline", "DEADLINE:500"},
-        {"fscan", "FSCAN"},        {"bsatf:0", nullptr},
-        {"bsatf:2.5", nullptr},    {"nscan:-1", nullptr},
-        {"vr:-0.1", nullptr},      {"vr:x", nullptr},
-        {"vr:", nullptr},          {"fcfs:2", nullptr},
-        {"elevator", nullptr},     {"", nullptr},
+        {"fcfs", "FCFS"},
+        {"FIFO", "FCFS"},
+        {"pctr", "SSTF"},
+        {"Sptf", "SATF"},
+        {"pctp", "SATF"},
+        {"cscan", "C-SCAN"},
+        {"clook", "C-LOOK"},
+        {"c-look", "C-LOOK"},
+        {"bsatf", "BSATF:4"},
+        {"bsatf:3", "BSATF:3"},
+        {"nscan", "NSCAN:8"},
+        {"asatf", "ASATF:0.05"},
+        {"vr", "VR:0.2"},
+        {"VR:0.20", "VR:0.2"},
+        {"vr:1e-1", "VR:0.1"},
+        {"deadline", "DEADLINE:500/5000"},
+        {"deadline:20", "DEADLINE:20/5000"},
+        {"DEADLINE:100/2e3", "DEADLINE:100/2000"},
+        {"edf", "EDF:500"},
+        {"edf:50", "EDF:50"},
+        {"deadline:1/", nullptr},
+        {"deadline:/1", nullptr},
+        {"deadline:1/-2", nullptr},
+        {"deadline:1/2/3", nullptr},
+        {"vr:1/2", nullptr},
+        {"fscan", "FSCAN"},
+        {"bsatf:0", nullptr},
+        {"bsatf:2.5", nullptr},
+        {"nscan:-1", nullptr},
+        {"vr:-0.1", nullptr},
+        {"vr:x", nullptr},
+        {"vr:", nullptr},
+        {"fcfs:2", nullptr},
+        {"elevator", nullptr},
+        {"", nullptr},
         {"deadline:inf", nullptr},
     };
     for (const Case& c : cases) {
@@ -333,7 +421,7 @@ TEST(ModelPolicies, all_is_every_entry_with_its_default_and_lists_may_repeat_one
     for (const model::Policy& p : *all)
         names += p.name() + " ";
     EXPECT_EQ(names, "FCFS SSTF SCAN LOOK C-SCAN C-LOOK SATF BSATF:4 NSCAN:8 FSCAN ASATF:0.05 "
-                     "VR:0.2 DEADLINE:500 ");
+                     "VR:0.2 DEADLINE:500/5000 ");
     const auto three = model::read_policies("vr:0,vr:0.2,VR:1");
     ASSERT_TRUE(three);
     ASSERT_EQ(three->size(), 3u);
