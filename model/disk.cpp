@@ -1,5 +1,6 @@
 #include "model/disk.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "model/number.h"
 #include "model/reading.h"
+#include "text/number.h"
 
 namespace model {
 
@@ -64,13 +66,19 @@ std::optional<Seek> read_seek(std::string_view text, std::string* why) {
     }
     std::array<double, 5> value{};
     for (size_t i = 0; i < wanted; ++i) {
-        const std::optional<double> v = read_number(parts[i]);
-        if (!v || *v < 0) {
+        double v = 0;
+        const text::number_read r = text::read_decimal(parts[i], v);
+        if (r == text::number_read::out_of_range) {
+            say(why, "the seek's number " + quoted(parts[i]) + " in " + quoted(text) +
+                         " is out of range (0.." + text::largest_decimal + ")");
+            return std::nullopt;
+        }
+        if (r != text::number_read::ok || v < 0) {
             say(why, "the seek's numbers are decimals of 0 or more, not " + quoted(parts[i]) +
                          " in " + quoted(text));
             return std::nullopt;
         }
-        value[i] = *v;
+        value[i] = v;
     }
     seek.a = value[0];
     seek.b = value[1];
@@ -113,6 +121,9 @@ double Disk::latency_ms(uint32_t sector, double t1_ms) const {
     return r * sector_ms();
 }
 
+// One turn a nanosecond.
+constexpr double max_rpm = 6e10;
+
 std::string check(const Disk& disk) {
     if (disk.cylinders < 1) return "cylinders must be at least 1";
     if (disk.heads < 1) return "heads must be at least 1";
@@ -127,6 +138,27 @@ std::string check(const Disk& disk) {
     const Seek& k = disk.seek;
     for (double v : {k.a, k.b, k.c, k.e, k.theta})
         if (!std::isfinite(v) || v < 0) return "the seek's numbers must be 0 or more";
+    // A platter turning faster leaves the rotational position (time over a sector's time)
+    // without a digit of its fraction within a second of a run.
+    if (disk.rpm > max_rpm)
+        return "rpm " + shortest(disk.rpm) + " is out of range (more than 0, at most " +
+               shortest_decimal(max_rpm) + ": a turn a nanosecond)";
+    // Every part of a service stays a double, so that no time of a run is infinite or
+    // not a number: the longest seek (each part of the curve grows with the distance),
+    // and with it the overhead and a whole turn.
+    const uint64_t farthest = disk.cylinders - 1;
+    uint64_t short_end = farthest;
+    if (k.shape == Seek::Shape::curve && k.theta >= 1 && k.theta - 1 < static_cast<double>(farthest))
+        short_end = static_cast<uint64_t>(std::ceil(k.theta) - 1);
+    for (const uint64_t d : {short_end, farthest})
+        if (!std::isfinite(k.time_ms(d)))
+            return "a seek across " + std::to_string(d) + " cylinders (" + seek_text(k) +
+                   ") takes more than the largest double, " + text::largest_decimal + " ms";
+    const double longest = std::max(k.time_ms(short_end), k.time_ms(farthest));
+    if (!std::isfinite(disk.overhead_ms + longest + disk.revolution_ms()))
+        return "the overhead (" + shortest(disk.overhead_ms) + " ms), the longest seek (" +
+               shortest(longest) + " ms) and a turn take more than the largest double, " +
+               text::largest_decimal + " ms";
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "model/policy_deadline.h"
 #include "model/policy_edf.h"
 #include "model/reading.h"
+#include "text/number.h"
 
 namespace model {
 
@@ -237,12 +238,25 @@ Choice clook(Candidates& c, const Arm& arm, double, const Disk&, const Policy&) 
 std::string Policy::name() const {
     if (!entry) return {};
     if (!entry->parameter) return entry->name;
-    std::string s = std::string(entry->name) + ":" + shortest(parameter);
-    if (entry->second) s += "/" + shortest(second);
+    std::string s = std::string(entry->name) + ":" + shortest_decimal(parameter);
+    if (entry->second) s += "/" + shortest_decimal(second);
     return s;
 }
 
 namespace {
+
+// A parameter of the right kind past its largest value (a whole one past 2^32 - 1, a
+// decimal past the largest double), which gets the range where others get the kind.
+bool too_large(std::string_view text, bool whole) {
+    if (whole) {
+        uint64_t count = 0;
+        const text::number_read r = text::read_whole(text, count);
+        return (r == text::number_read::ok && count > 4294967295u) ||
+               (r == text::number_read::out_of_range && !text.starts_with('-'));
+    }
+    double v = 0;
+    return text::read_decimal(text, v) == text::number_read::out_of_range;
+}
 
 bool in_range(const PolicyEntry& e, double v) {
     return e.whole ? v >= 1 && v == std::floor(v) && v <= 4294967295.0 : v >= 0;
@@ -300,9 +314,15 @@ std::optional<Policy> read_policy(std::string_view text, std::string* why) {
     const std::optional<double> v = read_number(value);
     if (!v || !in_range(*e, *v)) {
         if (why)
-            *why = std::string(e->name) + ":" + e->parameter + " takes " +
-                   (e->whole ? "a whole number of 1 or more" : "a number of 0 or more") + ", not " +
-                   quoted(value);
+            *why = std::string(e->name) + ":" + e->parameter +
+                   (too_large(value, e->whole)
+                        ? " " + quoted(value) + " is out of range (" +
+                              (e->whole ? std::string("1..4294967295")
+                                        : std::string("0..") + text::largest_decimal) +
+                              ")"
+                        : std::string(" takes ") +
+                              (e->whole ? "a whole number of 1 or more" : "a number of 0 or more") +
+                              ", not " + quoted(value));
         return std::nullopt;
     }
     policy.parameter = *v;

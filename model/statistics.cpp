@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+
+#include "model/reading.h"
+#include "text/number.h"
 
 namespace model {
 
@@ -11,6 +16,7 @@ Tally::Tally(uint64_t warmup, size_t expected) : warmup_(warmup) {
 
 void Tally::add(const Served& s) {
     if (s.rank < warmup_) return;
+    if (overflowed_ == 0 && !std::isfinite(s.end_ms)) overflowed_ = uint64_t{s.request} + 1;
     responses_.push_back(s.response_ms);
     wait_ms_ += s.start_ms - s.arrival_ms;
     seek_cylinders_ += s.seek_cylinders;
@@ -28,6 +34,12 @@ double nearest_rank(const std::vector<double>& sorted, uint64_t per_mille) {
     return sorted[rank - 1];
 }
 
+// A figure that no double holds: the run's times add up past the largest one.
+[[noreturn]] void refuse_overflow(const char* key) {
+    throw BadInput(std::string("the run's ") + key + " overflows a double (its times add up past " +
+                   text::largest_decimal + " ms)");
+}
+
 } // namespace
 
 Figures Tally::finish(const Totals& totals) {
@@ -40,11 +52,17 @@ Figures Tally::finish(const Totals& totals) {
         f.throughput_per_s = static_cast<double>(n) / (totals.span_ms / 1000);
         f.utilisation = totals.busy_ms / totals.span_ms;
     }
+    if (overflowed_ != 0)
+        throw BadInput("request " + std::to_string(overflowed_) +
+                       " ends past the largest double, " + text::largest_decimal +
+                       " ms: the run's times overflow");
     const double count = static_cast<double>(n);
     double sum = 0;
     for (double r : responses_)
         sum += r;
     f.mean_ms = sum / count;
+    // Past the largest double the percentiles' sort would meet what is not a number.
+    if (!std::isfinite(sum)) refuse_overflow("mean_ms");
     double squares = 0;
     for (double r : responses_)
         squares += (r - f.mean_ms) * (r - f.mean_ms);
@@ -63,6 +81,19 @@ Figures Tally::finish(const Totals& totals) {
     f.mean_seek_ms = seek_ms_ / count;
     f.mean_latency_ms = latency_ms_ / count;
     f.mean_transfer_ms = transfer_ms_ / count;
+    const std::pair<const char*, double> shown[] = {
+        {"throughput_per_s", f.throughput_per_s},
+        {"utilisation", f.utilisation},
+        {"std_ms", f.std_ms},
+        {"cv2", f.cv2},
+        {"mean_wait_ms", f.mean_wait_ms},
+        {"mean_seek_cylinders", f.mean_seek_cylinders},
+        {"mean_seek_ms", f.mean_seek_ms},
+        {"mean_latency_ms", f.mean_latency_ms},
+        {"mean_transfer_ms", f.mean_transfer_ms},
+    };
+    for (const auto& [key, value] : shown)
+        if (!std::isfinite(value)) refuse_overflow(key);
     return f;
 }
 

@@ -38,11 +38,13 @@ class Tally {
   public:
     explicit Tally(uint64_t warmup = 0, size_t expected = 0);
     void add(const Served& s);
-    // Sorts what it holds: call once.
+    // Sorts what it holds: call once. Throws BadInput when the run's times or a figure
+    // overflow a double, naming the request or the figure.
     Figures finish(const Totals& totals);
 
   private:
     uint64_t warmup_;
+    uint64_t overflowed_ = 0; // the first counted request ending at no finite time, from 1
     std::vector<double> responses_;
     double wait_ms_ = 0, seek_cylinders_ = 0, seek_ms_ = 0, latency_ms_ = 0, transfer_ms_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "modelled/results.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "modelled/charts.h"
@@ -227,20 +228,30 @@ const char* requests_header() {
            "seek_cylinders,seek_ms,latency_ms,transfer_ms,response_ms\n";
 }
 
+namespace {
+
+// A per-request figure, streamed as the run goes: a time past the largest double (a run
+// refused at its end for it) is written as no value, never as "inf" or "nan".
+std::string csv_figure(double v) {
+    return std::isfinite(v) ? shortest(v) : std::string();
+}
+
+} // namespace
+
 void append_request(std::string& out, const std::string& policy, const model::Served& r) {
     out += policy;
     out += ',';
     out += std::to_string(r.request);
     for (const double v : {r.arrival_ms, r.start_ms, r.end_ms}) {
         out += ',';
-        out += shortest(v);
+        out += csv_figure(v);
     }
     out += ',' + std::to_string(r.cylinder) + ',' + std::to_string(r.sector) + ',' +
            std::to_string(r.sectors) + (r.op == model::Op::read ? ",R," : ",W,") +
            std::to_string(r.seek_cylinders);
     for (const double v : {r.seek_ms, r.latency_ms, r.transfer_ms, r.response_ms}) {
         out += ',';
-        out += shortest(v);
+        out += csv_figure(v);
     }
     out += '\n';
 }

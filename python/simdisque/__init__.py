@@ -166,7 +166,7 @@ class Disk:
 
     def seek_ms(self, cylinders: Union[int, Sequence[int], np.ndarray]) -> Any:
         """The seek time in ms for a distance (or an array of distances) in cylinders."""
-        d = np.asarray(cylinders, dtype=np.uint64)
+        d = _distances(cylinders)
         times = _simdisque.seek_ms(self._options, d.ravel())
         return float(times[0]) if d.ndim == 0 else times.reshape(d.shape)
 
@@ -192,6 +192,28 @@ class Disk:
             f"sectors={f['sectors']}, rpm={f['rpm']!r}, seek={f['seek']!r}, "
             f"overhead={f['overhead']!r}, phase={f['phase']!r})"
         )
+
+
+def _distances(cylinders: Any) -> np.ndarray:
+    """Seek distances as whole cylinders of 0 or more; anything else is a ValueError, never
+    wrapped round (-1 as an unsigned 64-bit number is 2^64 - 1)."""
+    d = np.asarray(cylinders)
+    if d.dtype.kind == "u":
+        return d.astype(np.uint64)
+    if d.dtype.kind == "i" and not (d < 0).any():
+        return d.astype(np.uint64)
+    if d.dtype.kind == "f" and np.isfinite(d).all() and (d == np.floor(d)).all():
+        if not (d < 0).any() and not (d >= 2.0**64).any():
+            return d.astype(np.uint64)
+    bad = next(
+        (v for v in d.ravel().tolist()
+         if not isinstance(v, (int, float)) or isinstance(v, bool) or not math.isfinite(v)
+         or v < 0 or v != math.floor(v) or v >= 2**64),
+        d.ravel().tolist()[0] if d.size else None,
+    )
+    raise ValueError(
+        f"seek_ms: a distance is a whole number of cylinders, 0 or more, not {bad!r}"
+    )
 
 
 def _disk_from_options(options: dict[str, str]) -> Disk:
