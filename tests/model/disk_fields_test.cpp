@@ -9,7 +9,7 @@ namespace {
 
 // Every field of the disk has its row, in the disk line's order, each row naming one option,
 // one JSON key and one Python key of its own, and reading its value off the disk it is given.
-TEST(DiskFields, EachFieldIsWrittenFromItsRow) {
+TEST(disk_fields, each_field_is_written_from_its_row) {
     model::Disk d = model::find_preset("ostep")->disk;
     d.overhead_ms = 0.25;
     struct Case {

@@ -14,7 +14,7 @@ bool same(text::rgb a, text::rgb b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-TEST(PolicyNames, EveryFaithfulEntryIsItsRow) {
+TEST(policy_names, every_faithful_entry_is_its_row) {
     for (const politique& p : D_POLITIQUES()) {
         SCOPED_TRACE(p.nom);
         ASSERT_NE(p.noms, nullptr);
@@ -25,7 +25,7 @@ TEST(PolicyNames, EveryFaithfulEntryIsItsRow) {
     }
 }
 
-TEST(PolicyNames, EveryModelledEntryIsItsRow) {
+TEST(policy_names, every_modelled_entry_is_its_row) {
     for (const model::PolicyEntry& e : model::policy_table()) {
         SCOPED_TRACE(e.name);
         ASSERT_NE(e.names, nullptr);
@@ -38,7 +38,7 @@ TEST(PolicyNames, EveryModelledEntryIsItsRow) {
 
 // Each row names a policy of each engine it has a name in, exactly one, and the policies
 // both engines know are the same colour in each; a row is the only one to take its names.
-TEST(PolicyNames, EveryRowHasItsEntriesAndNoOtherRowsNames) {
+TEST(policy_names, every_row_has_its_entries_and_no_other_rows_names) {
     for (const text::policy_name* row : text::policy_names) {
         SCOPED_TRACE(row->modelled ? row->modelled : row->faithful);
         int faithful = 0, modelled = 0;
@@ -67,7 +67,7 @@ TEST(PolicyNames, EveryRowHasItsEntriesAndNoOtherRowsNames) {
 // Both command lines take the same words for the policies both engines know: the names they
 // took before the table (fcfs, sstf, cscan, clook, sptf, satf for the batch runner; fifo,
 // pctr, pctp, sptf, cscan, clook for simdisque-lab), in any case.
-TEST(PolicyNames, BothEnginesTakeEveryNameOfARow) {
+TEST(policy_names, both_engines_take_every_name_of_a_row) {
     struct Case {
         const char* typed;
         const char* faithful; // null: the faithful engine has no such policy
@@ -110,7 +110,7 @@ TEST(PolicyNames, BothEnginesTakeEveryNameOfARow) {
     }
 }
 
-TEST(PolicyNames, NothingElseIsAPolicy) {
+TEST(policy_names, nothing_else_is_a_policy) {
     for (const char* typed : {"", "sca", "scann", " scan", "c scan", "all", "fifo,scan", "ｓcan"})
         EXPECT_EQ(text::find_policy_name(typed), nullptr) << typed;
 }
