@@ -86,6 +86,8 @@ void run_policy(benchmark::State& state, model::Policy policy) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["candidates"] =
         static_cast<double>(totals.candidates_seen) / static_cast<double>(totals.choices);
+    state.counters["examined"] =
+        static_cast<double>(totals.examined) / static_cast<double>(totals.choices);
     state.counters["mean_queue"] = f.throughput_per_s / 1000 * f.mean_wait_ms;
     state.counters["utilisation"] = f.utilisation;
     state.counters["mean_ms"] = f.mean_ms;
@@ -93,9 +95,33 @@ void run_policy(benchmark::State& state, model::Policy policy) {
     state.counters["with_tally"] = static_cast<double>(tally_bytes) / n;
 }
 
+// SATF's search against its queue as the load grows: 10^5 requests at a rate, the mean
+// candidates a choice had and the mean it computed the cost of (the rest bounded out).
+void satf_search(benchmark::State& state, double rate_per_s) {
+    const model::Disk& disk = model::find_preset("hp97560")->disk;
+    model::Workload w;
+    w.arrivals = {model::Arrivals::Kind::poisson, rate_per_s, 0, 0};
+    w.count = 100000;
+    w.seed = 1;
+    const model::Requests rs = model::generate(w, disk.blocks());
+    model::Totals totals;
+    for (auto _ : state)
+        totals = model::run(disk, *model::read_policy("satf"), rs);
+    const auto choices = static_cast<double>(totals.choices);
+    state.counters["candidates"] = static_cast<double>(totals.candidates_seen) / choices;
+    state.counters["examined"] = static_cast<double>(totals.examined) / choices;
+    state.counters["examined_share"] =
+        static_cast<double>(totals.examined) / static_cast<double>(totals.candidates_seen);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    for (const double rate : {60.0, 80.0, 120.0, 200.0})
+        benchmark::RegisterBenchmark(("model/satf-search/" + std::to_string(int(rate))).c_str(),
+                                     satf_search, rate)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     for (const model::Policy& p : model::all_policies())
         benchmark::RegisterBenchmark(("model/" + p.name()).c_str(), run_policy, p)
             ->Unit(benchmark::kMillisecond)

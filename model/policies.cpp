@@ -35,8 +35,12 @@ void Candidates::erase(const Pending& p) {
     if (index_ == Index::cylinder_arrival) by_rank_.erase(p);
 }
 
+Candidates::Cylinders::const_iterator Candidates::from_cylinder(uint32_t c) const {
+    return by_cylinder_.lower_bound(Pending{.cylinder = c});
+}
+
 const Pending* Candidates::at_or_above(uint32_t c) const {
-    const auto it = by_cylinder_.lower_bound(Pending{.cylinder = c});
+    const auto it = from_cylinder(c);
     return it == by_cylinder_.end() ? nullptr : &*it;
 }
 
@@ -127,30 +131,93 @@ Choice cscan(Candidates& c, const Arm& arm, double, const Disk& disk, const Poli
     return {nullptr, disk.cylinders - 1, 0, true};
 }
 
-// The least cost over the candidates, costs within 10^-9 ms of it tied, ties to the
-// earliest arrival. Two passes, so that the tie does not depend on the order of the scan.
-template <class Cost> const Pending* least(const Candidates& c, Cost cost) {
+// The least a seek of d cylinders or more takes: the curve's short part grows with the
+// distance and its long part from THETA on, so the lower of the two is what remains.
+double least_seek_ms(const Seek& seek, uint32_t d) {
+    const double t = seek.time_ms(d);
+    if (d == 0 || seek.shape == Seek::Shape::linear || !(d < seek.theta) ||
+        seek.theta > 4294967296.0)
+        return t;
+    return std::min(t, seek.time_ms(static_cast<uint64_t>(std::ceil(seek.theta))));
+}
+
+uint32_t distance(uint32_t x, uint32_t y) {
+    return x > y ? x - y : y - x;
+}
+
+// The least cost, costs within 10^-9 ms of it tied, ties to the earliest arrival, as if every
+// candidate were costed: a candidate whose bound (a cost it cannot go below) passes the least
+// so far by more than the tie can neither be the least nor tie with it, and is passed over.
+// Those near the least so far are kept and the tie decided once the least is known, so the
+// choice does not depend on the order of the search.
+struct Search {
+    Candidates& c;
     double best = std::numeric_limits<double>::infinity();
-    for (const Pending& p : c)
-        best = std::min(best, cost(p));
-    const Pending* chosen = nullptr;
-    for (const Pending& p : c)
-        if (cost(p) <= best + 1e-9 && (!chosen || p.rank < chosen->rank)) chosen = &p;
-    return chosen;
-}
 
+    explicit Search(Candidates& candidates) : c(candidates) { c.near.clear(); }
+    bool hopeless(double bound) const { return bound > best + 1e-9; }
+    void offer(const Pending& p, double cost) {
+        ++c.examined;
+        if (cost < best) best = cost;
+        if (cost <= best + 1e-9) c.near.emplace_back(cost, &p);
+    }
+    const Pending* chosen() const {
+        const Pending* chosen = nullptr;
+        for (const auto& [cost, p] : c.near)
+            if (cost <= best + 1e-9 && (!chosen || p->rank < chosen->rank)) chosen = p;
+        return chosen;
+    }
+};
+
+// SATF: outward from the arm, the nearer side first; the overhead and the seek bound a
+// candidate's positioning time from below, and they grow with the distance, so a side is
+// done at its first candidate whose bound is hopeless.
 Choice satf(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, const Policy&) {
-    return serve(arm, least(c, [&](const Pending& p) {
-                     return positioning_ms(disk, arm.cylinder, p, now_ms);
-                 }));
+    Search search(c);
+    auto up = c.from_cylinder(arm.cylinder);
+    auto down = up; // the next below is the one before it
+    bool up_done = up == c.end(), down_done = down == c.begin();
+    while (!up_done || !down_done) {
+        const bool take_up =
+            !up_done && (down_done || distance(up->cylinder, arm.cylinder) <=
+                                          distance(std::prev(down)->cylinder, arm.cylinder));
+        const Pending& p = take_up ? *up : *std::prev(down);
+        const uint32_t d = distance(p.cylinder, arm.cylinder);
+        if (search.hopeless(disk.overhead_ms + least_seek_ms(disk.seek, d))) {
+            (take_up ? up_done : down_done) = true;
+            continue;
+        }
+        search.offer(p, positioning_ms(disk, arm.cylinder, p, now_ms));
+        if (take_up)
+            up_done = ++up == c.end();
+        else
+            down_done = --down == c.begin();
+    }
+    return serve(arm, search.chosen());
 }
 
+// Aged SATF, in arrival order: the bound is the least positioning time any candidate can
+// have (the overhead and the nearest one's seek) less W times the wait, and the wait only
+// shrinks along the arrivals, so the search ends at the first hopeless one. Past saturation
+// the oldest requests' waits outweigh any positioning time and it ends after a few.
 Choice asatf(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, const Policy& policy) {
     const double w = policy.parameter;
-    return serve(arm, least(c, [&](const Pending& p) {
-                     return positioning_ms(disk, arm.cylinder, p, now_ms) -
-                            w * (now_ms - p.arrival_ms);
-                 }));
+    uint32_t nearest = std::numeric_limits<uint32_t>::max();
+    if (const Pending* p = c.at_or_above(arm.cylinder))
+        nearest = distance(p->cylinder, arm.cylinder);
+    if (const Pending* p = c.at_or_below(arm.cylinder))
+        nearest = std::min(nearest, distance(p->cylinder, arm.cylinder));
+    const double least_ms = disk.overhead_ms + least_seek_ms(disk.seek, nearest);
+    Search search(c);
+    for (const Pending& p : c.by_arrival()) {
+        const double credit_ms = w * (now_ms - p.arrival_ms);
+        if (search.hopeless(least_ms - credit_ms)) break;
+        const double own_ms =
+            disk.overhead_ms + least_seek_ms(disk.seek, distance(p.cylinder, arm.cylinder));
+        if (search.hopeless(own_ms - credit_ms)) continue;
+        search.offer(p, positioning_ms(disk, arm.cylinder, p, now_ms) - credit_ms);
+    }
+    return serve(arm, search.chosen());
 }
 
 // V(R): the distance, plus R·C for a request behind the arm's direction. The best ahead

@@ -89,6 +89,8 @@ class Candidates {
     // Every candidate by cylinder, and by arrival when kept so (empty for `directions`).
     Cylinders::const_iterator begin() const { return by_cylinder_.begin(); }
     Cylinders::const_iterator end() const { return by_cylinder_.end(); }
+    // The first at or above cylinder c, by cylinder; end() when none.
+    Cylinders::const_iterator from_cylinder(uint32_t c) const;
     const Arrivals& by_arrival() const { return by_rank_; }
 
     // Kept by direction: the first of `op` at or beyond `block` in block order, and the
@@ -106,8 +108,10 @@ class Candidates {
         std::array<uint64_t, 2> last_block{};
     } batch;
 
-    // Scratch for the searches of SATF and its kin: the costs near the least so far.
+    // Scratch for the searches of SATF and its kin: the costs near the least so far; and
+    // the candidates whose cost they computed, over the run.
     std::vector<std::pair<double, const Pending*>> near;
+    uint64_t examined = 0;
 
   private:
     Index index_;

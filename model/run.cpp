@@ -167,6 +167,7 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
         now = s.end_ms;
         arm = {p.cylinder, choice.up};
     }
+    totals.examined = candidates.examined;
     totals.span_ms = totals.served ? totals.last_end_ms - totals.first_arrival_ms : 0;
     return totals;
 }

@@ -78,6 +78,7 @@ struct Totals {
     // The candidates the policy chose among, summed over its choices, and the most at
     // once: a sweep costs a logarithm of them, SATF and its kin all of them.
     uint64_t candidates_seen = 0;
+    uint64_t examined = 0; // the candidates whose cost SATF and its kin computed
     uint64_t choices = 0;
     uint64_t most_pending = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "model/disk.h"
 #include "model/run.h"
+#include "model/workload.h"
 
 namespace {
 
@@ -357,6 +358,72 @@ TEST(ModelPolicies, aged_satf_weighs_the_wait_against_the_positioning_time) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(order(o, c.policy, rs), c.order) << c.policy;
+}
+
+// SATF and aged SATF as first written: every candidate costed, in two passes.
+template <bool aged>
+model::Choice every_cost(model::Candidates& c, const model::Arm& arm, double now_ms,
+                         const model::Disk& disk, const model::Policy& policy) {
+    const double w = aged ? policy.parameter : 0;
+    const auto cost = [&](const model::Pending& p) {
+        return model::positioning_ms(disk, arm.cylinder, p, now_ms) - w * (now_ms - p.arrival_ms);
+    };
+    double best = 1e300;
+    for (const model::Pending& p : c)
+        best = std::min(best, cost(p));
+    const model::Pending* chosen = nullptr;
+    for (const model::Pending& p : c)
+        if (cost(p) <= best + 1e-9 && (!chosen || p.rank < chosen->rank)) chosen = &p;
+    return {chosen, 0, 0,
+            chosen->cylinder == arm.cylinder ? arm.up : chosen->cylinder > arm.cylinder};
+}
+
+// The searches that stop once no candidate left can win choose what costing every one chose,
+// served request by served request, on seek curves whose long part starts below the short
+// part's end, with an overhead, on the homework disk, light and far past saturation.
+TEST(ModelPolicies, bounded_searches_choose_as_costing_every_candidate) {
+    model::Disk stepped = model::find_preset("hp97560")->disk;
+    stepped.seek = *model::read_seek("curve:5,2,1,0.001,100.5");
+    model::Disk overhead = model::find_preset("hp97560")->disk;
+    overhead.overhead_ms = 0.7;
+    const struct Case {
+        const char* what;
+        model::Disk disk;
+        double rate_per_s;
+    } cases[] = {
+        {"hp97560 at 40/s", model::find_preset("hp97560")->disk, 40},
+        {"hp97560 at 150/s", model::find_preset("hp97560")->disk, 150},
+        {"a stepped seek at 60/s", stepped, 60},
+        {"an overhead at 90/s", overhead, 90},
+        {"the homework disk", model::find_preset("ostep")->disk, 4},
+    };
+    for (const Case& c : cases) {
+        model::Workload w;
+        w.arrivals = {model::Arrivals::Kind::poisson, c.rate_per_s, 0, 0};
+        w.count = 3000;
+        w.seed = 5;
+        const Requests rs = model::generate(w, c.disk.blocks());
+        for (const char* text : {"satf", "asatf", "asatf:0", "asatf:3", "bsatf:5"}) {
+            const model::Policy searched = *model::read_policy(text);
+            model::PolicyEntry entry = *searched.entry;
+            const bool aged = std::string(entry.name) == "ASATF";
+            entry.choose = aged ? &every_cost<true> : &every_cost<false>;
+            const model::Policy costed{&entry, searched.parameter};
+            std::vector<model::Served> got, want;
+            model::Sink to_got, to_want;
+            to_got.served = [&](const model::Served& s) { got.push_back(s); };
+            to_want.served = [&](const model::Served& s) { want.push_back(s); };
+            const model::Totals t = model::run(c.disk, searched, rs, to_got);
+            model::run(c.disk, costed, rs, to_want);
+            ASSERT_EQ(got.size(), want.size());
+            size_t same = 0;
+            while (same < got.size() && got[same].request == want[same].request &&
+                   got[same].end_ms == want[same].end_ms)
+                ++same;
+            EXPECT_EQ(same, got.size()) << c.what << ", " << text;
+            EXPECT_LE(t.examined, t.candidates_seen) << c.what << ", " << text;
+        }
+    }
 }
 
 TEST(ModelPolicies, names_print_with_their_parameter_and_read_in_any_case) {
