@@ -33,97 +33,52 @@ struct policy_name {
     rgb colour;              // fixed per policy, the same in every chart, page and screen
 };
 
-// The program's three take the title picture's main shade of each, its 6-bit levels widened
-// to 8 bits as the window does ((v << 2) | (v >> 4)).
-inline constexpr policy_name fifo{
-    .faithful = "FIFO",
-    .modelled = "FCFS",
-    .english = "FIFO",
-    .aliases = "",
-    .french_long = "First In First Out",
-    .summary = "first come, first served",
-    .queue_note = "FIFO (FCFS): the requests in arrival order",
-    .variant_fr = nullptr,
-    .variant_en = nullptr,
-    .colour = {255, 121, 48}, // the title picture's 63, 30, 12
-};
-inline constexpr policy_name pctr{
-    .faithful = "PCTR",
-    .modelled = "SSTF",
-    .english = "SSTF",
-    .aliases = "",
-    .french_long = "Plus Court Temps Recherche",
-    .summary = "shortest seek time first: the nearest cylinder",
-    .queue_note = "PCTR (SSTF): the nearest request next",
-    .variant_fr = nullptr,
-    .variant_en = nullptr,
-    .colour = {97, 235, 105}, // the title picture's 24, 58, 26
-};
-inline constexpr policy_name scan{
-    .faithful = "SCAN",
-    .modelled = "SCAN",
-    .english = "SCAN",
-    .aliases = "",
-    .french_long = "Algorithme de balayage",
-    .summary = "elevator: sweeps to the end cylinder and back",
-    .queue_note = "SCAN: sweeps on to the end cylinder before it turns",
-    .variant_fr = "jusqu'au dernier cylindre",
-    .variant_en = "to the end cylinder",
-    .colour = {146, 170, 255}, // the title picture's 36, 42, 63
-};
-// The policies added to the program's three are darker, each at its own grey level (Rec. 601
-// luma about 42 for LOOK, 69, 94 and 113 for C-SCAN, C-LOOK and SATF, the program's three
-// 153 to 179), so that they stay apart on white and in greyscale print.
-inline constexpr policy_name look{
-    .faithful = "LOOK",
-    .modelled = "LOOK",
-    .english = "LOOK",
-    .aliases = "",
-    .french_long = "Balayage avec demi-tour anticipe",
-    .summary = "elevator that turns at the last request",
-    .queue_note = "LOOK: turns at the last request (many books call this SCAN)",
-    .variant_fr = "tourne à la dernière requête",
-    .variant_en = "turns at the last request",
-    .colour = {25, 35, 120},
-};
-inline constexpr policy_name cscan{
-    .faithful = "C-SCAN",
-    .modelled = "C-SCAN",
-    .english = "C-SCAN",
-    .aliases = "cscan",
-    .french_long = "Balayage circulaire",
-    .summary = "upward sweeps, back to cylinder 0 from the end",
-    .queue_note = "C-SCAN: sweeps on to the end cylinder, then returns to the other end "
-                  "serving nothing",
-    .variant_fr = "retour compté",
-    .variant_en = "return trip counted",
-    .colour = {150, 50, 170},
-};
-inline constexpr policy_name clook{
-    .faithful = "C-LOOK",
-    .modelled = "C-LOOK",
-    .english = "C-LOOK",
-    .aliases = "clook",
-    .french_long = "Balayage circulaire avec retour anticipe",
-    .summary = "upward sweeps, back to the lowest request",
-    .queue_note = "C-LOOK: turns at the last request and returns to the farthest request "
-                  "the other way (many books call this C-SCAN)",
-    .variant_fr = "saut à la requête la plus lointaine",
-    .variant_en = "jumps to the farthest request",
-    .colour = {0, 160, 170},
-};
-inline constexpr policy_name pctp{
-    .faithful = "PCTP",
-    .modelled = "SATF",
-    .english = "SATF",
-    .aliases = "sptf",
-    .french_long = "Plus Court Temps de Positionnement",
-    .summary = "shortest access (positioning) time first",
-    .queue_note = "PCTP (SPTF, SATF): the shortest positioning time next; on a queue, as PCTR",
-    .variant_fr = nullptr,
-    .variant_en = nullptr,
-    .colour = {120, 55, 10},
-};
+// A policy both engines know. The program's three take the title picture's main shade of
+// each, its 6-bit levels widened to 8 bits as the window does ((v << 2) | (v >> 4)); those added
+// to them are darker, each at its own grey level (Rec. 601 luma about 42 for LOOK, 69, 94 and
+// 113 for C-SCAN, C-LOOK and SATF, the program's three 153 to 179), so that they stay apart on
+// white and in greyscale print.
+constexpr policy_name both_engines(const char* faithful, const char* modelled, const char* english,
+                                   const char* aliases, const char* french_long,
+                                   const char* summary, const char* queue_note,
+                                   const char* variant_fr, const char* variant_en, rgb colour) {
+    return {faithful, modelled,   english,    aliases,    french_long,
+            summary,  queue_note, variant_fr, variant_en, colour};
+}
+// FIFO's colour is the title picture's 63, 30, 12, PCTR's its 24, 58, 26, SCAN's 36, 42, 63.
+inline constexpr policy_name fifo =
+    both_engines("FIFO", "FCFS", "FIFO", "", "First In First Out", "first come, first served",
+                 "FIFO (FCFS): the requests in arrival order", nullptr, nullptr, {255, 121, 48});
+inline constexpr policy_name pctr =
+    both_engines("PCTR", "SSTF", "SSTF", "", "Plus Court Temps Recherche",
+                 "shortest seek time first: the nearest cylinder",
+                 "PCTR (SSTF): the nearest request next", nullptr, nullptr, {97, 235, 105});
+inline constexpr policy_name scan =
+    both_engines("SCAN", "SCAN", "SCAN", "", "Algorithme de balayage",
+                 "elevator: sweeps to the end cylinder and back",
+                 "SCAN: sweeps on to the end cylinder before it turns", "jusqu'au dernier cylindre",
+                 "to the end cylinder", {146, 170, 255});
+inline constexpr policy_name look =
+    both_engines("LOOK", "LOOK", "LOOK", "", "Balayage avec demi-tour anticipe",
+                 "elevator that turns at the last request",
+                 "LOOK: turns at the last request (many books call this SCAN)",
+                 "tourne à la dernière requête", "turns at the last request", {25, 35, 120});
+inline constexpr policy_name cscan = both_engines(
+    "C-SCAN", "C-SCAN", "C-SCAN", "cscan", "Balayage circulaire",
+    "upward sweeps, back to cylinder 0 from the end",
+    "C-SCAN: sweeps on to the end cylinder, then returns to the other end serving nothing",
+    "retour compté", "return trip counted", {150, 50, 170});
+inline constexpr policy_name clook = both_engines(
+    "C-LOOK", "C-LOOK", "C-LOOK", "clook", "Balayage circulaire avec retour anticipe",
+    "upward sweeps, back to the lowest request",
+    "C-LOOK: turns at the last request and returns to the farthest request the other way (many "
+    "books call this C-SCAN)",
+    "saut à la requête la plus lointaine", "jumps to the farthest request", {0, 160, 170});
+inline constexpr policy_name pctp =
+    both_engines("PCTP", "SATF", "SATF", "sptf", "Plus Court Temps de Positionnement",
+                 "shortest access (positioning) time first",
+                 "PCTP (SPTF, SATF): the shortest positioning time next; on a queue, as PCTR",
+                 nullptr, nullptr, {120, 55, 10});
 
 // The modelled disk's own, darker or brighter by turns, each at its own grey level.
 constexpr policy_name modelled_only(const char* name, const char* summary, rgb colour) {
