@@ -1,0 +1,453 @@
+#include "model/drive_mech.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace model {
+
+namespace {
+
+bool slips_shift_angles(Sparing s) {
+    // Where the spares lie in every cylinder or track, a slip pushes the following tracks'
+    // first blocks on by a sector; elsewhere the skews alone place them.
+    return s == Sparing::sectors_per_cylinder || s == Sparing::sectors_per_cylinder_end ||
+           s == Sparing::sectors_per_cylinder_front ||
+           s == Sparing::sectors_per_cylinder_front_more || s == Sparing::sectors_per_track;
+}
+
+// Slips that move the blocks on to the disk's end rather than into the cylinder's spares.
+bool slips_to_end(Sparing s) {
+    return s == Sparing::sectors_per_cylinder_end ||
+           s == Sparing::sectors_per_cylinder_front_more || s == Sparing::sectors_at_disk_end;
+}
+
+// The slips at or after `from` (sorted, in `slips`) that a block x sectors past `base` steps
+// over: walking them in order, each at or before the block's place so far pushes it on by
+// one. The k-th from `from` is stepped over while slip − base − k <= x, which rises with k.
+uint64_t slipped_before(const std::vector<uint64_t>& slips, uint64_t from, uint64_t base,
+                        uint64_t x) {
+    const auto lo = std::lower_bound(slips.begin(), slips.end(), from);
+    size_t a = 0, b = static_cast<size_t>(slips.end() - lo);
+    while (a < b) {
+        const size_t mid = (a + b) / 2;
+        if (lo[static_cast<std::ptrdiff_t>(mid)] - base - mid <= x)
+            a = mid + 1;
+        else
+            b = mid;
+    }
+    return a;
+}
+
+// The blocks a zone maps, or -1 when its spares leave it none.
+int64_t zone_lbns(const Zone& z, uint32_t surfaces, Sparing sparing, uint32_t range) {
+    const int64_t cyls = int64_t{z.last_cylinder} - z.first_cylinder + 1;
+    const int64_t tracks = cyls * surfaces;
+    const int64_t spt = z.blocks_per_track;
+    const auto spares = static_cast<int64_t>(z.spares);
+    const auto slips = static_cast<int64_t>(z.slips.size());
+    int64_t n = tracks * spt - static_cast<int64_t>(z.empty_front);
+    switch (sparing) {
+    case Sparing::none:
+        break;
+    case Sparing::tracks_per_zone:
+        n -= spares * spt;
+        break;
+    case Sparing::sectors_per_track:
+        n -= spares * tracks;
+        break;
+    case Sparing::sectors_at_disk_end:
+        n -= slips;
+        break;
+    case Sparing::sectors_per_zone:
+        n -= spares;
+        break;
+    case Sparing::sectors_per_zone_more:
+        n -= spares + slips;
+        break;
+    case Sparing::sectors_per_cylinder:
+    case Sparing::sectors_per_cylinder_front:
+        n -= spares * cyls;
+        break;
+    case Sparing::sectors_per_cylinder_end:
+    case Sparing::sectors_per_cylinder_front_more:
+        n -= spares * cyls + slips;
+        break;
+    case Sparing::sectors_per_range:
+        n -= spares * (cyls / std::max<uint32_t>(range, 1));
+        break;
+    }
+    return n;
+}
+
+} // namespace
+
+Layout::Layout(const Drive& drive)
+    : mapping_(drive.mapping), sparing_(drive.sparing), range_(std::max(drive.sparing_range, 1u)),
+      surfaces_(drive.surfaces) {
+    zone_by_cylinder_.assign(drive.cylinders, std::numeric_limits<uint32_t>::max());
+    for (size_t i = 0; i < drive.zones.size(); ++i) {
+        const Zone& z = drive.zones[i];
+        ZoneMap m;
+        m.first = z.first_cylinder;
+        m.last = z.last_cylinder;
+        m.spt = z.blocks_per_track;
+        m.first_lbn = blocks_;
+        const int64_t n = zone_lbns(z, surfaces_, sparing_, range_);
+        m.lbns = n > 0 ? static_cast<uint64_t>(n) : 0;
+        m.empty = z.empty_front;
+        m.spares = z.spares;
+        m.width = 1.0 / m.spt;
+        m.offset = z.first_block_offset;
+        m.track_skew = z.track_skew;
+        m.cyl_skew = z.cylinder_skew;
+        m.slips = z.slips;
+        std::sort(m.slips.begin(), m.slips.end());
+        m.defects = z.defects;
+        std::sort(m.defects.begin(), m.defects.end());
+        blocks_ += m.lbns;
+        zone_blocks_.push_back(m.lbns);
+        for (uint32_t c = z.first_cylinder; c <= z.last_cylinder && c < drive.cylinders; ++c)
+            zone_by_cylinder_[c] = static_cast<uint32_t>(i);
+        zones_.push_back(std::move(m));
+    }
+    // A cylinder between two zones belongs to the one before it (it maps no block).
+    uint32_t last = 0;
+    for (uint32_t& z : zone_by_cylinder_) {
+        if (z == std::numeric_limits<uint32_t>::max()) z = last;
+        last = z;
+    }
+}
+
+const Layout::ZoneMap& Layout::zone_of(uint32_t cylinder) const {
+    return zones_[zone_by_cylinder_[cylinder]];
+}
+
+const Layout::ZoneMap& Layout::zone_of_lbn(uint64_t lbn) const {
+    // The zones are few (at most some tens): a binary search over their first blocks.
+    size_t lo = 0, hi = zones_.size();
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (zones_[mid].first_lbn <= lbn)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    // Skip zones that map nothing.
+    while (lo + 1 < zones_.size() && lbn >= zones_[lo].first_lbn + zones_[lo].lbns)
+        ++lo;
+    return zones_[lo];
+}
+
+uint32_t Layout::surface(const ZoneMap& z, uint32_t cylinder, uint32_t track_in_cyl) const {
+    const bool reversed = (mapping_ == Mapping::serpentine && (cylinder - z.first) % 2 == 1) ||
+                          (mapping_ == Mapping::serpentine_disk && cylinder % 2 == 1);
+    return reversed ? surfaces_ - 1 - track_in_cyl : track_in_cyl;
+}
+
+Stretch Layout::locate(uint64_t lbn) const {
+    const ZoneMap& z = zone_of_lbn(lbn);
+    const uint64_t spt = z.spt;
+    const uint64_t spc = spt * surfaces_;
+    const uint64_t x = lbn - z.first_lbn + z.empty; // counted over the zone's sectors
+    const uint64_t left_in_zone = z.first_lbn + z.lbns - lbn;
+    uint64_t pos = 0;   // the physical sector from the zone's start
+    uint64_t run = spt; // logical blocks on consecutive sectors from pos, at most
+    const auto next_slip_after = [&](uint64_t p) {
+        const auto it = std::upper_bound(z.slips.begin(), z.slips.end(), p);
+        return it == z.slips.end() ? std::numeric_limits<uint64_t>::max() : *it;
+    };
+    switch (sparing_) {
+    case Sparing::none:
+        pos = x;
+        break;
+    case Sparing::tracks_per_zone: {
+        // Slips and defects name whole tracks.
+        uint64_t track = x / spt;
+        track += slipped_before(z.slips, 0, 0, track);
+        for (const auto& [bad, good] : z.defects)
+            if (bad == track) {
+                track = good;
+                break;
+            }
+        pos = track * spt + x % spt;
+        break;
+    }
+    case Sparing::sectors_per_track: {
+        const uint64_t lpt = spt - z.spares;
+        const uint64_t track = x / lpt;
+        uint64_t r = x % lpt;
+        const uint64_t first = track * spt;
+        r += slipped_before(z.slips, first, first, r);
+        pos = first + r;
+        run = std::min(lpt - x % lpt, next_slip_after(pos) - pos);
+        break;
+    }
+    case Sparing::sectors_per_range: {
+        const uint64_t bpr = spc * range_;
+        const uint64_t lpr = bpr - z.spares;
+        const uint64_t range = x / lpr;
+        uint64_t r = x % lpr;
+        const uint64_t first = range * bpr;
+        r += slipped_before(z.slips, first, first, r);
+        pos = first + r;
+        run = std::min(lpr - x % lpr, next_slip_after(pos) - pos);
+        break;
+    }
+    case Sparing::sectors_per_zone:
+    case Sparing::sectors_per_zone_more: {
+        uint64_t r = x;
+        r += slipped_before(z.slips, 0, 0, r);
+        pos = r;
+        run = next_slip_after(pos) - pos;
+        break;
+    }
+    default: { // spares in every cylinder, or at the disk's end
+        const uint64_t lpc = spc - (sparing_ == Sparing::sectors_at_disk_end ? 0 : z.spares);
+        uint64_t cyl = x / lpc;
+        uint64_t r = x % lpc;
+        const uint64_t first = cyl * spc;
+        // Slips in the cylinders before push this one's blocks on where they go to the end.
+        const uint64_t before =
+            slips_to_end(sparing_)
+                ? static_cast<uint64_t>(std::lower_bound(z.slips.begin(), z.slips.end(), first) -
+                                        z.slips.begin())
+                : 0;
+        r += before + slipped_before(z.slips, first, first, r + before);
+        cyl += r / lpc;
+        r %= lpc;
+        run = lpc - r;
+        if (sparing_ == Sparing::sectors_per_cylinder_front ||
+            sparing_ == Sparing::sectors_per_cylinder_front_more)
+            r += z.spares;
+        pos = cyl * spc + r;
+        run = std::min(run, next_slip_after(pos) - pos);
+        break;
+    }
+    }
+    if (!z.defects.empty() && sparing_ != Sparing::tracks_per_zone) {
+        // A remapped sector is a stretch of its own; the stretch before it stops short.
+        const auto it = std::lower_bound(z.defects.begin(), z.defects.end(),
+                                         std::pair<uint64_t, uint64_t>{pos, 0});
+        if (it != z.defects.end() && it->first == pos && it->second != pos) {
+            pos = it->second;
+            run = 1;
+        } else if (it != z.defects.end() && it->first > pos) {
+            run = std::min(run, it->first - pos);
+        }
+    }
+    Stretch st;
+    const uint64_t track = pos / spt;
+    st.place.cylinder = static_cast<uint32_t>(z.first + track / surfaces_);
+    st.place.head = surface(z, st.place.cylinder, static_cast<uint32_t>(track % surfaces_));
+    st.place.sector = static_cast<uint32_t>(pos % spt);
+    run = std::min({run, spt - st.place.sector, left_in_zone});
+    st.blocks = static_cast<uint32_t>(std::max<uint64_t>(run, 1));
+    return st;
+}
+
+double Layout::angle(const Place& p) const {
+    const ZoneMap& z = zone_of(p.cylinder);
+    const uint64_t cyl = p.cylinder - z.first;
+    const uint64_t head = surface(z, p.cylinder, p.head); // the track's place in its cylinder
+    const double switches = static_cast<double>(head + (uint64_t{surfaces_} - 1) * cyl);
+    double a = z.offset + switches * z.track_skew + static_cast<double>(cyl) * z.cyl_skew;
+    if (slips_shift_angles(sparing_)) {
+        uint64_t tracks = cyl * surfaces_;
+        if (sparing_ == Sparing::sectors_per_track) tracks += head;
+        const uint64_t cutoff = tracks * z.spt;
+        a += static_cast<double>(std::lower_bound(z.slips.begin(), z.slips.end(), cutoff) -
+                                 z.slips.begin());
+    }
+    a += p.sector;
+    const double s = z.spt;
+    a -= std::floor(a / s) * s; // cheaper than fmod, and exact enough for these sizes
+    if (a < 0) a += s;
+    return a < s ? a : 0;
+}
+
+uint64_t mapped_blocks(const Drive& drive) {
+    uint64_t n = 0;
+    for (const Zone& z : drive.zones) {
+        const int64_t k = zone_lbns(z, drive.surfaces, drive.sparing, drive.sparing_range);
+        if (k > 0) n += static_cast<uint64_t>(k);
+    }
+    return n;
+}
+
+double seek_ms(const Drive& drive, uint64_t cylinders) {
+    if (cylinders == 0) return 0;
+    const DriveSeek& k = drive.seek;
+    const double d = static_cast<double>(cylinders);
+    switch (k.kind) {
+    case DriveSeek::Kind::extracted: {
+        const auto& t = k.table;
+        if (t.empty()) return k.single_cylinder_ms.value_or(0);
+        // Before the table's first point: from the single-cylinder time at 1 (or from none
+        // at 0) up to it.
+        if (cylinders < t.front().first) {
+            const double d0 = k.single_cylinder_ms ? 1 : 0;
+            const double t0 = k.single_cylinder_ms.value_or(0);
+            if (cylinders == 1 && k.single_cylinder_ms) return t0;
+            return t0 + (d - d0) * (t.front().second - t0) / (t.front().first - d0);
+        }
+        const auto it = std::lower_bound(
+            t.begin(), t.end(), cylinders,
+            [](const std::pair<uint32_t, double>& p, uint64_t c) { return p.first < c; });
+        if (it != t.end() && it->first == cylinders) return it->second;
+        if (t.size() == 1) return t.front().second;
+        // Between two points, or past the last: the line through the two around it (the
+        // last two).
+        const auto hi = it == t.end() ? std::prev(t.end()) : it;
+        const auto lo = std::prev(hi);
+        return lo->second + (d - lo->first) * (hi->second - lo->second) / (hi->first - lo->first);
+    }
+    case DriveSeek::Kind::hpl:
+    case DriveSeek::Kind::hplplus10: {
+        const auto& v = k.hpl;
+        if (k.kind == DriveSeek::Kind::hplplus10 && cylinders <= 10)
+            return k.first_ten[cylinders - 1];
+        if (cylinders == 1 && v[5] != -1) return v[5];
+        if (d < v[0]) return v[1] + v[2] * std::sqrt(d);
+        return v[3] + v[4] * d;
+    }
+    case DriveSeek::Kind::linear: {
+        // Through the single-cylinder time at 1, the average at a third of the cylinders and
+        // the full strobe at the last.
+        const double one = k.single_cylinder_ms.value_or(0);
+        const double n = drive.cylinders;
+        const double third = std::max(n / 3, 2.0), full = std::max(n - 1, third + 1);
+        if (d <= third) return one + (d - 1) / (third - 1) * (k.average_ms - one);
+        return k.average_ms + (d - third) / (full - third) * (k.full_strobe_ms - k.average_ms);
+    }
+    case DriveSeek::Kind::curve: {
+        const double one = k.single_cylinder_ms.value_or(0);
+        const double n = drive.cylinders;
+        const double a =
+            (-10 * one + 15 * k.average_ms - 5 * k.full_strobe_ms) / (3 * std::sqrt(n));
+        const double b = (7 * one - 15 * k.average_ms + 8 * k.full_strobe_ms) / (3 * n);
+        return a * std::sqrt(d - 1) + b * (d - 1) + one;
+    }
+    case DriveSeek::Kind::constant:
+        return k.constant_ms;
+    case DriveSeek::Kind::formula:
+        return k.formula.time_ms(cylinders);
+    }
+    return 0;
+}
+
+Mechanics::Mechanics(const Drive& drive)
+    : drive_(drive), layout_(drive), revolution_(60000 / drive.rpm) {}
+
+double Mechanics::seek_ms(uint64_t cylinders) const {
+    return model::seek_ms(drive_, cylinders);
+}
+
+double Mechanics::reposition_ms(uint32_t from_cyl, uint32_t from_head, uint32_t to_cyl,
+                                uint32_t to_head, bool write) const {
+    const uint32_t d = from_cyl > to_cyl ? from_cyl - to_cyl : to_cyl - from_cyl;
+    double t = seek_ms(d);
+    if (from_head != to_head) t = std::max(t, drive_.head_switch_ms);
+    if (t != 0 && write) t = std::max(0.0, t + drive_.write_settle_ms);
+    return t;
+}
+
+double Mechanics::wait_ms(uint32_t spt, double angle, double t_ms) const {
+    const double s = spt;
+    const double sector_ms = revolution_ / s;
+    // The turn's fraction under the head, in sectors (fmod of a large ratio is slow).
+    const double turns = t_ms / revolution_;
+    double p = (turns - std::floor(turns)) * s;
+    if (p < 0) p += s;
+    if (!(p < s)) p = 0;
+    double r = angle - p;
+    if (r < 0) r += s;
+    if (r > s - 1e-6) r = 0;
+    return r * sector_ms;
+}
+
+Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, uint32_t cyl,
+                                    uint32_t head, bool write, std::vector<double>* marks,
+                                    bool immediate, std::vector<Piece>* pieces) const {
+    Access a;
+    if (marks) marks->clear();
+    if (pieces) pieces->clear();
+    double now = t_ms;
+    uint32_t left = count;
+    bool first = true;
+    while (left > 0) {
+        const Stretch st = layout_.locate(lbn);
+        const uint32_t n = std::min(st.blocks, left);
+        const Place& p = st.place;
+        const uint32_t spt = layout_.sectors_on(p.cylinder);
+        const double sector_ms = revolution_ / spt;
+        if (first || p.cylinder != cyl || p.head != head) {
+            const double move = reposition_ms(cyl, head, p.cylinder, p.head, write);
+            if (first) {
+                a.seek_ms = move;
+                a.seek_cylinders = cyl > p.cylinder ? cyl - p.cylinder : p.cylinder - cyl;
+                a.first_cylinder = p.cylinder;
+                a.first_head = p.head;
+                a.first_sector = p.sector;
+            } else if (p.cylinder != cyl) {
+                ++a.cylinder_switches;
+            } else {
+                ++a.track_switches;
+            }
+            now += move;
+        }
+        double wait = 0;
+        switch (drive_.access) {
+        case AccessTime::track_switch_plus_rotation:
+            wait = wait_ms(spt, layout_.angle(p), now);
+            break;
+        case AccessTime::average_rotation:
+            wait = first ? revolution_ / 2 : 0;
+            break;
+        case AccessTime::constant:
+            wait = 0;
+            break;
+        }
+        // Zero latency: the head lands within the part, u sectors past its first; from the
+        // next sector's start j it reads to the part's end, passes the rest of the track and
+        // reads the part's first j sectors.
+        const double u = static_cast<double>(spt) - wait / sector_ms;
+        const auto j = static_cast<uint32_t>(std::ceil(u - 1e-9));
+        if (immediate && wait > 0 && drive_.access == AccessTime::track_switch_plus_rotation &&
+            j < n) {
+            const double start = now + (j - u) * sector_ms;
+            if (first) {
+                a.latency_ms = (j - u) * sector_ms;
+                a.first_ms = start;
+            }
+            if (marks)
+                for (uint32_t k = 0; k < n; ++k)
+                    marks->push_back(k >= j ? start + (k - j + 1) * sector_ms
+                                            : start + (spt - j + k + 1) * sector_ms);
+            now = start + spt * sector_ms;
+        } else {
+            now += wait;
+            if (first) {
+                a.latency_ms = wait;
+                a.first_ms = now;
+            }
+            if (marks)
+                for (uint32_t i = 1; i <= n; ++i)
+                    marks->push_back(now + i * sector_ms);
+            if (pieces) pieces->push_back({lbn, n, now, sector_ms});
+            now += n * sector_ms;
+        }
+        cyl = p.cylinder;
+        head = p.head;
+        lbn += n;
+        left -= n;
+        first = false;
+    }
+    a.end_ms = now;
+    a.end_cylinder = cyl;
+    a.end_head = head;
+    return a;
+}
+
+} // namespace model

@@ -1,0 +1,129 @@
+// A described drive's layout and mechanics, compiled from its record (model/drive.h) for the
+// run: where each logical block lies (cylinder, surface, sector and the angle the sector
+// starts at), how long a seek of d cylinders takes, and how long a transfer takes from a
+// given place and instant, boundary crossings included. The rules are DiskSim's first
+// generation layout and mechanics; docs/LAB.md says which rule was taken where its manual is
+// silent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/drive.h"
+
+namespace model {
+
+// A physical sector.
+struct Place {
+    uint32_t cylinder = 0;
+    uint32_t head = 0;
+    uint32_t sector = 0;
+};
+
+// A run of logical blocks on consecutive physical sectors of one track.
+struct Stretch {
+    Place place;
+    uint32_t blocks = 0; // at least 1
+};
+
+class Layout {
+  public:
+    explicit Layout(const Drive& drive); // the drive must pass check(drive)
+
+    uint64_t blocks() const { return blocks_; }
+    // The blocks each zone maps, in zone order.
+    const std::vector<uint64_t>& zone_blocks() const { return zone_blocks_; }
+    // Where block lbn lies, and how many blocks from it on follow on consecutive sectors of
+    // the same track; lbn < blocks().
+    Stretch locate(uint64_t lbn) const;
+    // Where the sector starts, in sectors of its track from the angle every track's
+    // physical sector 0 would start at without skews: [0, sectors_on(cylinder)).
+    double angle(const Place& place) const;
+    uint32_t sectors_on(uint32_t cylinder) const { return zone_of(cylinder).spt; }
+
+  private:
+    struct ZoneMap {
+        uint32_t first, last, spt;
+        uint64_t first_lbn, lbns, empty;
+        uint32_t spares;
+        double width;                                       // one sector, in revolutions
+        double offset, track_skew, cyl_skew;                // revolutions
+        std::vector<uint64_t> slips;                        // sorted
+        std::vector<std::pair<uint64_t, uint64_t>> defects; // sorted by the first
+    };
+    const ZoneMap& zone_of(uint32_t cylinder) const;
+    const ZoneMap& zone_of_lbn(uint64_t lbn) const;
+    uint32_t surface(const ZoneMap& z, uint32_t cylinder, uint32_t track_in_cyl) const;
+
+    Mapping mapping_;
+    Sparing sparing_;
+    uint32_t range_;
+    uint32_t surfaces_;
+    uint64_t blocks_ = 0;
+    std::vector<ZoneMap> zones_;
+    std::vector<uint64_t> zone_blocks_;
+    std::vector<uint32_t> zone_by_cylinder_;
+};
+
+// The blocks a drive's zones map, or 0 when its layout cannot be compiled.
+uint64_t mapped_blocks(const Drive& drive);
+
+// Seek time of the drive for a move of d cylinders, the head switch and settle apart.
+double seek_ms(const Drive& drive, uint64_t cylinders);
+
+// The drive's positioning and media transfer.
+class Mechanics {
+  public:
+    explicit Mechanics(const Drive& drive);
+
+    const Layout& layout() const { return layout_; }
+    double revolution_ms() const { return revolution_; }
+    double seek_ms(uint64_t cylinders) const;
+    // From a place (cylinder, head) to another: the seek or head switch, whichever is
+    // longer, and the write settle on a write when there is either (DiskSim's rule).
+    double reposition_ms(uint32_t from_cyl, uint32_t from_head, uint32_t to_cyl, uint32_t to_head,
+                         bool write) const;
+    // From t until the angle (in sectors of a track of spt) comes under the head; a
+    // remainder within 10^-6 sectors of a whole turn counts as none (the plain disk's 10^-9
+    // is below a double's resolution after some hours of a run, where a track switch of no
+    // time onto an unskewed track must find its first block under the head).
+    double wait_ms(uint32_t spt, double angle, double t_ms) const;
+
+    // A media access of `count` blocks from lbn, starting at t with the arm at (cyl, head):
+    // every track's part pays the seek or head switch to it and the wait for its first
+    // block. Returns the time the last block has passed under the head; `first_ms` the time
+    // the first block's transfer starts, `positioning_ms` the seek (or switch) and settle to
+    // the first block, `crossings` the track and cylinder boundaries crossed.
+    struct Access {
+        double end_ms = 0;
+        double first_ms = 0;
+        double seek_ms = 0;
+        double latency_ms = 0;
+        uint32_t end_cylinder = 0, end_head = 0;
+        uint32_t first_cylinder = 0, first_head = 0, first_sector = 0;
+        uint32_t seek_cylinders = 0;
+        uint32_t track_switches = 0, cylinder_switches = 0;
+    };
+    // `marks`, when given, gets the time each block has passed under the head, for pacing
+    // a bus transfer against the media. `immediate`: a zero-latency access, each track's
+    // part read from the first of its sectors to come under the head, round to the one
+    // before it (the marks then out of block order).
+    // `pieces`, when given, gets the access track by track (an immediate access's parts are
+    // not told).
+    struct Piece {
+        uint64_t lbn = 0;
+        uint32_t count = 0;
+        double start_ms = 0, sector_ms = 0; // block lbn + k has passed at start + (k+1)·sector
+    };
+    Access access(uint64_t lbn, uint32_t count, double t_ms, uint32_t cyl, uint32_t head,
+                  bool write, std::vector<double>* marks = nullptr, bool immediate = false,
+                  std::vector<Piece>* pieces = nullptr) const;
+
+  private:
+    const Drive& drive_;
+    Layout layout_;
+    double revolution_;
+};
+
+} // namespace model

@@ -1,0 +1,667 @@
+#include "model/drive_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "model/drive_mech.h"
+#include "model/run_loop.h"
+
+namespace model {
+
+namespace {
+
+bool finite_at_least(double v, double least) {
+    return std::isfinite(v) && v >= least;
+}
+
+} // namespace
+
+std::string check(const Drive& d) {
+    if (d.cylinders < 1) return "the drive has no cylinders";
+    if (d.surfaces < 1) return "the drive has no surfaces";
+    if (!finite_at_least(d.rpm, 0) || d.rpm == 0) return "rpm must be a number above 0";
+    if (d.zones.empty()) return "the drive has no zones";
+    uint32_t expect = 0;
+    for (size_t i = 0; i < d.zones.size(); ++i) {
+        const Zone& z = d.zones[i];
+        const std::string name = "zone " + std::to_string(i + 1);
+        // Zones come in cylinder order; a cylinder between two of them maps no block.
+        if (z.first_cylinder < expect)
+            return name + " starts at cylinder " + std::to_string(z.first_cylinder) +
+                   ", within the zone before it";
+        if (z.last_cylinder < z.first_cylinder || z.last_cylinder >= d.cylinders)
+            return name + ": its last cylinder is not within the drive's";
+        if (z.blocks_per_track < 1) return name + " has no blocks a track";
+        if (!std::isfinite(z.first_block_offset) || !std::isfinite(z.track_skew) ||
+            !std::isfinite(z.cylinder_skew))
+            return name + ": its offset and skews must be numbers";
+        const uint64_t spt = z.blocks_per_track;
+        const uint64_t cyls = uint64_t{z.last_cylinder} - z.first_cylinder + 1;
+        if (spt * d.surfaces > std::numeric_limits<uint32_t>::max())
+            return name + " holds too many blocks a cylinder";
+        switch (d.sparing) {
+        case Sparing::sectors_per_track:
+            if (z.spares >= spt) return name + ": its spares fill every track";
+            break;
+        case Sparing::sectors_per_cylinder:
+        case Sparing::sectors_per_cylinder_end:
+        case Sparing::sectors_per_cylinder_front:
+        case Sparing::sectors_per_cylinder_front_more:
+            if (z.spares >= spt * d.surfaces) return name + ": its spares fill every cylinder";
+            break;
+        case Sparing::sectors_per_range:
+            if (z.spares >= spt * d.surfaces * std::max(d.sparing_range, 1u))
+                return name + ": its spares fill every range";
+            break;
+        default:
+            break;
+        }
+        const uint64_t sectors = cyls * d.surfaces * spt;
+        const uint64_t limit = d.sparing == Sparing::tracks_per_zone ? cyls * d.surfaces : sectors;
+        for (uint64_t s : z.slips)
+            if (s >= limit) return name + ": a slip lies beyond the zone";
+        for (const auto& [bad, good] : z.defects)
+            if (bad >= limit || good >= limit) return name + ": a defect lies beyond the zone";
+        expect = z.last_cylinder + 1;
+    }
+    if (mapped_blocks(d) == 0) return "the drive maps no blocks";
+    const DriveSeek& k = d.seek;
+    if (k.kind == DriveSeek::Kind::extracted) {
+        if (k.table.empty()) return "the seek table has no points";
+        for (size_t i = 0; i < k.table.size(); ++i) {
+            if (!finite_at_least(k.table[i].second, 0))
+                return "the seek table's times must be numbers of 0 ms or more";
+            if (k.table[i].first == 0 || (i > 0 && k.table[i].first <= k.table[i - 1].first))
+                return "the seek table's distances must rise from 1";
+        }
+    }
+    for (double v : k.hpl)
+        if (!std::isfinite(v)) return "the HPL seek values must be numbers";
+    for (double v : k.first_ten)
+        if (!finite_at_least(v, 0)) return "the first ten seek times must be 0 ms or more";
+    for (double v :
+         {k.average_ms, k.full_strobe_ms, k.constant_ms, k.single_cylinder_ms.value_or(0),
+          d.head_switch_ms, d.constant_access_ms, d.bulk_sector_ms, d.bus_read_block_ms.value_or(0),
+          d.bus_write_block_ms.value_or(0)})
+        if (!finite_at_least(v, 0)) return "the drive's times must be numbers of 0 ms or more";
+    if (!std::isfinite(d.write_settle_ms)) return "the write settle must be a number";
+    const Overheads& o = d.overheads;
+    for (const auto& a : o.command)
+        for (const auto& b : a)
+            for (double v : b)
+                if (!finite_at_least(v, 0)) return "the overheads must be numbers of 0 ms or more";
+    for (double v :
+         {o.per_request_ms, o.time_scale, o.read_completion_ms, o.write_completion_ms,
+          o.data_preparation_ms, o.first_reselect_ms, o.other_reselect_ms,
+          o.read_disconnect_after_read_ms, o.read_disconnect_after_write_ms, o.write_disconnect_ms,
+          o.extradisc_command_ms, o.extradisc_disconnect_ms, o.extradisc_inter_disconnect_ms,
+          o.extradisc_second_disconnect_ms, o.extradisc_seek_delta_ms, o.minimum_seek_delay_ms})
+        if (!finite_at_least(v, 0)) return "the overheads must be numbers of 0 ms or more";
+    const Cache& c = d.cache;
+    if (!finite_at_least(c.low_water, 0) || !finite_at_least(c.high_water, 0))
+        return "the water marks must be fractions of 0 or more";
+    if (c.enable && (c.segments < 1 || c.segment_blocks < 1))
+        return "a drive caching in its buffer needs a segment of a block or more";
+    return {};
+}
+
+namespace {
+
+// The drive's controller and buffer, serving one request at a time, with what it does in
+// the background (read-ahead, write-back) between them.
+class DriveServer {
+  public:
+    explicit DriveServer(const Drive& drive) : d_(drive), mech_(drive) {
+        const Overheads& o = d_.overheads;
+        scale_ = o.time_scale;
+        read_block_ms_ = std::max(d_.bus_read_block_ms.value_or(0), d_.bulk_sector_ms);
+        write_block_ms_ = std::max(d_.bus_write_block_ms.value_or(0), d_.bulk_sector_ms);
+        caching_ = d_.cache.enable != 0 && d_.cache.segments > 0 && d_.cache.segment_blocks > 0;
+        segments_.resize(caching_ ? d_.cache.segments : 0);
+        make_view();
+    }
+
+    const Disk& view() const { return view_; }
+
+    void place_requests(const Requests& requests) {
+        // The first block's cylinder and angle, for the policies' view.
+        places_.resize(requests.size());
+        ops_.resize(requests.size());
+        blocks_.resize(requests.size());
+        for (size_t i = 0; i < requests.size(); ++i) {
+            const Stretch st = mech_.layout().locate(requests[i].block);
+            const double a =
+                mech_.layout().angle(st.place) / mech_.layout().sectors_on(st.place.cylinder);
+            ops_[i] = requests[i].op;
+            blocks_[i] = requests[i].block;
+            places_[i] = {st.place.cylinder,
+                          static_cast<uint32_t>(std::floor(a * view_.sectors)) % view_.sectors};
+        }
+    }
+
+    Pending pending(uint32_t rank, uint32_t index, double arrival_ms) const {
+        return {rank,        places_[index].first, places_[index].second,
+                ops_[index], arrival_ms,           blocks_[index]};
+    }
+
+    double trip_ms(uint32_t from, uint32_t via, uint32_t to, double now_ms) {
+        // The arm leaves whatever the drive did in the background first.
+        settle_background(now_ms);
+        const double t0 = std::max(now_ms, media_free_);
+        const double t = mech_.seek_ms(detail::arm_distance(from, via)) +
+                         mech_.seek_ms(detail::arm_distance(via, to));
+        cyl_ = to;
+        media_free_ = t0 + t;
+        stream_.active = false;
+        return media_free_ - now_ms;
+    }
+
+    uint32_t serve(Served& s, const Request& r, uint32_t /*arm_cylinder*/, double now) {
+        if (d_.access == AccessTime::constant) return serve_constant(s, r, now);
+        return r.op == Op::read ? serve_read(s, r, now) : serve_write(s, r, now);
+    }
+
+  private:
+    // Blocks [start, end) of one buffer segment; `dirty` until the media has them.
+    struct Segment {
+        uint64_t start = 0, end = 0;
+        bool valid = false;
+        bool written = false; // holds a write's data
+        uint64_t used = 0;    // the last request that used it, for replacing the oldest
+    };
+    // The media's read-ahead into a segment after a read: blocks [from, to), block
+    // from + k under the head by marks[k].
+    struct Stream {
+        bool active = false;
+        size_t segment = 0;
+        uint64_t from = 0, to = 0;
+        std::vector<Mechanics::Piece> pieces; // track by track
+
+        double last() const {
+            const Mechanics::Piece& p = pieces.back();
+            return p.start_ms + p.count * p.sector_ms;
+        }
+        // When block b (from <= b < to) has passed under the head.
+        double mark(uint64_t b) const {
+            auto it =
+                std::upper_bound(pieces.begin(), pieces.end(), b,
+                                 [](uint64_t x, const Mechanics::Piece& p) { return x < p.lbn; });
+            const Mechanics::Piece& p = *std::prev(it);
+            return p.start_ms + static_cast<double>(b - p.lbn + 1) * p.sector_ms;
+        }
+        // The blocks read by t.
+        uint64_t done_by(double t) const {
+            uint64_t n = 0;
+            for (const Mechanics::Piece& p : pieces) {
+                if (t >= p.start_ms + p.count * p.sector_ms) {
+                    n += p.count;
+                    continue;
+                }
+                if (t > p.start_ms)
+                    n += std::min<uint64_t>(
+                        p.count, static_cast<uint64_t>(std::floor((t - p.start_ms) / p.sector_ms)));
+                break;
+            }
+            return n;
+        }
+        uint32_t end_cyl = 0, end_head = 0;
+    };
+
+    double oh(double v) const { return v * scale_; }
+
+    void make_view() {
+        // The policies weigh positioning on a plain disk shaped like the drive: its
+        // cylinders and surfaces, the outer zone's sectors a track and its rotation, and a
+        // two-part seek fitted to the drive's.
+        view_.cylinders = d_.cylinders;
+        view_.heads = d_.surfaces;
+        uint32_t most = 1;
+        for (const Zone& z : d_.zones)
+            most = std::max(most, z.blocks_per_track);
+        view_.sectors = most;
+        view_.rpm = d_.rpm;
+        view_.overhead_ms = 0;
+        view_.seek = fitted_seek();
+    }
+
+    Seek fitted_seek() const {
+        // Least squares of a + b·√d below theta and c + e·d from theta, theta chosen among a
+        // few candidates; negative coefficients are clamped.
+        const uint32_t n = d_.cylinders > 1 ? d_.cylinders - 1 : 1;
+        std::vector<double> dist, time;
+        const uint32_t step = std::max(1u, n / 400);
+        for (uint32_t x = 1; x <= n; x += (x < 64 ? 1 : step)) {
+            dist.push_back(x);
+            time.push_back(mech_.seek_ms(x));
+        }
+        Seek best{Seek::Shape::linear, mech_.seek_ms(1), 0, 0, 0, 0};
+        double best_err = std::numeric_limits<double>::infinity();
+        for (double frac : {0.05, 0.1, 0.2, 0.3, 0.5, 1.01}) {
+            const double theta = std::max(2.0, std::floor(frac * n));
+            double s[2][5] = {};
+            for (size_t i = 0; i < dist.size(); ++i) {
+                const int part = dist[i] < theta ? 0 : 1;
+                const double x = part == 0 ? std::sqrt(dist[i]) : dist[i];
+                s[part][0] += 1, s[part][1] += x, s[part][2] += x * x, s[part][3] += time[i],
+                    s[part][4] += x * time[i];
+            }
+            double coef[2][2] = {};
+            for (int part = 0; part < 2; ++part) {
+                const double det = s[part][0] * s[part][2] - s[part][1] * s[part][1];
+                if (s[part][0] == 0) continue;
+                double b = det != 0 ? (s[part][0] * s[part][4] - s[part][1] * s[part][3]) / det : 0;
+                b = std::max(b, 0.0);
+                const double a = std::max((s[part][3] - b * s[part][1]) / s[part][0], 0.0);
+                coef[part][0] = a;
+                coef[part][1] = b;
+            }
+            Seek k{Seek::Shape::curve, coef[0][0], coef[0][1], coef[1][0], coef[1][1], theta};
+            double err = 0;
+            for (size_t i = 0; i < dist.size(); ++i) {
+                const double e = k.time_ms(static_cast<uint64_t>(dist[i])) - time[i];
+                err += e * e;
+            }
+            if (err < best_err) best_err = err, best = k;
+        }
+        return best;
+    }
+
+    // Brings the background work to `now`: a read-ahead that has ended leaves its blocks in
+    // its segment and the arm where it stopped.
+    void settle_background(double now) {
+        if (!stream_.active) return;
+        const double last = stream_.last();
+        if (last <= now) {
+            finish_stream(stream_.to);
+            media_free_ = std::max(media_free_, last);
+        }
+    }
+
+    // Stops the read-ahead at `now`: the blocks under the head by then stay in the segment.
+    void stop_stream(double now) {
+        if (!stream_.active) return;
+        const uint64_t got = stream_.done_by(now);
+        finish_stream(stream_.from + got);
+        // The arm stays on the track of the last block read (or the block being read).
+        const uint64_t at = std::min(stream_.from + got, stream_.to - 1);
+        if (got < stream_.to - stream_.from || true) {
+            const Stretch st = mech_.layout().locate(at);
+            cyl_ = st.place.cylinder;
+            head_ = st.place.head;
+        }
+        media_free_ = std::max(media_free_, now);
+    }
+
+    void finish_stream(uint64_t end) {
+        Segment& g = segments_[stream_.segment];
+        g.end = std::max(g.end, end);
+        trim(g);
+        cyl_ = stream_.end_cyl;
+        head_ = stream_.end_head;
+        stream_.active = false;
+    }
+
+    void trim(Segment& g) const {
+        const uint64_t size = d_.cache.segment_blocks;
+        if (g.end - g.start > size) g.start = g.end - size;
+    }
+
+    // The segment holding block b, or -1.
+    int find(uint64_t b) const {
+        for (size_t i = 0; i < segments_.size(); ++i)
+            if (segments_[i].valid && segments_[i].start <= b && b < segments_[i].end)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    size_t victim(bool for_write) {
+        (void)for_write;
+        size_t best = 0;
+        for (size_t i = 0; i < segments_.size(); ++i) {
+            if (!segments_[i].valid) return i;
+            if (segments_[i].used < segments_[best].used) best = i;
+        }
+        return best;
+    }
+
+    // Starts the read-ahead after a read whose last block was `end - 1`, the media having
+    // passed it at `t`.
+    void start_stream(size_t seg, uint64_t req_start, uint64_t end, double t) {
+        const Cache& c = d_.cache;
+        uint64_t limit = end;
+        switch (c.continuous_read) {
+        case 0:
+            limit = end;
+            break;
+        case 1:
+        case 2: {
+            // To the end of the track (1) or the cylinder (2) holding the request's last block.
+            const Stretch st = mech_.layout().locate(end - 1);
+            limit = end - 1 + st.blocks;
+            if (c.continuous_read == 2) {
+                while (limit < mech_.layout().blocks()) {
+                    const Stretch nx = mech_.layout().locate(limit);
+                    if (nx.place.cylinder != st.place.cylinder) break;
+                    limit += nx.blocks;
+                }
+            }
+            break;
+        }
+        case 4: {
+            // To the end of the track after the request's, when the segment already held the
+            // track before it; else to the end of the request's next block's track.
+            if (end >= mech_.layout().blocks()) break;
+            const Stretch st = mech_.layout().locate(end);
+            const uint64_t track_end = end + st.blocks;
+            const uint64_t spt = mech_.layout().sectors_on(st.place.cylinder);
+            const uint64_t track_start = track_end >= spt ? track_end - spt : 0;
+            limit = segments_[seg].start < track_start ? track_end + spt : track_end;
+            break;
+        }
+        default:
+            if (c.read_ahead_max > 0)
+                limit = end + c.read_ahead_max;
+            else if (c.read_ahead_over_requested == 0)
+                limit = std::max<uint64_t>(end, req_start + c.segment_blocks);
+            else
+                limit = end + c.segment_blocks;
+            break;
+        }
+        if (c.read_ahead_max > 0) limit = std::min<uint64_t>(limit, end + c.read_ahead_max);
+        // The segment keeps the request's blocks unless read-ahead may replace them: a
+        // read-ahead after a lone read that would overrun the segment is not started, one
+        // that continues a sequential stream goes round the segment.
+        if (c.read_ahead_over_requested == 0 && segments_[seg].start >= req_start &&
+            limit - req_start > c.segment_blocks)
+            limit = end;
+        limit = std::min<uint64_t>(limit, mech_.layout().blocks());
+        if (limit <= end) return;
+        stream_.active = true;
+        stream_.segment = seg;
+        stream_.from = end;
+        stream_.to = limit;
+        const auto a = mech_.access(end, static_cast<uint32_t>(limit - end), t, cyl_, head_, false,
+                                    nullptr, false, &stream_.pieces);
+        stream_.end_cyl = a.end_cylinder;
+        stream_.end_head = a.end_head;
+    }
+
+    // Transfers `count` blocks over the bus from `start`, block k ready at ready[k] (none:
+    // all ready), each taking `block_ms`; returns the end of the last.
+    double bus(double start, uint32_t count, double block_ms, const std::vector<double>* ready,
+               size_t offset, uint32_t water) const {
+        double t = start;
+        bool connected = true;
+        for (uint32_t k = 0; k < count; ++k) {
+            const double r = ready ? (*ready)[offset + k] : 0;
+            if (r > t) {
+                if (!connected || !hold_read_) {
+                    // Out of data: reconnect once `water` blocks more are in the buffer.
+                    const size_t w = std::min<size_t>(offset + k + water - 1, offset + count - 1);
+                    t = (*ready)[w] + oh(d_.overheads.other_reselect_ms);
+                } else {
+                    t = r;
+                }
+            }
+            t += block_ms;
+        }
+        return t;
+    }
+
+    uint32_t serve_constant(Served& s, const Request& r, double now) {
+        s.cylinder = cyl_;
+        s.end_ms = now + d_.constant_access_ms;
+        s.transfer_ms = d_.constant_access_ms;
+        last_write_ = r.op == Op::write;
+        return cyl_;
+    }
+
+    uint32_t serve_read(Served& s, const Request& r, double now) {
+        ++clock_;
+        const Cache& c = d_.cache;
+        const Overheads& o = d_.overheads;
+        const uint64_t end = r.block + r.sectors;
+        settle_background(now);
+        // Hit: the first block is in a segment (or coming in the read-ahead stream).
+        int seg = caching_ ? find(r.block) : -1;
+        bool from_stream = false;
+        if (caching_ && stream_.active && r.block >= segments_[stream_.segment].start &&
+            r.block < stream_.to && (seg < 0 || seg == static_cast<int>(stream_.segment))) {
+            seg = static_cast<int>(stream_.segment);
+            from_stream = true;
+        }
+        if (seg >= 0 && segments_[seg].written && !c.read_hits_on_write_data) seg = -1;
+        const bool hit = seg >= 0;
+        const double base = oh(o.per_request_ms);
+        std::vector<double>& ready = ready_;
+        ready.assign(r.sectors, 0);
+        double media_end = now;
+        bool full = false;
+        if (hit) {
+            Segment& g = segments_[seg];
+            g.used = clock_;
+            // Blocks in the segment are ready; those the stream has yet to read come at its
+            // marks; those past the stream's end from the media after it.
+            uint64_t have_to = g.end;
+            if (from_stream) have_to = stream_.to;
+            const uint64_t covered = std::min(end, have_to);
+            for (uint64_t b = r.block; b < covered; ++b) {
+                if (from_stream && b >= stream_.from) ready[b - r.block] = stream_.mark(b);
+            }
+            full = covered == end;
+            if (!full) {
+                // The rest from the media: straight on from the stream's end if it is still
+                // reading, else a new access.
+                double t0;
+                uint32_t c0 = cyl_, h0 = head_;
+                if (from_stream) {
+                    t0 = stream_.last();
+                    c0 = stream_.end_cyl;
+                    h0 = stream_.end_head;
+                    stream_.active = false;
+                    g.end = stream_.to;
+                } else {
+                    stop_stream(now + base + oh(o.at(false, false, last_write_)));
+                    t0 = std::max(now + base + oh(o.at(false, false, last_write_)), media_free_);
+                    c0 = cyl_;
+                    h0 = head_;
+                }
+                const auto a = mech_.access(covered, static_cast<uint32_t>(end - covered),
+                                            std::max(t0, media_free_), c0, h0, false, &marks_);
+                for (uint64_t b = covered; b < end; ++b)
+                    ready[b - r.block] = marks_[b - covered];
+                cyl_ = a.end_cylinder;
+                head_ = a.end_head;
+                media_end = a.end_ms;
+                g.end = std::max(g.end, end);
+                trim(g);
+                s.seek_cylinders = a.seek_cylinders;
+                s.seek_ms = a.seek_ms;
+                s.latency_ms = a.latency_ms;
+            } else if (from_stream) {
+                media_end = std::max(now, ready.back());
+            }
+            s.cylinder = places_cyl(r.block);
+        }
+        double bus_start;
+        uint32_t water = 1;
+        if (d_.cache.watermark_by_request_size)
+            water = std::max<uint32_t>(
+                1, static_cast<uint32_t>(std::min<double>(c.segment_blocks, r.sectors) *
+                                         c.high_water));
+        else
+            water = std::max<uint32_t>(
+                1, static_cast<uint32_t>(std::ceil(c.segment_blocks * c.high_water)));
+        if (!hit) {
+            // Miss: the command's overhead, then the media.
+            const double mech_start = now + base + oh(o.at(false, false, last_write_));
+            stop_stream(mech_start);
+            const double t0 = std::max(mech_start, media_free_);
+            const auto a =
+                mech_.access(r.block, r.sectors, t0, cyl_, head_, false, &marks_, c.immediate_read);
+            for (uint32_t k = 0; k < r.sectors; ++k)
+                ready[k] = marks_[k];
+            s.cylinder = a.first_cylinder;
+            s.sector = a.first_sector;
+            s.seek_cylinders = a.seek_cylinders;
+            s.seek_ms = a.seek_ms;
+            s.latency_ms = a.latency_ms;
+            cyl_ = a.end_cylinder;
+            head_ = a.end_head;
+            media_end = a.end_ms;
+            // The disk disconnects after its overhead and reconnects once enough is read.
+            const double disc = mech_start + oh(last_write_ ? o.read_disconnect_after_write_ms
+                                                            : o.read_disconnect_after_read_ms);
+            const size_t w = std::min<size_t>(water, r.sectors) - 1;
+            bus_start =
+                std::max(disc, ready[w] + oh(o.first_reselect_ms)) + oh(o.data_preparation_ms);
+            if (caching_) {
+                const size_t v = victim(false);
+                segments_[v] = {r.block, end, true, false, clock_};
+                seg = static_cast<int>(v);
+            }
+        } else {
+            bus_start = now + base + oh(o.at(false, true, last_write_)) + oh(o.data_preparation_ms);
+            s.cache_hit = full && ready.back() <= now;
+        }
+        const double bus_end = bus(bus_start, r.sectors, read_block_ms_, &ready, 0, water);
+        s.end_ms = bus_end + oh(o.read_completion_ms);
+        s.transfer_ms = bus_end - bus_start;
+        if (s.end_ms < now) s.end_ms = now;
+        media_free_ = std::max(media_free_, std::min(media_end, s.end_ms));
+        // Read-ahead, on a miss or a partial hit, or on a full hit when the drive is idle.
+        if (caching_ && seg >= 0 && !stream_.active && (!full || d_.cache.read_ahead_on_idle_hit)) {
+            Segment& g = segments_[seg];
+            if (c.read_ahead_over_requested < 0) g.start = end; // the request's data let go
+            if (g.end == end) start_stream(static_cast<size_t>(seg), r.block, end, media_end);
+        }
+        last_write_ = false;
+        return cyl_;
+    }
+
+    uint32_t serve_write(Served& s, const Request& r, double now) {
+        ++clock_;
+        const Overheads& o = d_.overheads;
+        const uint64_t end = r.block + r.sectors;
+        settle_background(now);
+        const bool fast = caching_ && d_.cache.fast_write > 0;
+        const bool sequential = r.block == last_end_;
+        // A write ends the read-ahead and drops cached copies of the blocks it writes.
+        const double base = oh(o.per_request_ms);
+        double command = base + oh(o.at(true, fast, last_write_));
+        double mech_start = now + command;
+        double bus_start = now + command + oh(o.data_preparation_ms);
+        if (o.extra_write_disconnect) {
+            mech_start = now + base + oh(o.extradisc_command_ms + o.extradisc_seek_delta_ms);
+            bus_start =
+                now + base +
+                oh(o.extradisc_command_ms + o.extradisc_disconnect_ms +
+                   o.extradisc_inter_disconnect_ms + o.first_reselect_ms + o.data_preparation_ms);
+        }
+        stop_stream(mech_start);
+        for (Segment& g : segments_)
+            if (g.valid && g.start < end && r.block < g.end) g.valid = false;
+        const double bus_end = bus(bus_start, r.sectors, write_block_ms_, nullptr, 0, 1);
+        // The media write: after the overheads and the previous write-back; its first block
+        // no sooner than the minimum seek delay after the overheads for a write that does not
+        // follow the last one, nor so soon that the bus would not bring every block before
+        // the head reaches it: else the first block's next pass.
+        const double t0 = std::max(mech_start, media_free_);
+        auto a = mech_.access(r.block, r.sectors, t0, cyl_, head_, true, &marks_);
+        const double sector_ms = (marks_.front() - a.first_ms);
+        double not_before = sequential ? 0 : mech_start + oh(o.minimum_seek_delay_ms);
+        for (uint32_t k = 0; k < r.sectors; ++k) {
+            const double arrive = bus_start + (k + 1) * write_block_ms_;
+            not_before = std::max(not_before, a.first_ms + arrive - (marks_[k] - sector_ms));
+        }
+        if (not_before > a.first_ms + 1e-12) {
+            const double rev = mech_.revolution_ms();
+            const double turns = std::ceil((not_before - a.first_ms) / rev - 1e-9);
+            a.end_ms += turns * rev;
+            a.latency_ms += turns * rev;
+        }
+        s.cylinder = a.first_cylinder;
+        s.sector = a.first_sector;
+        s.seek_cylinders = a.seek_cylinders;
+        s.seek_ms = a.seek_ms;
+        s.latency_ms = a.latency_ms;
+        cyl_ = a.end_cylinder;
+        head_ = a.end_head;
+        media_free_ = a.end_ms;
+        if (fast) {
+            s.end_ms = bus_end + oh(o.write_completion_ms);
+        } else {
+            double done = std::max(a.end_ms, bus_end);
+            if (o.extra_write_disconnect) done += oh(o.extradisc_second_disconnect_ms);
+            s.end_ms = done + oh(o.write_completion_ms);
+        }
+        s.transfer_ms = bus_end - bus_start;
+        if (caching_) {
+            const size_t v = victim(true);
+            segments_[v] = {r.block, end, true, true, clock_};
+        }
+        last_write_ = true;
+        last_end_ = end;
+        return cyl_;
+    }
+
+    uint32_t places_cyl(uint64_t block) const {
+        return mech_.layout().locate(block).place.cylinder;
+    }
+
+    const Drive& d_;
+    Mechanics mech_;
+    Disk view_;
+    double scale_ = 1;
+    double read_block_ms_ = 0, write_block_ms_ = 0;
+    bool caching_ = false;
+    bool hold_read_ = false;
+    std::vector<std::pair<uint32_t, uint32_t>> places_;
+    std::vector<Op> ops_;
+    std::vector<uint64_t> blocks_;
+    std::vector<Segment> segments_;
+    Stream stream_;
+    std::vector<double> ready_, marks_;
+    uint32_t cyl_ = 0, head_ = 0;
+    double media_free_ = 0;
+    bool last_write_ = false;
+    uint64_t last_end_ = std::numeric_limits<uint64_t>::max();
+    uint64_t clock_ = 0;
+};
+
+} // namespace
+
+std::string check(const Drive& drive, const Requests& requests) {
+    if (std::string why = check(drive); !why.empty()) return why;
+    if (requests.size() >= std::numeric_limits<uint32_t>::max())
+        return "more than 4294967294 requests";
+    const uint64_t blocks = mapped_blocks(drive);
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const Request& r = requests[i];
+        const auto fault = [&](const std::string& what) {
+            return "request " + std::to_string(i) + ": " + what;
+        };
+        if (!std::isfinite(r.arrival_ms) || r.arrival_ms < 0)
+            return fault("its time is not a number of 0 ms or more");
+        if (r.sectors == 0) return fault("it has no sectors");
+        if (r.block >= blocks)
+            return fault("block " + std::to_string(r.block) + " is beyond the drive's " +
+                         std::to_string(blocks));
+        if (r.sectors > blocks - r.block) return fault("it runs past the drive's end");
+    }
+    return {};
+}
+
+Totals run(const Drive& drive, const Policy& policy, const Requests& requests, const Sink& sink,
+           const RunOptions& options) {
+    if (std::string why = check(drive, requests); !why.empty()) throw std::invalid_argument(why);
+    detail::check_policy(policy);
+    DriveServer server(drive);
+    server.place_requests(requests);
+    return detail::run_loop(server, policy, requests, sink, options);
+}
+
+} // namespace model
