@@ -263,16 +263,20 @@ cylinders. The JSON and the CSV gain keys ending in
 only with this option.)t"},
     {"--exercise", "SEED", "print the textbook exercise drawn from this seed (0..2^63-1)", "",
      "Exercise",
-     R"t(Print a random textbook exercise (cylinders, head, direction, queue) and the
-.B \-\-queue
-command line that poses it. The same seed (0..2^63\-1) always gives the same exercise.)t"},
+     R"t(Print a random textbook exercise as a student is handed it: the cylinders, the head,
+its direction, the queue and which variant each policy's name means. The same seed
+(0..2^63\-1) always gives the same exercise.)t"},
     {"--size", "K", "the exercise's queue length (default {default})", "8", "Exercise",
      R"t(The exercise's queue length (default {default}).)t"},
-    {"--answers", "", "with --exercise: every chosen policy's head movement and order", "",
-     "Exercise",
+    {"--answers", "",
+     "with --exercise: the command that poses it and every chosen policy's head movement and "
+     "order",
+     "", "Exercise",
      R"t(With
 .BR \-\-exercise ,
-also print every chosen policy's head movement and service order.)t"},
+also print the
+.B \-\-queue
+command line that poses it and every chosen policy's head movement and service order.)t"},
     {"--steps", "",
      "with --queue, or --exercise --answers: each policy's schedule step by step (from, to, "
      "distance, cumulative movement, the request's index in the queue from 0; a trip that serves "
@@ -301,6 +305,18 @@ requests, to two decimals.)t"},
 where PCTR is named SSTF, PCTP SATF and times take a decimal point. It wins over
 .BR SIMDISQUE_LANG .
 The JSON and CSV keys and their policy names are the same in either.)t"},
+    {"--handout", "FILE.html",
+     "with --exercise: also write the exercise as a printable page, the question and an empty "
+     "table per policy; with --answers, the key from a second page, each policy's chart too",
+     "", "Exercise",
+     R"t(With
+.BR \-\-exercise :
+also write the exercise as a printable page (HTML with a print style sheet): the question
+and an empty table of steps per policy for a student to fill in; with
+.BR \-\-answers ,
+the key from a second page on, with the command that poses it, each policy's movement,
+order and steps and the chart of the heads' paths. In the run's language
+.RB ( \-\-lang ).)t"},
     {"--format", "table|json|csv", "output: table, json or csv (default {default})", "table",
      "Output",
      R"t(The output (default
@@ -379,8 +395,10 @@ of its own) and its average seek length, the movement over the requests:
 gives FIFO 498 / 9 = 55.33 and PCTR (SSTF) 248 / 9 = 27.56.
 
 Exercises: --exercise SEED prints a random textbook exercise (cylinders, head,
-direction, queue) and the --queue command that poses it; --answers adds every chosen
-policy's head movement and service order. The same seed gives the same exercise.
+direction, queue, and which variant each policy is); --answers adds the --queue command
+that poses it and every chosen policy's head movement and service order; --handout
+FILE.html writes it as a printable page, the key on a second page with --answers. The
+same seed gives the same exercise.
 
 Output: "table" gives the number of passes, then per policy the total time (the tick
 of its last service), the requests served and unserved, head track and sector moves up

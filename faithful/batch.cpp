@@ -4,6 +4,7 @@
 #include <string>
 
 #include "faithful/exercise.h"
+#include "faithful/handout.h"
 #include "cli/output.h"
 #include "faithful/paths.h"
 #include "faithful/run.h"
@@ -42,7 +43,15 @@ int run_batch(const options& given, std::string_view program) {
     if (auto e = make_plan(given, p)) return fail(program, exit_bad_input, *e);
     p.keep_steps = p.steps;
     if (auto e = check_stdout_open()) return fail(program, exit_write_failed, *e);
-    if (p.from == source::exercise) return print(program, run_exercise(p));
+    if (p.from == source::exercise) {
+        if (p.handout_file.empty()) return print(program, run_exercise(p));
+        if (auto e = refuse_shared_files({}, {{"--handout", p.handout_file}}))
+            return fail(program, exit_bad_input, *e);
+        posed_exercise x = pose_exercise(p, true);
+        if (auto e = write_handout(p, x)) return fail(program, e->exit_status, e->message);
+        return print(program, exercise_text(x.e, x.command, x.answers ? &*x.answers : nullptr,
+                                            x.queue_plan));
+    }
     if (auto e = shared_files(p)) return fail(program, exit_bad_input, *e);
     if (auto w = start_warning(p)) std::cerr << program << ": " << *w << "\n";
 

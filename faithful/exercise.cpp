@@ -55,6 +55,8 @@ std::string exercise_text(const exercise& e, const std::string& command, const r
     const char* const way = e.direction > 0 ? "up" : "down";
     const text_style style = style_of(p);
     const auto& ms = p.ms_per_cylinder;
+    // The question alone is what a student is handed; the command that poses it answers
+    // it, and comes with the answers.
     if (p.output == format::json) {
         nlohmann::ordered_json doc;
         doc["seed"] = e.seed;
@@ -63,10 +65,24 @@ std::string exercise_text(const exercise& e, const std::string& command, const r
         doc["direction"] = way;
         doc["queue"] = e.queue;
         if (ms) doc["cylinder_time_ms"] = nlohmann::ordered_json::parse(cylinder_time_text(*ms));
-        doc["command"] = command;
-        if (answers) doc["answers"] = json_document(*answers, style);
+        doc["policies"] = nlohmann::ordered_json::array();
+        for (const politique_de<int64_t>* q : p.policies)
+            doc["policies"].push_back(
+                {{"name", q->nom}, {"variant", policy_variant(q->nom, p.lang)}});
+        if (answers) {
+            doc["command"] = command;
+            doc["answers"] = json_document(*answers, style);
+        }
         return doc.dump(2) + "\n";
     }
+    std::string t = exercise_question(e, p);
+    if (answers) t += "\nPosed by:\n  " + command + "\n\nAnswers:\n" + table_text(*answers, style);
+    return t;
+}
+
+std::string exercise_question(const exercise& e, const plan& p) {
+    const char* const way = e.direction > 0 ? "up" : "down";
+    const auto& ms = p.ms_per_cylinder;
     std::string queue;
     for (const int64_t c : e.queue)
         queue += (queue.empty() ? "" : ", ") + std::to_string(c);
@@ -78,13 +94,13 @@ std::string exercise_text(const exercise& e, const std::string& command, const r
         (ms ? "Every cylinder the head moves takes " + cylinder_time_text(*ms) + " ms.\n"
             : std::string()) +
         "Give each policy's total head movement, in cylinders" +
-        (ms ? " and in milliseconds" : "") + ", and its service order.\n\n" + "Posed by:\n  " +
-        command + "\n";
-    if (answers) t += "\nAnswers:\n" + table_text(*answers, style);
+        (ms ? " and in milliseconds" : "") + ", and its service order:\n";
+    for (const politique_de<int64_t>* q : p.policies)
+        t += "  " + policy_variant(q->nom, p.lang) + "\n";
     return t;
 }
 
-std::string run_exercise(plan p) {
+posed_exercise pose_exercise(plan p, bool with_paths) {
     const exercise e = draw_exercise(p.seed, p.disk.tracks, p.exercise_size);
     p.head_cylinder = e.head;
     p.queue = e.queue;
@@ -103,13 +119,23 @@ std::string run_exercise(plan p) {
     std::optional<results> answers;
     if (p.answers) {
         answers.emplace();
+        plan run = p;
+        // The paths are recorded when a chart is to be drawn; the run writes no file.
+        run.chart_file = with_paths ? "chart" : "";
+        run.trace_file.clear();
+        run.keep_steps = true;
         // A queue has no file to read: its run cannot fail.
-        run_plan(p, *answers);
+        run_plan(run, *answers);
     }
     if (p.ms_per_cylinder) command += " --cylinder-time " + cylinder_time_text(*p.ms_per_cylinder);
     if (p.lang == language::en) command += " --lang en";
     if (p.steps) command += " --steps";
-    return exercise_text(e, command, answers ? &*answers : nullptr, p);
+    return {e, p, command, std::move(answers)};
+}
+
+std::string run_exercise(plan p) {
+    const posed_exercise x = pose_exercise(std::move(p));
+    return exercise_text(x.e, x.command, x.answers ? &*x.answers : nullptr, x.queue_plan);
 }
 
 } // namespace lab

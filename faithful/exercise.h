@@ -39,14 +39,29 @@ exercise draw_exercise(uint64_t seed, int64_t cylinders, int64_t size);
 // The "--queue ..." options that pose the exercise.
 std::string exercise_options(const exercise& e);
 
-// The exercise as a teacher hands it out, with command, the command line that poses it;
-// with the answers when given (the queue run of that command), in the plan's format,
-// language and time a cylinder, step by step with its steps.
+// The exercise as a teacher hands it out: the question alone, and with the answers (the
+// queue run of command, the command line that poses it) that command and the answers, in
+// the plan's format, language and time a cylinder, step by step with its steps.
 std::string exercise_text(const exercise& e, const std::string& command, const results* answers,
                           const plan& p);
 
-// The exercise a plan of source::exercise draws, its plan turned into the plan of the
-// queue it poses, and its text in the plan's format, answered when the plan asks.
+// The question: the disk, the head and its direction, the queue, the time a cylinder when
+// given, and which variant each of the plan's policies is.
+std::string exercise_question(const exercise& e, const plan& p);
+
+// An exercise as a plan of source::exercise poses it: the exercise drawn, the plan of the
+// queue it poses, the command line of that queue and, when the plan asks, its answers (with
+// the heads' paths when with_paths, for a chart).
+struct posed_exercise {
+    exercise e;
+    plan queue_plan;
+    std::string command;
+    std::optional<results> answers;
+};
+posed_exercise pose_exercise(plan p, bool with_paths = false);
+
+// The exercise a plan of source::exercise draws, and its text in the plan's format,
+// answered when the plan asks.
 std::string run_exercise(plan p);
 
 } // namespace lab

@@ -574,6 +574,10 @@ TEST(batch, bad_queues_and_lab_options_exit_2_naming_the_fault) {
         {"--exercise 1 --cylinders 1", "--cylinders: 1 is out of range (2..2147483647)"},
         {"--exercise 1 --format csv", "--exercise prints a table or JSON"},
         {"--exercise 1 --head 3", "--head needs --queue"},
+        {"--defaults --handout h.html", "--handout prints an exercise: it needs --exercise"},
+        {"--exercise 1 --handout ''", "--handout: needs a file name"},
+        {"--exercise 1 --handout /no/such/folder/h.html", "/no/such/folder/h.html: cannot be"},
+        {"--queue 1 --head 2 --cylinder-time 6,5", "--cylinder-time: \"6,5\" is not a number"},
     };
     for (const auto& c : table) {
         const resultat r = lancer(c.options);
@@ -850,11 +854,20 @@ TEST(batch, an_exercise_is_the_same_for_a_seed_on_every_machine) {
     EXPECT_EQ(lancer("--exercise 1").sortie, r.sortie);
     EXPECT_NE(lancer("--exercise 2").sortie, r.sortie);
 
-    // The answers are the posed command's own output.
+    // The question alone names the variant each policy is, and not the command that
+    // answers it; the answers are the posed command's own output.
+    EXPECT_NE(r.sortie.find("service order:\n  FIFO (FCFS): the requests in arrival order\n"
+                            "  PCTR (SSTF): the nearest request next\n"
+                            "  SCAN: sweeps on to the end cylinder before it turns\n"),
+              std::string::npos)
+        << r.sortie;
+    EXPECT_EQ(r.sortie.find("simdisque-batch"), std::string::npos) << r.sortie;
     const std::string commande = "--queue 190,35,161,48,45,133,120,150 --head 65 --cylinders 200 "
                                  "--direction down";
-    EXPECT_NE(r.sortie.find("simdisque-batch " + commande + "\n"), std::string::npos);
     const resultat reponses = lancer("--exercise 1 --answers");
+    EXPECT_EQ(reponses.sortie.rfind(r.sortie, 0), 0u) << reponses.sortie;
+    EXPECT_NE(reponses.sortie.find("\nPosed by:\n  simdisque-batch " + commande + "\n"),
+              std::string::npos);
     EXPECT_NE(reponses.sortie.find("Answers:\n" + lancer(commande).sortie), std::string::npos)
         << reponses.sortie;
 
@@ -873,6 +886,8 @@ TEST(batch, an_exercise_is_the_same_for_a_seed_on_every_machine) {
         EXPECT_LT(c, 5000);
         EXPECT_NE(c, doc["head"].get<int64_t>());
     }
+    EXPECT_EQ(doc["policies"][0]["variant"], "PCTR (SSTF): the nearest request next");
+    EXPECT_FALSE(json_de("--exercise 7").contains("command"));
     std::string commande_json = doc["command"];
     ASSERT_EQ(commande_json.rfind("simdisque-batch ", 0), 0u);
     EXPECT_NE(commande_json.find(" --policies pctr,scan"), std::string::npos) << commande_json;
