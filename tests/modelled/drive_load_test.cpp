@@ -2,6 +2,9 @@
 // drive file read back to the same drive, and the refusals of a bad one.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "model/drive_file.h"
@@ -138,6 +141,30 @@ TEST(DriveLoad, ADiskValueIsAPresetOrAPathByItsExtension) {
                   modelled::load_drive("barracuda", {});
               }).find("its drive file barracuda.json is in none of the folders"),
               std::string::npos);
+}
+
+TEST(DriveLoad, EveryKeyOfTheDriveFileIsDocumented) {
+    std::ifstream in(LAB_MD);
+    std::stringstream doc;
+    doc << in.rdbuf();
+    const std::string lab = doc.str();
+    ASSERT_FALSE(lab.empty());
+    const nlohmann::json j = nlohmann::json::parse(
+        modelled::drive_file_json(modelled::load_drive("cheetah9lp", built).drive));
+    std::vector<std::string> missing;
+    const std::function<void(const nlohmann::json&)> keys = [&](const nlohmann::json& v) {
+        if (v.is_array() && !v.empty()) keys(v.front());
+        if (!v.is_object()) return;
+        for (const auto& [k, item] : v.items()) {
+            if (lab.find("`" + k + "`") == std::string::npos) missing.push_back(k);
+            keys(item);
+        }
+    };
+    keys(j);
+    std::string names;
+    for (const std::string& k : missing)
+        names += k + " ";
+    EXPECT_EQ(names, "");
 }
 
 } // namespace
