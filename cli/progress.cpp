@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -18,8 +19,16 @@ namespace {
 // "12.3": the C locale's digits whatever the host's locale, as every figure is written.
 std::string one_decimal(double v) {
     std::array<char, 32> t{};
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto r = std::to_chars(t.data(), t.data() + t.size(), v, std::chars_format::fixed, 1);
     return std::string(t.data(), r.ptr);
+#else
+    // The page's standard library has no floating-point std::to_chars; its C library knows
+    // no locale but "C", so printf's decimal mark there is a point.
+    const int n = std::snprintf(t.data(), t.size(), "%.1f", v);
+    return n < 0 ? std::string()
+                 : std::string(t.data(), std::min(static_cast<size_t>(n), t.size() - 1));
+#endif
 }
 
 } // namespace
