@@ -30,28 +30,27 @@ void fondu(uint8_t (*changer)(uint8_t)) {
     }
 }
 
-// Black columns close in from both edges, two a side per retrace.
-void rideau_vertical() {
-    for (uint32_t i = 0; i < 160; i += 2) {
+// Black lines close in from both ends of a side `longueur` pixels long, two at each end per
+// retrace: the last and the first, then the one before the last and the second.
+template <class Ligne> void rideau(int16_t longueur, Ligne ligne) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(longueur / 2); i += 2) {
         VERTICAL_RETRACE();
         const int16_t c = static_cast<int16_t>(i);
-        GFX_LIGNEV(0, 199, static_cast<int16_t>(319 - c), 0);
-        GFX_LIGNEV(0, 199, c, 0);
-        GFX_LIGNEV(0, 199, static_cast<int16_t>(318 - c), 0);
-        GFX_LIGNEV(0, 199, static_cast<int16_t>(c + 1), 0);
+        ligne(static_cast<int16_t>(longueur - 1 - c));
+        ligne(c);
+        ligne(static_cast<int16_t>(longueur - 2 - c));
+        ligne(static_cast<int16_t>(c + 1));
     }
 }
 
-// Black rows close in from the top and the bottom, two each per retrace.
+// Black columns close in from both edges.
+void rideau_vertical() {
+    rideau(320, [](int16_t x) { GFX_LIGNEV(0, 199, x, 0); });
+}
+
+// Black rows close in from the top and the bottom.
 void rideau_horizontal() {
-    for (uint32_t i = 0; i < 100; i += 2) {
-        VERTICAL_RETRACE();
-        const int16_t r = static_cast<int16_t>(i);
-        GFX_LIGNEH(0, 319, static_cast<int16_t>(199 - r), 0);
-        GFX_LIGNEH(0, 319, r, 0);
-        GFX_LIGNEH(0, 319, static_cast<int16_t>(198 - r), 0);
-        GFX_LIGNEH(0, 319, static_cast<int16_t>(r + 1), 0);
-    }
+    rideau(200, [](int16_t y) { GFX_LIGNEH(0, 319, y, 0); });
 }
 
 // 300001 black pixels at random places, row drawn before column, with no wait. Places
