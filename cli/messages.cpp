@@ -1,20 +1,6 @@
 #include "cli/messages.h"
 
-#include "engine/fichier_requetes.h"
-
 namespace lab {
-
-std::string cut(std::string_view token) {
-    size_t shown = 0;
-    return F_LISIBLE(token, 32, shown) + "...";
-}
-
-std::string shortened(std::string_view token) {
-    size_t shown = 0;
-    std::string whole = F_LISIBLE(token, 40, shown);
-    if (shown == token.size()) return whole;
-    return cut(token) + " (" + std::to_string(token.size()) + " characters)";
-}
 
 std::string with_words_shortened(std::string_view message) {
     std::string s;

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <limits>
 
+#include "text/token.h"
+
 namespace {
 
 bool chiffre(char c) {
@@ -65,7 +67,7 @@ const char* const noms_champs[] = {"time", "track", "sector"};
 std::string cite(std::string_view mot) {
     constexpr size_t longueur_citee = 40;
     size_t montres = 0;
-    std::string s = F_LISIBLE(mot, longueur_citee, montres);
+    std::string s = text::printable(mot, longueur_citee, montres);
     if (montres == mot.size()) return s;
     return s + "... (" + std::to_string(mot.size()) + " characters)";
 }
@@ -214,24 +216,6 @@ nombre_lu F_ENTIER(std::string_view texte, int64_t& valeur) {
 
 nombre_lu F_DIXIEMES(std::string_view texte, int64_t& dixiemes) {
     return lire(texte, true, dixiemes);
-}
-
-std::string F_LISIBLE(std::string_view mot, size_t au_plus, size_t& montres) {
-    std::string s;
-    for (montres = 0; montres < mot.size(); ++montres) {
-        const auto u = static_cast<unsigned char>(mot[montres]);
-        const bool controle = u < 0x20 || u == 0x7f;
-        if (s.size() + (controle ? 4 : 1) > au_plus) break;
-        if (!controle) {
-            s += mot[montres];
-            continue;
-        }
-        constexpr std::string_view hexa = "0123456789abcdef";
-        s += "\\x";
-        s += hexa[u >> 4];
-        s += hexa[u & 15];
-    }
-    return s;
 }
 
 std::optional<erreur_fichier> F_LIREREQUETES(std::istream& in, std::vector<requete>& requetes) {

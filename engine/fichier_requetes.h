@@ -40,11 +40,6 @@ nombre_lu F_ENTIER(std::string_view texte, int64_t& valeur);
 // in the syntax.
 nombre_lu F_DIXIEMES(std::string_view texte, int64_t& dixiemes);
 
-// A token of a file or a command line as a message shows it: control bytes written \xNN,
-// so that a message cannot move a terminal's cursor, and at most au_plus characters of
-// text; montres tells how many of the token's characters made them.
-std::string F_LISIBLE(std::string_view mot, size_t au_plus, size_t& montres);
-
 struct erreur_fichier {
     int ligne; // counted from 1
     std::string message;

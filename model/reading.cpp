@@ -35,28 +35,6 @@ bool push_digit(uint64_t& value, char c, uint64_t limit) {
 
 } // namespace
 
-std::string quoted(std::string_view token) {
-    constexpr size_t longest = 40;
-    constexpr size_t kept = 32;
-    const bool cut = token.size() > longest;
-    const std::string_view shown = cut ? token.substr(0, kept) : token;
-    std::string q = "\"";
-    for (const char c : shown) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || c == '"' || c == '\\') {
-            constexpr std::string_view hex = "0123456789abcdef";
-            q += "\\x";
-            q += hex[u >> 4];
-            q += hex[u & 15];
-        } else {
-            q += c;
-        }
-    }
-    q += cut ? "...\"" : "\"";
-    if (cut) q += " (" + std::to_string(token.size()) + " characters)";
-    return q;
-}
-
 LineReader::LineReader(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {
     // Room for the longest line, its '\r' and one more character to see that a line is
     // longer, and the terminating zero.

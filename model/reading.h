@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/token.h"
+
 namespace model {
 
 // Bad input: a file's line, an option's value. The message names the place and the
@@ -26,9 +28,10 @@ class BadInput : public std::runtime_error {
 // The longest line a reader takes, its line end apart.
 inline constexpr size_t max_line_chars = 4096;
 
-// A token as a message quotes it: in double quotes, control bytes written as \xNN, and a
-// long one cut to its first few dozen characters with its length told.
-std::string quoted(std::string_view token);
+// A token as a message quotes it (text/token.h): in double quotes, control bytes, quotes and
+// backslashes written as \xNN, and a long one cut to its first 32 characters written out
+// with its length told.
+using text::quoted;
 
 // Lines of a text input one at a time, counted from 1. A UTF-8 byte-order mark at the
 // start is skipped (many Windows editors write one), and a Windows line end is taken as
