@@ -91,33 +91,29 @@ struct BadLine {
     std::string reason;
 };
 
+// A field "WHAT TEXT" refused for why.
+BadLine refused(std::string_view what, std::string_view text, const char* why) {
+    return BadLine{std::string(what) + " " + quoted(text) + " " + why};
+}
+
+// Whether the field was read; a number out of range is refused.
+bool read_in_range(Parsed p, std::string_view what, std::string_view text) {
+    if (p == Parsed::out_of_range) throw refused(what, text, "is out of range");
+    return p == Parsed::ok;
+}
+
 uint64_t whole(std::string_view what, std::string_view text) {
     uint64_t v = 0;
-    switch (parse_whole(text, v)) {
-    case Parsed::ok:
-        return v;
-    case Parsed::out_of_range:
-        throw BadLine{std::string(what) + " " + quoted(text) + " is out of range"};
-    case Parsed::not_a_number:
-        break;
-    }
-    throw BadLine{std::string(what) + " " + quoted(text) + " is not a whole number"};
+    if (read_in_range(parse_whole(text, v), what, text)) return v;
+    throw refused(what, text, "is not a whole number");
 }
 
 // A time as a decimal number, in units of 10^-decimals.
 int64_t fixed(std::string_view what, std::string_view text, int decimals) {
     int64_t v = 0;
-    switch (parse_fixed(text, decimals, v)) {
-    case Parsed::ok:
-        return v;
-    case Parsed::out_of_range:
-        throw BadLine{std::string(what) + " " + quoted(text) + " is out of range"};
-    case Parsed::not_a_number:
-        break;
-    }
-    if (text.starts_with('-'))
-        throw BadLine{std::string(what) + " " + quoted(text) + " is negative"};
-    throw BadLine{std::string(what) + " " + quoted(text) + " is not a decimal number"};
+    if (read_in_range(parse_fixed(text, decimals, v), what, text)) return v;
+    if (text.starts_with('-')) throw refused(what, text, "is negative");
+    throw refused(what, text, "is not a decimal number");
 }
 
 // Bytes from offset, rounded out to whole sectors.
