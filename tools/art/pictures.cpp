@@ -476,14 +476,22 @@ void icon_start(Canvas& c, int x, int y, bool on) {
     line(c, x + 6, y + 17, x + 17, y + 10, on ? pctr + 1 : steel + 3);
 }
 
-void draw_menu(Canvas& c, const uint8_t* font, int current) {
+// A menu screen's head: the background's gradient, the title in big gold letters at title_y,
+// and a small platter either side of it, centred at platter_x from each edge and at platter_y.
+void draw_heading(Canvas& c, const uint8_t* font, texte title_text, int title_y, int platter_x,
+                  int platter_y) {
     vertical_gradient(c, 0, 0, width_px - 1, height_px - 1, bg, bg_n);
-    const std::string_view title = TXT(texte::art_menu);
-    big_text(c, font, centred_x(title, 2), 7, title, 2, gold, gold_n);
+    const std::string_view title = TXT(title_text);
+    big_text(c, font, centred_x(title, 2), title_y, title, 2, gold, gold_n);
     for (int side = 0; side < 2; ++side) {
-        const Platter deco{side == 0 ? 26 : 293, 14, 15, 6, 2, 3, -1, 28};
+        const Platter deco{
+            side == 0 ? platter_x : width_px - 1 - platter_x, platter_y, 15, 6, 2, 3, -1, 28};
         draw_platter(c, deco);
     }
+}
+
+void draw_menu(Canvas& c, const uint8_t* font, int current) {
+    draw_heading(c, font, texte::art_menu, 7, 26, 14);
     const std::string_view name = TXT(texte::art_menu_sous_titre);
     text(c, font, centred_x(name), 29, name, sub + 4, shadow);
     rule(c, 16, 303, 41, steel + 11);
@@ -549,13 +557,7 @@ void icon_stopwatch(Canvas& c, int cx, int cy) {
 }
 
 void draw_results(Canvas& c, const uint8_t* font) {
-    vertical_gradient(c, 0, 0, width_px - 1, height_px - 1, bg, bg_n);
-    const std::string_view title = TXT(texte::art_resultats);
-    big_text(c, font, centred_x(title, 2), 4, title, 2, gold, gold_n);
-    for (int side = 0; side < 2; ++side) {
-        const Platter deco{side == 0 ? 56 : 263, 12, 15, 6, 2, 3, -1, 28};
-        draw_platter(c, deco);
-    }
+    draw_heading(c, font, texte::art_resultats, 4, 56, 12);
     // The panel: a bevelled frame round one plain dark colour, wide enough for the
     // menu's longest lines (x 8 to 312) and tall enough for all its rows.
     fill_round_rect(c, 3, 23, 316, 154, 4, steel + 10);
