@@ -573,6 +573,9 @@ class DriveServer {
         auto a = mech_.access(r.block, r.sectors, t0, cyl_, head_, true, &marks_);
         const double sector_ms = (marks_.front() - a.first_ms);
         double not_before = sequential ? 0 : mech_start + oh(o.minimum_seek_delay_ms);
+        // A drive that never lets the bus go takes the whole write in before the media has
+        // any of it (measured on the DEC RZ26, the one of the eight that never disconnects).
+        if (d_.never_disconnect) not_before = std::max(not_before, bus_end);
         for (uint32_t k = 0; k < r.sectors; ++k) {
             const double arrive = bus_start + (k + 1) * write_block_ms_;
             not_before = std::max(not_before, a.first_ms + arrive - (marks_[k] - sector_ms));
