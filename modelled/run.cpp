@@ -15,6 +15,7 @@
 #include "modelled/lab.h"
 #include "modelled/memory.h"
 #include "modelled/output.h"
+#include "model/drive_run.h"
 #include "model/reading.h"
 #include "model/request_file.h"
 #include "model/traces.h"
@@ -93,8 +94,44 @@ class Spool {
     int failed_ = 0;
 };
 
+model::RunOptions::Closed closed_loop(const Plan& plan, const std::vector<double>* think_ms) {
+    model::RunOptions::Closed c;
+    c.outstanding = plan.closed->outstanding;
+    if (think_ms) {
+        c.think_ms = [think_ms](uint64_t k) { return (*think_ms)[k]; };
+    } else {
+        const double t = plan.closed->think.mean_ms;
+        c.think_ms = [t](uint64_t) { return t; };
+    }
+    return c;
+}
+
+model::Totals run_on(const Plan& plan, const model::Policy& policy, const model::Requests& requests,
+                     const model::Sink& sink, const model::RunOptions& options) {
+    if (plan.drive) return model::run(*plan.drive, policy, requests, sink, options);
+    return model::run(plan.disk, policy, requests, sink, options);
+}
+
+model::Figures measure_on(const Plan& plan, const model::Policy& policy,
+                          const model::Requests& requests, const RunSettings& settings,
+                          const std::vector<double>* think_ms,
+                          const std::function<void(const model::Served&)>& also) {
+    model::Tally tally(plan.warmup, requests.size());
+    model::Sink sink;
+    sink.served = [&](const model::Served& s) {
+        tally.add(s);
+        if (also) also(s);
+    };
+    model::RunOptions options;
+    options.warmup = plan.warmup;
+    options.stop = settings.stop;
+    if (plan.closed) options.closed = closed_loop(plan, think_ms);
+    return tally.finish(run_on(plan, policy, requests, sink, options));
+}
+
 PolicyResult run_one(const Plan& plan, size_t index, const model::Requests& requests,
-                     const RunSettings& settings, Spool* spool) {
+                     const RunSettings& settings, const std::vector<double>* think_ms,
+                     Spool* spool) {
     const model::Policy& policy = plan.policies[index];
     const bool keep_responses = settings.keep_responses;
     PolicyResult r;
@@ -106,7 +143,9 @@ PolicyResult run_one(const Plan& plan, size_t index, const model::Requests& requ
         if (spool) spool->add(r.name, s);
         if (settings.served) settings.served(index, s);
     };
-    if (keep_responses || spool || settings.served)
+    if (plan.drive || plan.closed)
+        r.figures = measure_on(plan, policy, requests, settings, think_ms, also);
+    else if (keep_responses || spool || settings.served)
         r.figures = model::measure(plan.disk, policy, requests, plan.warmup, also, settings.stop);
     else
         r.figures = model::measure(plan.disk, policy, requests, plan.warmup, {}, settings.stop);
@@ -123,6 +162,14 @@ void check_warmup(const Plan& plan, uint64_t requests) {
 }
 
 model::Requests requests_of(const Plan& plan, std::string* warning) {
+    Loaded loaded = load_requests(plan);
+    if (warning) *warning = std::move(loaded.warning);
+    return std::move(loaded.requests);
+}
+
+Loaded load_requests(const Plan& plan) {
+    Loaded out;
+    const uint64_t capacity = capacity_blocks(plan);
     if (plan.source.kind == Source::Kind::generated) {
         // The requests, and for each policy running at once its figures' responses and
         // the run's own four bytes a request.
@@ -130,7 +177,8 @@ model::Requests requests_of(const Plan& plan, std::string* warning) {
         check_memory("--count " + std::to_string(plan.workload.count), plan.workload.count,
                      sizeof(model::Request) + at_once * (sizeof(double) + sizeof(uint32_t)), 1,
                      "runs");
-        return model::generate(plan.workload, plan.disk.blocks());
+        out.requests = model::generate(plan.workload, capacity, &out.think_ms);
+        return out;
     }
     const bool standard_input = plan.source.file == "-";
     const std::string name = standard_input ? "standard input" : plan.source.file;
@@ -143,21 +191,47 @@ model::Requests requests_of(const Plan& plan, std::string* warning) {
     if (standard_input && ::fcntl(STDIN_FILENO, F_GETFD) == -1)
         throw model::BadInput(name + ": cannot be read (" + std::strerror(errno) + ")");
     std::istream& in = standard_input ? std::cin : file;
-    const auto checked = [&](model::Requests requests) {
+    const auto checked = [&] {
         if (standard_input && std::ferror(stdin)) throw model::BadInput(name + ": read error");
-        return requests;
     };
-    if (plan.source.kind == Source::Kind::file)
-        return checked(model::read_request_file(in, name, plan.disk.blocks()));
-    model::Trace t =
-        model::read_trace(in, name, plan.source.format, plan.disk.blocks(), plan.source.device);
-    if (warning) *warning = model::trace_warning(name, t, plan.disk.blocks());
-    return checked(std::move(t.requests));
+    if (plan.source.kind == Source::Kind::file) {
+        out.requests = model::read_request_file(in, name, capacity);
+        checked();
+        // A closed loop takes them in file order, its own think times drawn from the seed.
+        if (plan.closed && plan.closed->think.kind == model::Think::Kind::exponential)
+            out.think_ms =
+                model::think_times(plan.closed->think, out.requests.size(), plan.workload.seed);
+        return out;
+    }
+    model::Trace t = model::read_trace(in, name, plan.source.format, capacity, plan.source.device);
+    checked();
+    out.warning = model::trace_warning(name, t, capacity);
+    out.requests = std::move(t.requests);
+    out.measured_ms = std::move(t.measured_ms);
+    if (replays(plan))
+        out.think_ms = std::move(t.think_ms);
+    else if (plan.closed && plan.closed->think.kind == model::Think::Kind::exponential)
+        out.think_ms =
+            model::think_times(plan.closed->think, out.requests.size(), plan.workload.seed);
+    return out;
 }
 
 Results run_policies(const Plan& plan, const model::Requests& requests,
                      const RunSettings& settings) {
     check_warmup(plan, requests.size());
+    // A closed loop's exponential think times, when the requests came without them (a
+    // binding's frame), are drawn as a request file's.
+    std::vector<double> drawn;
+    const std::vector<double>* think = settings.think_ms;
+    if (plan.closed && !think && plan.closed->think.kind == model::Think::Kind::exponential) {
+        drawn = model::think_times(plan.closed->think, requests.size(), plan.workload.seed);
+        think = &drawn;
+    }
+    if (plan.closed && !think && replays(plan))
+        throw std::invalid_argument("a replayed trace's requests come with their think times");
+    if (think && think->size() != requests.size())
+        throw std::invalid_argument(std::to_string(think->size()) + " think times for " +
+                                    std::to_string(requests.size()) + " requests");
     const size_t n = plan.policies.size();
     Results out;
     out.requests = requests.size();
@@ -173,7 +247,10 @@ Results run_policies(const Plan& plan, const model::Requests& requests,
     const auto work = [&] {
         for (size_t i = next++; i < n; i = next++) {
             try {
-                out.policies[i] = run_one(plan, i, requests, settings, spools[i].get());
+                // Told to stop, a policy not yet begun is not begun: each would first go
+                // through all the requests before its first check.
+                if (settings.stop && settings.stop->load()) throw model::Stopped();
+                out.policies[i] = run_one(plan, i, requests, settings, think, spools[i].get());
             } catch (...) {
                 errors[i] = std::current_exception();
             }

@@ -8,7 +8,7 @@ options() { grep -oE -- '(^|[^a-z-])--[a-z][a-z-]*' | grep -oE -- '--[a-z][a-z-]
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sed 's/\\-/-/g' "$page" | options >"$work/page"
-{ "$lab" --help; for c in run sweep exercise; do "$lab" "$c" --help; done; } | options >"$work/help"
+{ "$lab" --help; for c in run sweep exercise validate; do "$lab" "$c" --help; done; } | options >"$work/help"
 if ! cmp -s "$work/page" "$work/help"; then
     echo "the manual page and --help name different options (< the page, > --help):" >&2
     diff "$work/page" "$work/help" | grep '^[<>]' >&2

@@ -1,0 +1,216 @@
+// simdisque-lab validate, and the closed loops of run, as their users run them: a
+// measurement replayed on a hand-worked fixture, its figures of merit in each format, the
+// empty subset, the per-request lines and the chart, the refusals, and a real drive's
+// trace end to end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/modelled/launcher.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// On the ostep disk (3 tracks of 12 sectors, 30 ms a sector, 40 ms a track, the head
+// halfway through sector 6 at time 0), one request at a time, each issued NEXT_US after
+// the previous one completes. Worked by hand:
+//   block 0 (track 0, sector 0), issued at 0: 5.5 sectors of rotation and one of transfer,
+//     done at 195 (response 195);
+//   block 30 (track 2, sector 6), issued at 195 + 0: seek 80 to 275, the head at 3.667:
+//     70 ms, done at 375 (180);
+//   block 6 (track 0, sector 6), issued at 375 + 10: seek 80 to 465, the head at 10: 240
+//     ms, done at 735 (350).
+// Measured 195, 100 and 300: sorted, the simulated 180, 195, 350 stand 80, 0 and 50 ms
+// from the measured 100, 195, 300.
+const char* const three = "R Hit 0 1 195000 0\n"
+                          "R Miss 30 1 100000.000 10000\n"
+                          "W Hit 6 1 300000 0\n";
+
+double rms_all = std::sqrt((80.0 * 80 + 0 + 50.0 * 50) / 3);
+
+TEST(Validate, AReplayGivesTheHandWorkedFiguresOfMerit) {
+    write_text("three.trace", three);
+    const Outcome r = run_lab("validate --disk ostep --from validate three.trace --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : j.items())
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "command", "disk", "workload", "requests",
+                                              "rms_ms", "baseline_rms_ms", "disksim_rms_ms",
+                                              "cache_hits", "all", "reads", "writes"}));
+    EXPECT_EQ(j["requests"], 3);
+    EXPECT_NEAR(j["rms_ms"].get<double>(), rms_all, 1e-9);
+    // The plain disk has no cache and no overhead: its mechanics are all of it.
+    EXPECT_NEAR(j["baseline_rms_ms"].get<double>(), rms_all, 1e-9);
+    EXPECT_TRUE(j["disksim_rms_ms"].is_null());
+    EXPECT_EQ(j["workload"]["format"], "validate");
+    EXPECT_EQ(j["workload"]["closed"], 1);
+    EXPECT_EQ(j["workload"]["think"], "trace");
+    const json& all = j["all"];
+    EXPECT_EQ(all["requests"], 3);
+    EXPECT_NEAR(all["measured"]["mean_ms"].get<double>(), 595.0 / 3, 1e-9);
+    EXPECT_NEAR(all["simulated"]["mean_ms"].get<double>(), 725.0 / 3, 1e-9);
+    EXPECT_NEAR(all["simulated"]["p50_ms"].get<double>(), 195, 1e-9);
+    EXPECT_NEAR(all["simulated"]["p90_ms"].get<double>(), 350, 1e-9);
+    EXPECT_NEAR(all["measured"]["max_ms"].get<double>(), 300, 1e-9);
+    EXPECT_NEAR(j["reads"]["rms_ms"].get<double>(), std::sqrt(80.0 * 80 / 2), 1e-9);
+    EXPECT_EQ(j["writes"]["requests"], 1);
+    EXPECT_NEAR(j["writes"]["rms_ms"].get<double>(), 50, 1e-9);
+
+    // The same figures in the CSV and the table.
+    const Outcome csv = run_lab("validate --disk ostep --from validate three.trace --format csv");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
+              "subset,requests,measured_mean_ms,measured_p50_ms,measured_p90_ms,measured_p99_ms,"
+              "measured_max_ms,simulated_mean_ms,simulated_p50_ms,simulated_p90_ms,"
+              "simulated_p99_ms,simulated_max_ms,rms_ms,baseline_rms_ms,disksim_rms_ms");
+    EXPECT_NE(csv.out.find("\nwrites,1,300,300,300,300,300,350,350,350,350,350,50,50,\n"),
+              std::string::npos)
+        << csv.out;
+    const Outcome table = run_lab("validate --disk ostep --from validate three.trace");
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("all       measured"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("all                     54.467"), std::string::npos) << table.out;
+}
+
+TEST(Validate, TheRequestLinesSetTheMeasuredTimeBesideTheSimulatedOne) {
+    write_text("lines.trace", three);
+    const Outcome r = run_lab(
+        "validate --disk ostep --from validate lines.trace --requests lines.csv --cdf lines.svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string csv = read_text(in_test_dir("lines.csv"));
+    EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
+              "request,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,seek_cylinders,"
+              "seek_ms,latency_ms,transfer_ms,response_ms,measured_ms,baseline_ms,cache_hit\n");
+    EXPECT_EQ(occurrences(csv, "\n"), 4u);
+    // The third request, issued 10 ms after the second completes.
+    EXPECT_NE(csv.find("\n2,385,385,735,0,6,1,W,2,80,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",350,300,350,0\n"), std::string::npos) << csv;
+    const std::string svg = read_text(in_test_dir("lines.svg"));
+    EXPECT_TRUE(well_formed_xml(svg));
+    EXPECT_EQ(occurrences(svg, "<g class=\"curve\""), 3u);
+    for (const char* name : {"measured", "simulated", "mechanics alone"})
+        EXPECT_NE(svg.find(std::string("data-policy=\"") + name + "\""), std::string::npos);
+}
+
+TEST(Validate, AnEmptySubsetIsNullEmptyOrADash) {
+    write_text("reads.trace", "R Hit 0 1 195000 0\nR Hit 30 1 180000 0\n");
+    const Outcome j = run_lab("validate --disk ostep --from validate reads.trace --format json");
+    ASSERT_EQ(j.status, 0) << j.err;
+    EXPECT_TRUE(json::parse(j.out)["writes"].is_null());
+    EXPECT_NEAR(json::parse(j.out)["rms_ms"].get<double>(), 0, 1e-9);
+    const Outcome c = run_lab("validate --disk ostep --from validate reads.trace --format csv");
+    EXPECT_NE(c.out.find("\nwrites,0,,,,,,,,,,,,,\n"), std::string::npos) << c.out;
+    const Outcome t = run_lab("validate --disk ostep --from validate reads.trace");
+    EXPECT_NE(t.out.find("writes    measured           0         \u2013         \u2013"),
+              std::string::npos)
+        << t.out;
+    EXPECT_EQ(t.out.find("nan"), std::string::npos);
+}
+
+TEST(Validate, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
+    write_text("off.trace", "R Hit 0 1 1 0\nR Hit 40 1 1 0\n");
+    write_text("ok.trace", "R Hit 0 1 1 0\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"validate --disk ostep --from validate off.trace",
+         "off.trace:2: block 40 is beyond the disk's end (36 blocks)"},
+        {"validate --disk ostep ok.trace", "validate: --from validate is required"},
+        {"validate --disk ostep --from disksim ok.trace",
+         "--from \"disksim\": validate replays a measurement"},
+        {"validate --disk ostep --from validate", "validate: TRACE is required"},
+        {"validate --disk ostep --from validate ok.trace --requests ok.trace",
+         "ok.trace"}, // an output over its input
+        {"validate --disk ostep --from validate missing.trace", "missing.trace: cannot be read"},
+        {"validate --disk ostep --from validate ok.trace --format xml", "--format \"xml\""},
+        {"run --disk ostep --from validate ok.trace --closed 2", "--closed: a validate trace is"},
+        {"run --disk ostep --from validate ok.trace --device 0", "--device \"0\""},
+        {"run --disk ostep --think 5", "--think: the wait of a closed workload"},
+        {"run --disk ostep --closed 2 --arrivals poisson:5", "--arrivals: --closed replaces"},
+        {"run --disk ostep --closed 0", "--closed \"0\": out of range"},
+        {"run --disk ostep --closed 1 --think exp:-1", "--think \"exp:-1\""},
+        {"sweep --disk ostep --rates 1,2 --out sw --closed 2", "--closed"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args);
+        const Outcome r = run_lab(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+}
+
+TEST(Closed, OneOutstandingWaitsForEachCompletionAndItsThinkTime) {
+    // The fixture above's requests, in a request file whose times are ignored: issued at 0,
+    // at 195 + 10 and at 375 + 10, they end at 195, 375 and 735.
+    write_text("closed.txt", "7 0 1 R\n3 30 1 R\n5 6 1 W\n");
+    const Outcome r = run_lab("run --disk ostep --policies fcfs --closed 1 --think 10 "
+                              "--requests closed.csv --format json closed.txt");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["workload"]["closed"], 1);
+    EXPECT_EQ(j["workload"]["think"], "10");
+    const json& p = j["policies"][0];
+    // Issued at 205, the second finds the head at sector 4: 60 ms of rotation.
+    EXPECT_NEAR(p["mean_ms"].get<double>(), (195 + 170 + 350) / 3.0, 1e-9);
+    // The achieved throughput: three requests in 735 ms.
+    EXPECT_NEAR(p["throughput_per_s"].get<double>(), 3 / 0.735, 1e-9);
+    const std::string csv = read_text(in_test_dir("closed.csv"));
+    EXPECT_NE(csv.find("\nFCFS,1,205,205,375,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\nFCFS,2,385,385,735,"), std::string::npos) << csv;
+
+    // As many outstanding as there are requests, without a think time: all at 0, as the
+    // open run of the same requests at time 0.
+    write_text("open.txt", "0 0 1 R\n0 30 1 R\n0 6 1 W\n");
+    const Outcome all = run_lab("run --disk ostep --policies fcfs,sstf --closed 3 --format csv "
+                                "closed.txt");
+    const Outcome open = run_lab("run --disk ostep --policies fcfs,sstf --format csv open.txt");
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, open.out);
+}
+
+TEST(Closed, ExponentialThinkTimesComeFromTheSeedAndRepeat) {
+    const std::string args = "run --disk hp97560 --policies fcfs,satf --closed 4 --think exp:5 "
+                             "--count 2000 --format json";
+    const Outcome a = run_lab(args + " --seed 3");
+    const Outcome b = run_lab(args + " --seed 3 --jobs 1");
+    const Outcome c = run_lab(args + " --seed 4");
+    ASSERT_EQ(a.status, 0) << a.err;
+    const json ja = json::parse(a.out), jb = json::parse(b.out), jc = json::parse(c.out);
+    EXPECT_EQ(ja["policies"], jb["policies"]);
+    EXPECT_NE(ja["policies"], jc["policies"]);
+    EXPECT_EQ(ja["workload"]["think"], "exp:5");
+    // Four outstanding keep the disk busier than one would, and SATF finds more to choose.
+    const json& fcfs = ja["policies"][0];
+    const json& satf = ja["policies"][1];
+    EXPECT_GT(satf["throughput_per_s"].get<double>(), fcfs["throughput_per_s"].get<double>());
+    // A request file takes --seed for its think times.
+    write_text("seeded.txt", "0 0 8 R\n0 800000 8 R\n0 1600000 8 W\n");
+    const Outcome f = run_lab("run --disk hp97560 --closed 1 --think exp:5 --seed 9 seeded.txt");
+    EXPECT_EQ(f.status, 0) << f.err;
+}
+
+// A real drive's measurement replayed on its described drive: every request, reads and
+// writes apart, a figure of merit, and DiskSim's beside it.
+TEST(Validate, ARealDriveRunsItsTraceEndToEnd) {
+    const std::string folder = std::string(SHARED_DRIVES) + "/cheetah9LP";
+    if (!std::filesystem::exists(folder + "/cheetah9LP.trace"))
+        GTEST_SKIP() << "no " << folder << "/cheetah9LP.trace";
+    const Outcome r = run_lab("validate --disk " + folder + "/cheetah9LP.parv --from validate " +
+                              folder + "/cheetah9LP.trace --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json j = json::parse(r.out);
+    EXPECT_EQ(j["requests"], 10000);
+    EXPECT_EQ(j["reads"]["requests"].get<int>() + j["writes"]["requests"].get<int>(), 10000);
+    EXPECT_EQ(j["disksim_rms_ms"], 0.107);
+    const double rms = j["rms_ms"].get<double>();
+    EXPECT_TRUE(rms > 0 && std::isfinite(rms)) << rms;
+    EXPECT_TRUE(std::isfinite(j["baseline_rms_ms"].get<double>()));
+}
+
+} // namespace
