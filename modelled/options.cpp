@@ -22,29 +22,27 @@ constexpr unsigned sweep = static_cast<unsigned>(Command::sweep);
 constexpr unsigned exercise = static_cast<unsigned>(Command::exercise);
 constexpr unsigned validate = static_cast<unsigned>(Command::validate);
 
-constexpr const char *disk = "Disk";
-constexpr const char *workload = "Requests";
-constexpr const char *policies = "Policies";
-constexpr const char *output = "Output";
-constexpr const char *sweeping = "Sweep";
-constexpr const char *homework = "Exercise";
-constexpr const char *measured = "Validation";
+constexpr const char* disk = "Disk";
+constexpr const char* workload = "Requests";
+constexpr const char* policies = "Policies";
+constexpr const char* output = "Output";
+constexpr const char* sweeping = "Sweep";
+constexpr const char* homework = "Exercise";
+constexpr const char* measured = "Validation";
 
 // A disk field's option, as its row describes it.
 OptionDescription disk_option(std::string_view option) {
-  const model::DiskField *f = model::find_disk_field(option);
-  return {f->option, f->value, f->help, run | sweep, disk};
+    const model::DiskField* f = model::find_disk_field(option);
+    return {f->option, f->value, f->help, run | sweep, disk};
 }
 
 std::array descriptions = {
-    OptionDescription{
-        "FILE", "",
-        "a request file, one \"TIME_MS BLOCK SECTORS OP\" a line (\"-\": "
-        "standard "
-        "input), or with --from a block trace; absent: the generated workload",
-        run, workload},
-    OptionDescription{"--from", "FORMAT",
-                      "FILE is a block trace (the formats are listed here)",
+    OptionDescription{"FILE", "",
+                      "a request file, one \"TIME_MS BLOCK SECTORS OP\" a line (\"-\": "
+                      "standard "
+                      "input), or with --from a block trace; absent: the generated workload",
+                      run, workload},
+    OptionDescription{"--from", "FORMAT", "FILE is a block trace (the formats are listed here)",
                       run, workload},
     OptionDescription{"--device", "N",
                       "keep one device of the trace (blkparse: MAJOR,MINOR; "
@@ -55,40 +53,33 @@ std::array descriptions = {
                       "poisson:RATE (default poisson:20), constant:RATE or "
                       "onoff:RATE,ON_MS,OFF_MS; RATE in requests per second",
                       run | sweep, workload},
-    OptionDescription{
-        "--addresses", "SPREAD",
-        "uniform (default), hot:F,P (a fraction F of the requests on the first "
-        "fraction P of the blocks) or sequential:LEN (runs of mean LEN "
-        "requests)",
-        run | sweep, workload},
-    OptionDescription{"--request-size", "SECTORS",
-                      "sectors a request (default 8)", run | sweep, workload},
-    OptionDescription{"--reads", "FRACTION",
-                      "the fraction of reads (default 1)", run | sweep,
-                      workload},
-    OptionDescription{"--count", "N",
-                      "the number of requests generated (default 10000)",
+    OptionDescription{"--addresses", "SPREAD",
+                      "uniform (default), hot:F,P (a fraction F of the requests on the first "
+                      "fraction P of the blocks) or sequential:LEN (runs of mean LEN "
+                      "requests)",
                       run | sweep, workload},
-    OptionDescription{
-        "--seed", "S",
-        "the workload's seed, 0..2^64-1 (default 1); a sweep's replication i "
-        "uses S+i",
-        run | sweep, workload},
-    OptionDescription{
-        "--closed", "N",
-        "a closed workload in place of --arrivals: N requests outstanding from "
-        "time 0, each completion issuing the next (with FILE, in file order, "
-        "its "
-        "times ignored)",
-        run, workload},
-    OptionDescription{
-        "--think", "MS",
-        "with --closed, the wait from a completion to the request it issues: "
-        "MS, "
-        "or exp:MS, exponential of mean MS, drawn from --seed (default 0)",
-        run, workload},
-    OptionDescription{"--disk", "NAME",
-                      "a preset disk: hp97560 (default), ostep, ...",
+    OptionDescription{"--request-size", "SECTORS", "sectors a request (default 8)", run | sweep,
+                      workload},
+    OptionDescription{"--reads", "FRACTION", "the fraction of reads (default 1)", run | sweep,
+                      workload},
+    OptionDescription{"--count", "N", "the number of requests generated (default 10000)",
+                      run | sweep, workload},
+    OptionDescription{"--seed", "S",
+                      "the workload's seed, 0..2^64-1 (default 1); a sweep's replication i "
+                      "uses S+i",
+                      run | sweep, workload},
+    OptionDescription{"--closed", "N",
+                      "a closed workload in place of --arrivals: N requests outstanding from "
+                      "time 0, each completion issuing the next (with FILE, in file order, "
+                      "its "
+                      "times ignored)",
+                      run, workload},
+    OptionDescription{"--think", "MS",
+                      "with --closed, the wait from a completion to the request it issues: "
+                      "MS, "
+                      "or exp:MS, exponential of mean MS, drawn from --seed (default 0)",
+                      run, workload},
+    OptionDescription{"--disk", "NAME", "a preset disk: hp97560 (default), ostep, ...",
                       run | sweep | validate, disk},
     disk_option("--cylinders"),
     disk_option("--heads"),
@@ -97,211 +88,184 @@ std::array descriptions = {
     disk_option("--seek"),
     disk_option("--overhead"),
     disk_option("--phase"),
-    OptionDescription{
-        "--policies", "LIST",
-        "comma-separated, in the order given, a parameter after a colon "
-        "(bsatf:4,vr:0.2); \"all\" for every policy with its default (the "
-        "default for run and sweep)",
-        run | sweep, policies},
-    OptionDescription{
-        "--warmup", "K",
-        "leave the first K arrivals out of every figure (not out of the run)",
-        run | sweep, policies},
-    OptionDescription{
-        "--jobs", "N",
-        "threads (default: every core); the results do not depend on it",
-        run | sweep, policies},
-    OptionDescription{"--format", "FORMAT", "table (default), json or csv", run,
-                      output},
-    OptionDescription{
-        "--requests", "FILE.csv",
-        "also write every request's service, a line per request per policy",
-        run, output},
-    OptionDescription{"--write-requests", "FILE",
-                      "also write the requests run, in the request-file format",
-                      run, output},
-    OptionDescription{
-        "--cdf", "FILE.svg",
-        "also draw the response-time distribution, a curve per policy", run,
-        output},
-    OptionDescription{
-        "--rates", "LIST",
-        "the arrival rates swept, comma-separated, requests per second", sweep,
-        sweeping},
-    OptionDescription{"--replications", "K",
-                      "runs per rate, K >= 2, with seeds S..S+K-1 (default 5)",
-                      sweep, sweeping},
-    OptionDescription{"--out", "PREFIX",
-                      "writes PREFIX.csv, PREFIX.json and PREFIX.svg", sweep,
-                      sweeping},
-    OptionDescription{"SEED", "", "the exercise's seed, 0..2^64-1", exercise,
-                      homework},
-    OptionDescription{"--count", "K",
-                      "the exercise's requests (default 5, at most 30)",
-                      exercise, homework},
-    OptionDescription{
-        "--answers", "",
-        "add each policy's service order and every request's seek, rotation "
-        "and transfer",
-        exercise, homework},
     OptionDescription{"--policies", "LIST",
-                      "the policies answered (default fcfs,sstf,satf)",
+                      "comma-separated, in the order given, a parameter after a colon "
+                      "(bsatf:4,vr:0.2); \"all\" for every policy with its default (the "
+                      "default for run and sweep)",
+                      run | sweep, policies},
+    OptionDescription{"--warmup", "K",
+                      "leave the first K arrivals out of every figure (not out of the run)",
+                      run | sweep, policies},
+    OptionDescription{"--jobs", "N",
+                      "threads (default: every core); the results do not depend on it", run | sweep,
+                      policies},
+    OptionDescription{"--format", "FORMAT", "table (default), json or csv", run, output},
+    OptionDescription{"--requests", "FILE.csv",
+                      "also write every request's service, a line per request per policy", run,
+                      output},
+    OptionDescription{"--write-requests", "FILE",
+                      "also write the requests run, in the request-file format", run, output},
+    OptionDescription{"--cdf", "FILE.svg",
+                      "also draw the response-time distribution, a curve per policy", run, output},
+    OptionDescription{"--rates", "LIST",
+                      "the arrival rates swept, comma-separated, requests per second", sweep,
+                      sweeping},
+    OptionDescription{"--replications", "K",
+                      "runs per rate, K >= 2, with seeds S..S+K-1 (default 5)", sweep, sweeping},
+    OptionDescription{"--out", "PREFIX", "writes PREFIX.csv, PREFIX.json and PREFIX.svg", sweep,
+                      sweeping},
+    OptionDescription{"SEED", "", "the exercise's seed, 0..2^64-1", exercise, homework},
+    OptionDescription{"--count", "K", "the exercise's requests (default 5, at most 30)", exercise,
+                      homework},
+    OptionDescription{"--answers", "",
+                      "add each policy's service order and every request's seek, rotation "
+                      "and transfer",
                       exercise, homework},
-    OptionDescription{"--json", "", "the exercise (and its answers) as JSON",
+    OptionDescription{"--policies", "LIST", "the policies answered (default fcfs,sstf,satf)",
                       exercise, homework},
-    OptionDescription{
-        "TRACE", "",
-        "the measured requests: a validation trace, replayed one request at a "
-        "time, each issued the wait it gives after the previous one completes",
-        validate, measured},
-    OptionDescription{"--from", "FORMAT",
-                      "TRACE's format: validate, DiskSim's validation trace",
+    OptionDescription{"--json", "", "the exercise (and its answers) as JSON", exercise, homework},
+    OptionDescription{"TRACE", "",
+                      "the measured requests: a validation trace, replayed one request at a "
+                      "time, each issued the wait it gives after the previous one completes",
                       validate, measured},
-    OptionDescription{"--format", "FORMAT", "table (default), json or csv",
+    OptionDescription{"--from", "FORMAT", "TRACE's format: validate, DiskSim's validation trace",
                       validate, measured},
-    OptionDescription{
-        "--requests", "FILE.csv",
-        "also write every request's service, its measured time beside it",
-        validate, measured},
-    OptionDescription{
-        "--cdf", "FILE.svg",
-        "also draw the measured and simulated response-time distributions",
-        validate, measured},
+    OptionDescription{"--format", "FORMAT", "table (default), json or csv", validate, measured},
+    OptionDescription{"--requests", "FILE.csv",
+                      "also write every request's service, its measured time beside it", validate,
+                      measured},
+    OptionDescription{"--cdf", "FILE.svg",
+                      "also draw the measured and simulated response-time distributions", validate,
+                      measured},
 };
 
 // The texts that list a table's entries, written from it once.
-const std::string &presets_help() {
-  static const std::string text = [] {
-    std::string t = "a preset disk:";
-    for (const model::Preset &p : model::presets())
-      t += std::string(" ") + p.name +
-           (std::string_view(p.name) == "hp97560" ? " (default)," : ",");
-    t.back() = ';';
-    return t + " the other disk options override its fields";
-  }();
-  return text;
+const std::string& presets_help() {
+    static const std::string text = [] {
+        std::string t = "a preset disk:";
+        for (const model::Preset& p : model::presets())
+            t += std::string(" ") + p.name +
+                 (std::string_view(p.name) == "hp97560" ? " (default)," : ",");
+        t.back() = ';';
+        return t + " the other disk options override its fields";
+    }();
+    return text;
 }
 
 // The trace formats' table, as --from and --device list it.
-const std::string &formats_help() {
-  static const std::string text =
-      "FILE is a block trace: " + model::trace_format_list();
-  return text;
+const std::string& formats_help() {
+    static const std::string text = "FILE is a block trace: " + model::trace_format_list();
+    return text;
 }
 
-const std::string &devices_help() {
-  static const std::string text =
-      "keep one device of the trace (" + model::trace_device_help() + ")";
-  return text;
+const std::string& devices_help() {
+    static const std::string text =
+        "keep one device of the trace (" + model::trace_device_help() + ")";
+    return text;
 }
 
 // Every policy of the table, its parameter and default.
-const std::string &policies_note() {
-  static const std::string text = [] {
-    std::string t =
-        "Policies (any case; aliases fifo, pctr, pctp, sptf, cscan, clook):\n";
-    std::string line;
-    for (const model::PolicyEntry &e : model::policy_table()) {
-      std::string item = std::string(line.empty() ? "" : " ") + e.name;
-      if (e.parameter) {
-        item += std::string(":") + e.parameter +
-                (e.second ? std::string("/") + e.second : "") + " (default " +
-                shortest(e.default_value) +
-                (e.second ? "/" + shortest(e.second_default) : "") +
-                (e.in_all ? ")" : "; not in all)");
-      }
-      item += ",";
-      if (line.size() + item.size() > 88) {
-        t += line + "\n";
-        line = item.substr(1);
-        continue;
-      }
-      line += item;
-    }
-    line.back() = '.';
-    return t + line;
-  }();
-  return text;
+const std::string& policies_note() {
+    static const std::string text = [] {
+        std::string t = "Policies (any case; aliases fifo, pctr, pctp, sptf, cscan, clook):\n";
+        std::string line;
+        for (const model::PolicyEntry& e : model::policy_table()) {
+            std::string item = std::string(line.empty() ? "" : " ") + e.name;
+            if (e.parameter) {
+                item += std::string(":") + e.parameter +
+                        (e.second ? std::string("/") + e.second : "") + " (default " +
+                        shortest(e.default_value) +
+                        (e.second ? "/" + shortest(e.second_default) : "") +
+                        (e.in_all ? ")" : "; not in all)");
+            }
+            item += ",";
+            if (line.size() + item.size() > 88) {
+                t += line + "\n";
+                line = item.substr(1);
+                continue;
+            }
+            line += item;
+        }
+        line.back() = '.';
+        return t + line;
+    }();
+    return text;
 }
 
 } // namespace
 
 std::span<const Command> commands() {
-  static constexpr Command all[] = {Command::run, Command::sweep,
-                                    Command::exercise, Command::validate};
-  return all;
+    static constexpr Command all[] = {Command::run, Command::sweep, Command::exercise,
+                                      Command::validate};
+    return all;
 }
 
 std::span<const OptionDescription> option_descriptions() {
-  static const bool filled = [] {
-    for (OptionDescription &o : descriptions)
-      if (std::string_view(o.name) == "--disk")
-        o.help = presets_help().c_str();
-    for (OptionDescription &o : descriptions) {
-      if (!takes(o, Command::run))
-        continue;
-      if (std::string_view(o.name) == "--from")
-        o.help = formats_help().c_str();
-      if (std::string_view(o.name) == "--device")
-        o.help = devices_help().c_str();
+    static const bool filled = [] {
+        for (OptionDescription& o : descriptions)
+            if (std::string_view(o.name) == "--disk") o.help = presets_help().c_str();
+        for (OptionDescription& o : descriptions) {
+            if (!takes(o, Command::run)) continue;
+            if (std::string_view(o.name) == "--from") o.help = formats_help().c_str();
+            if (std::string_view(o.name) == "--device") o.help = devices_help().c_str();
+        }
+        return true;
+    }();
+    (void)filled;
+    return descriptions;
+}
+
+const char* command_name(Command c) {
+    switch (c) {
+    case Command::run:
+        return "run";
+    case Command::sweep:
+        return "sweep";
+    case Command::exercise:
+        return "exercise";
+    case Command::validate:
+        return "validate";
     }
-    return true;
-  }();
-  (void)filled;
-  return descriptions;
+    return "";
 }
 
-const char *command_name(Command c) {
-  switch (c) {
-  case Command::run:
-    return "run";
-  case Command::sweep:
-    return "sweep";
-  case Command::exercise:
-    return "exercise";
-  case Command::validate:
-    return "validate";
-  }
-  return "";
+const char* command_summary(Command c) {
+    switch (c) {
+    case Command::run:
+        return "run the policies on one workload and print their figures";
+    case Command::sweep:
+        return "run the policies over a list of arrival rates, with replications, "
+               "and draw "
+               "the load curve";
+    case Command::exercise:
+        return "pose a homework exercise drawn from a seed, with its worked "
+               "answers";
+    case Command::validate:
+        return "replay a real drive's measured requests on its described drive and "
+               "hold the "
+               "simulated response times against the measured ones";
+    }
+    return "";
 }
 
-const char *command_summary(Command c) {
-  switch (c) {
-  case Command::run:
-    return "run the policies on one workload and print their figures";
-  case Command::sweep:
-    return "run the policies over a list of arrival rates, with replications, "
-           "and draw "
-           "the load curve";
-  case Command::exercise:
-    return "pose a homework exercise drawn from a seed, with its worked "
-           "answers";
-  case Command::validate:
-    return "replay a real drive's measured requests on its described drive and "
-           "hold the "
-           "simulated response times against the measured ones";
-  }
-  return "";
+const char* program_summary() {
+    return "Runs disk-arm scheduling policies on a modelled disk (a seek curve, "
+           "a turning "
+           "platter, transfer times) under generated workloads, request files or "
+           "block "
+           "traces, and reports response times, their percentiles and load "
+           "curves.";
 }
 
-const char *program_summary() {
-  return "Runs disk-arm scheduling policies on a modelled disk (a seek curve, "
-         "a turning "
-         "platter, transfer times) under generated workloads, request files or "
-         "block "
-         "traces, and reports response times, their percentiles and load "
-         "curves.";
-}
-
-const char *notes() {
-  static const std::string text =
-      std::string(
-          R"(Request file: one request a line, "TIME_MS BLOCK SECTORS OP", OP R or W; '#'
+const char* notes() {
+    static const std::string text =
+        std::string(
+            R"(Request file: one request a line, "TIME_MS BLOCK SECTORS OP", OP R or W; '#'
 starts a comment. Times in milliseconds (decimals allowed), blocks of 512 bytes counted
 over the whole disk, block b on cylinder b/(H*S).
 
 )") + policies_note() +
-      R"(
+        R"(
 
 Figures: per policy, served, throughput, utilisation, the mean, standard deviation, CV2,
 p50, p90, p95, p99, p99.9 and maximum of response time, the mean wait, seek distance and
@@ -310,90 +274,80 @@ time, latency and transfer, and the head movement. A policy whose disk was busy 
 
 Exit status: 0 on success; 1 when an output could not be written; 2 on bad input (the
 fault named on standard error, nothing on standard output).)";
-  return text.c_str();
+    return text.c_str();
 }
 
 namespace {
 
 std::string commands_of(unsigned mask) {
-  std::string s;
-  for (const Command c : commands())
-    if (mask & static_cast<unsigned>(c))
-      s += std::string(s.empty() ? "" : ", ") + command_name(c);
-  return s;
+    std::string s;
+    for (const Command c : commands())
+        if (mask & static_cast<unsigned>(c))
+            s += std::string(s.empty() ? "" : ", ") + command_name(c);
+    return s;
 }
 
 // The page as the lab library's option machinery writes the other programs'
 // pages: the commands in the synopsis and description, then every option under
 // its group and the commands that take it.
-const program_description &manual_program() {
-  static std::deque<std::string>
-      texts; // what the descriptions' views point into
-  static std::vector<option_description> options;
-  static program_description program;
-  if (!options.empty())
+const program_description& manual_program() {
+    static std::deque<std::string> texts; // what the descriptions' views point into
+    static std::vector<option_description> options;
+    static program_description program;
+    if (!options.empty()) return program;
+    const auto keep = [&](std::string t) -> std::string_view {
+        return texts.emplace_back(std::move(t));
+    };
+    options.push_back({"--help",
+                       "",
+                       "print the options (of a command, after its name) and exit",
+                       "",
+                       "General",
+                       {},
+                       "-h"});
+    options.push_back({"--version", "", "print the version and exit", "", "General"});
+    for (const OptionDescription& o : option_descriptions())
+        options.push_back({o.name, o.value, o.help, "",
+                           keep(std::string(o.group) + " (" + commands_of(o.commands) + ")")});
+    std::string before = ".SH NAME\nsimdisque\\-lab \\- disk\\-arm policies on a modelled disk\n"
+                         ".SH SYNOPSIS\n";
+    for (const Command c : commands())
+        before += "\\fBsimdisque\\-lab " + roff(command_name(c)) + "\\fR [\\fIoptions\\fR]" +
+                  (c == Command::run        ? " [\\fIFILE\\fR]"
+                   : c == Command::exercise ? " \\fISEED\\fR"
+                   : c == Command::validate ? " \\fITRACE\\fR"
+                                            : "") +
+                  "\n.br\n";
+    before += ".B simdisque\\-lab\n.BR \\-\\-help \" | \" \\-\\-version\n";
+    before += ".SH DESCRIPTION\n" + roff(program_summary()) + "\n";
+    for (const Command c : commands())
+        before += ".TP\n.B " + roff(command_name(c)) + "\n" + roff(command_summary(c)) + ".\n";
+    std::string after = ".SH NOTES\n";
+    std::string_view rest = notes();
+    while (!rest.empty()) {
+        const size_t end = rest.find("\n\n");
+        std::string paragraph(rest.substr(0, end));
+        for (char& c : paragraph)
+            if (c == '\n') c = ' ';
+        after += ".PP\n" + roff(paragraph) + "\n";
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
+    }
+    after += ".SH SEE ALSO\n.BR simdisque\\-batch (1),\n.BR simdisque (6)\n";
+    program.name = "simdisque-lab";
+    program.section = 1;
+    program.date = "2026-12-24";
+    program.manual_title = "User Commands";
+    program.grouped = true;
+    program.options = options;
+    program.manual_before = keep(before);
+    program.manual_after = keep(after);
     return program;
-  const auto keep = [&](std::string t) -> std::string_view {
-    return texts.emplace_back(std::move(t));
-  };
-  options.push_back(
-      {"--help",
-       "",
-       "print the options (of a command, after its name) and exit",
-       "",
-       "General",
-       {},
-       "-h"});
-  options.push_back(
-      {"--version", "", "print the version and exit", "", "General"});
-  for (const OptionDescription &o : option_descriptions())
-    options.push_back(
-        {o.name, o.value, o.help, "",
-         keep(std::string(o.group) + " (" + commands_of(o.commands) + ")")});
-  std::string before =
-      ".SH NAME\nsimdisque\\-lab \\- disk\\-arm policies on a modelled disk\n"
-      ".SH SYNOPSIS\n";
-  for (const Command c : commands())
-    before += "\\fBsimdisque\\-lab " + roff(command_name(c)) +
-              "\\fR [\\fIoptions\\fR]" +
-              (c == Command::run        ? " [\\fIFILE\\fR]"
-               : c == Command::exercise ? " \\fISEED\\fR"
-               : c == Command::validate ? " \\fITRACE\\fR"
-                                        : "") +
-              "\n.br\n";
-  before += ".B simdisque\\-lab\n.BR \\-\\-help \" | \" \\-\\-version\n";
-  before += ".SH DESCRIPTION\n" + roff(program_summary()) + "\n";
-  for (const Command c : commands())
-    before += ".TP\n.B " + roff(command_name(c)) + "\n" +
-              roff(command_summary(c)) + ".\n";
-  std::string after = ".SH NOTES\n";
-  std::string_view rest = notes();
-  while (!rest.empty()) {
-    const size_t end = rest.find("\n\n");
-    std::string paragraph(rest.substr(0, end));
-    for (char &c : paragraph)
-      if (c == '\n')
-        c = ' ';
-    after += ".PP\n" + roff(paragraph) + "\n";
-    rest = end == std::string_view::npos ? std::string_view{}
-                                         : rest.substr(end + 2);
-  }
-  after += ".SH SEE ALSO\n.BR simdisque\\-batch (1),\n.BR simdisque (6)\n";
-  program.name = "simdisque-lab";
-  program.section = 1;
-  program.date = "2026-12-24";
-  program.manual_title = "User Commands";
-  program.grouped = true;
-  program.options = options;
-  program.manual_before = keep(before);
-  program.manual_after = keep(after);
-  return program;
 }
 
 } // namespace
 
-std::string manual_page(const std::string &version) {
-  return lab::manual_page(manual_program(), version);
+std::string manual_page(const std::string& version) {
+    return lab::manual_page(manual_program(), version);
 }
 
 } // namespace lab::modelled

@@ -10,20 +10,14 @@
 namespace lab::modelled {
 
 // The program's commands.
-enum class Command : unsigned {
-  run = 1,
-  sweep = 2,
-  exercise = 4,
-  validate = 8
-};
+enum class Command : unsigned { run = 1, sweep = 2, exercise = 4, validate = 8 };
 
 struct OptionDescription {
-  const char
-      *name; // "--disk", or a positional's name in capitals ("FILE", "SEED")
-  const char *value; // the value's name in the help ("NAME"); empty for a flag
-  const char *help;
-  unsigned commands; // the Commands that take it, or-ed
-  const char *group; // the heading it is listed under
+    const char* name;  // "--disk", or a positional's name in capitals ("FILE", "SEED")
+    const char* value; // the value's name in the help ("NAME"); empty for a flag
+    const char* help;
+    unsigned commands; // the Commands that take it, or-ed
+    const char* group; // the heading it is listed under
 };
 
 std::span<const OptionDescription> option_descriptions();
@@ -32,18 +26,18 @@ std::span<const OptionDescription> option_descriptions();
 std::span<const Command> commands();
 
 // Whether a command takes the option.
-inline bool takes(const OptionDescription &o, Command c) {
-  return (o.commands & static_cast<unsigned>(c)) != 0;
+inline bool takes(const OptionDescription& o, Command c) {
+    return (o.commands & static_cast<unsigned>(c)) != 0;
 }
 
 // The command's name ("run") and its one-line summary.
-const char *command_name(Command c);
-const char *command_summary(Command c);
+const char* command_name(Command c);
+const char* command_summary(Command c);
 
 // The program's description, and the notes printed after the options (--help's
 // footer and the manual page's sections).
-const char *program_summary();
-const char *notes();
+const char* program_summary();
+const char* notes();
 
 // The options as typed, by name ("--disk" -> "hp97560"; a flag -> ""; "FILE" ->
 // "-"), for those given only. A binding or a test fills it without a command
@@ -53,6 +47,6 @@ using Options = std::map<std::string, std::string>;
 // The manual page (roff, man macros) for the program, generated from the table
 // by the lab library's option machinery (cli), as the other programs' pages
 // are.
-std::string manual_page(const std::string &version);
+std::string manual_page(const std::string& version);
 
 } // namespace lab::modelled

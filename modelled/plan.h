@@ -22,65 +22,63 @@ enum class Format { table, json, csv };
 
 // Where the requests come from.
 struct Source {
-  enum class Kind { generated, file, trace };
-  Kind kind = Kind::generated;
-  std::string file; // a request file or a trace; "-" for standard input
-  model::TraceFormat format = model::TraceFormat::blkparse; // a trace's
-  std::optional<model::Device> device; // the one kept; none: all
+    enum class Kind { generated, file, trace };
+    Kind kind = Kind::generated;
+    std::string file; // a request file or a trace; "-" for standard input
+    model::TraceFormat format = model::TraceFormat::blkparse; // a trace's
+    std::optional<model::Device> device;                      // the one kept; none: all
 };
 
 struct Plan {
-  Command command = Command::run;
-  std::string command_line; // as typed, for the JSON's "command"
+    Command command = Command::run;
+    std::string command_line; // as typed, for the JSON's "command"
 
-  std::string preset; // the preset the disk started from
-  model::Disk disk;   // with the options' overrides
-  bool start_given =
-      false; // --start-cylinder or --start-direction: the JSON names both
-  model::Workload workload; // Source::Kind::generated
-  Source source;
-  std::vector<model::Policy> policies; // in the order given
-  uint64_t warmup = 0;
-  unsigned jobs = 0; // threads; every core when 0
-  // A described drive (--disk a drive's preset or file), run in place of
-  // `disk`, and what its reader warned of, told on standard error.
-  std::optional<model::Drive> drive;
-  std::vector<std::string> drive_warnings;
-  // A closed loop (--closed, --think; a replayed measurement's is one
-  // outstanding, its think times the trace's): the requests issued by the
-  // completions, not by their times.
-  std::optional<model::Closed> closed;
+    std::string preset;       // the preset the disk started from
+    model::Disk disk;         // with the options' overrides
+    bool start_given = false; // --start-cylinder or --start-direction: the JSON names both
+    model::Workload workload; // Source::Kind::generated
+    Source source;
+    std::vector<model::Policy> policies; // in the order given
+    uint64_t warmup = 0;
+    unsigned jobs = 0; // threads; every core when 0
+    // A described drive (--disk a drive's preset or file), run in place of
+    // `disk`, and what its reader warned of, told on standard error.
+    std::optional<model::Drive> drive;
+    std::vector<std::string> drive_warnings;
+    // A closed loop (--closed, --think; a replayed measurement's is one
+    // outstanding, its think times the trace's): the requests issued by the
+    // completions, not by their times.
+    std::optional<model::Closed> closed;
 
-  Format format = Format::table;
-  std::string requests_file;       // --requests, empty: none
-  std::string write_requests_file; // --write-requests
-  std::string cdf_file;            // --cdf
+    Format format = Format::table;
+    std::string requests_file;       // --requests, empty: none
+    std::string write_requests_file; // --write-requests
+    std::string cdf_file;            // --cdf
 
-  // sweep
-  std::vector<double> rates_per_s;
-  unsigned replications = 5;
-  std::string out_prefix;
+    // sweep
+    std::vector<double> rates_per_s;
+    unsigned replications = 5;
+    std::string out_prefix;
 
-  // exercise
-  uint64_t exercise_seed = 0;
-  unsigned exercise_count = 5;
-  bool answers = false;
-  bool json = false;
+    // exercise
+    uint64_t exercise_seed = 0;
+    unsigned exercise_count = 5;
+    bool answers = false;
+    bool json = false;
 };
 
 // Checks the options of a command and makes its plan; throws model::BadInput
 // naming the option and what is wrong with it.
-Plan make_plan(Command command, const Options &given,
-               const std::string &command_line = "");
+Plan make_plan(Command command, const Options& given, const std::string& command_line = "");
 
 // The threads a plan runs on: --jobs, or every core the machine has.
-unsigned threads(const Plan &plan);
+unsigned threads(const Plan& plan);
 
 // The blocks of the plan's disk or drive.
-uint64_t capacity_blocks(const Plan &plan);
+uint64_t capacity_blocks(const Plan& plan);
 
 // Whether the plan replays a measurement (--from validate): one request at a
 // time, each issued the trace's time after the previous one completes.
-bool replays(const Plan &plan);
+bool replays(const Plan& plan);
 
 } // namespace lab::modelled

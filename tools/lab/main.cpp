@@ -19,60 +19,53 @@ namespace modelled = lab::modelled;
 constexpr int bad_input = 2;
 constexpr int write_failed = 1;
 
-void declare(CLI::App &sub, modelled::Command c, modelled::Options &given) {
-  for (const modelled::OptionDescription &o : modelled::option_descriptions()) {
-    if (!modelled::takes(o, c))
-      continue;
-    const std::string name = o.name;
-    if (*o.value == 0 && name.rfind("--", 0) == 0) {
-      sub.add_flag_function(
-             name, [&given, name](int64_t) { given[name] = ""; }, o.help)
-          ->group(o.group);
-      continue;
+void declare(CLI::App& sub, modelled::Command c, modelled::Options& given) {
+    for (const modelled::OptionDescription& o : modelled::option_descriptions()) {
+        if (!modelled::takes(o, c)) continue;
+        const std::string name = o.name;
+        if (*o.value == 0 && name.rfind("--", 0) == 0) {
+            sub.add_flag_function(
+                   name, [&given, name](int64_t) { given[name] = ""; }, o.help)
+                ->group(o.group);
+            continue;
+        }
+        sub.add_option_function<std::string>(
+               name, [&given, name](const std::string& v) { given[name] = v; }, o.help)
+            ->type_name(o.value)
+            ->group(o.group);
     }
-    sub.add_option_function<std::string>(
-           name, [&given, name](const std::string &v) { given[name] = v; },
-           o.help)
-        ->type_name(o.value)
-        ->group(o.group);
-  }
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
-  lab::report_file_size_limit();
-  CLI::App app{modelled::program_summary(), "simdisque-lab"};
-  app.footer(modelled::notes());
-  app.set_version_flag("--version",
-                       std::string("simdisque-lab ") + modelled::version());
-  app.require_subcommand(1);
-  modelled::Options given;
-  modelled::Command chosen = modelled::Command::run;
-  for (const modelled::Command c : modelled::commands()) {
-    CLI::App *sub = app.add_subcommand(modelled::command_name(c),
-                                       modelled::command_summary(c));
-    declare(*sub, c, given);
-    sub->callback([&chosen, c] { chosen = c; });
-  }
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError &e) {
-    // The help or the version, written whole or reported as any output is.
-    std::ostringstream text, refusal;
-    if (app.exit(e, text, refusal) != 0) {
-      // The parser's refusals quote what was typed, shortened.
-      std::cerr << lab::with_words_shortened(refusal.str());
-      return bad_input;
+int main(int argc, char** argv) {
+    lab::report_file_size_limit();
+    CLI::App app{modelled::program_summary(), "simdisque-lab"};
+    app.footer(modelled::notes());
+    app.set_version_flag("--version", std::string("simdisque-lab ") + modelled::version());
+    app.require_subcommand(1);
+    modelled::Options given;
+    modelled::Command chosen = modelled::Command::run;
+    for (const modelled::Command c : modelled::commands()) {
+        CLI::App* sub = app.add_subcommand(modelled::command_name(c), modelled::command_summary(c));
+        declare(*sub, c, given);
+        sub->callback([&chosen, c] { chosen = c; });
     }
-    auto fault = lab::write_stdout(text.str());
-    if (!fault)
-      fault = lab::close_stdout();
-    if (!fault)
-      return 0;
-    std::cerr << "simdisque-lab: " << *fault << "\n";
-    return write_failed;
-  }
-  return modelled::run_command(chosen, given,
-                               modelled::command_line(argc, argv));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // The help or the version, written whole or reported as any output is.
+        std::ostringstream text, refusal;
+        if (app.exit(e, text, refusal) != 0) {
+            // The parser's refusals quote what was typed, shortened.
+            std::cerr << lab::with_words_shortened(refusal.str());
+            return bad_input;
+        }
+        auto fault = lab::write_stdout(text.str());
+        if (!fault) fault = lab::close_stdout();
+        if (!fault) return 0;
+        std::cerr << "simdisque-lab: " << *fault << "\n";
+        return write_failed;
+    }
+    return modelled::run_command(chosen, given, modelled::command_line(argc, argv));
 }
