@@ -5,6 +5,7 @@
 #include <iostream>
 #include <limits>
 
+#include "text/line_reader.h"
 #include "text/token.h"
 
 namespace {
@@ -72,42 +73,6 @@ std::string cite(std::string_view mot) {
     return s + "... (" + std::to_string(mot.size()) + " characters)";
 }
 
-// Reads one line, its end dropped, into ligne: false at the end of the input. A line
-// longer than longueur_max_ligne is not read whole: trop_longue is set and the rest of
-// the input is left unread.
-bool lire_ligne_bornee(std::istream& in, std::string& ligne, bool& trop_longue) {
-    ligne.clear();
-    trop_longue = false;
-    std::streambuf* sb = in.rdbuf();
-    if (!sb) {
-        in.setstate(std::ios::badbit);
-        return false;
-    }
-    bool lu = false;
-    for (;;) {
-        int c = std::char_traits<char>::eof();
-        try {
-            c = sb->sbumpc();
-        } catch (...) {
-            // A file buffer that cannot read (a directory) throws where a stream would
-            // set its bad bit.
-            in.setstate(std::ios::badbit);
-            return false;
-        }
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            return lu;
-        }
-        lu = true;
-        if (c == '\n') return true;
-        if (ligne.size() == longueur_max_ligne) {
-            trop_longue = true;
-            return true;
-        }
-        ligne += static_cast<char>(c);
-    }
-}
-
 // A line's fields, the comment dropped: the first three, and how many there are.
 struct champs_ligne {
     std::string_view mots[3];
@@ -171,15 +136,20 @@ std::optional<std::string> lire_champs(const std::string_view (&mots)[3], bool d
 template <typename Requete, typename Lire>
 std::optional<erreur_fichier> lire_lignes(std::istream& in, std::vector<Requete>& requetes,
                                           Lire lire_ligne) {
-    std::string ligne;
-    bool trop_longue = false;
-    for (int numero = 1; lire_ligne_bornee(in, ligne, trop_longue); ++numero) {
-        if (trop_longue)
+    // The bytes of each line as they are: a '\r' is a blank between fields, and the mark
+    // is dropped below, both counted in the line's length.
+    text::line_reader lignes(in, longueur_max_ligne, text::line_edges::raw);
+    std::string_view ligne;
+    for (;;) {
+        const text::line_read lu = lignes.next(ligne);
+        if (lu == text::line_read::end || lu == text::line_read::read_error) break;
+        const auto numero = static_cast<int>(lignes.number());
+        if (lu == text::line_read::too_long)
             return erreur_fichier{numero, "line longer than " + std::to_string(longueur_max_ligne) +
                                               " characters"};
         // A byte-order mark, as many editors write one, opens the file without being
         // part of it.
-        if (numero == 1 && ligne.starts_with("\xEF\xBB\xBF")) ligne.erase(0, 3);
+        if (numero == 1 && ligne.starts_with("\xEF\xBB\xBF")) ligne.remove_prefix(3);
         const champs_ligne c = champs(ligne);
         if (c.nombre == 0) continue;
         if (const auto e = nombre_de_champs(c)) return erreur_fichier{numero, *e};

@@ -35,41 +35,26 @@ bool push_digit(uint64_t& value, char c, uint64_t limit) {
 
 } // namespace
 
-LineReader::LineReader(std::istream& in, std::string name) : in_(in), name_(std::move(name)) {
-    // Room for the longest line, its '\r' and one more character to see that a line is
-    // longer, and the terminating zero.
-    buffer_.resize(max_line_chars + 3);
-}
+LineReader::LineReader(std::istream& in, std::string name)
+    : lines_(in, max_line_chars, text::line_edges::windows), name_(std::move(name)) {}
 
 bool LineReader::next(std::string_view& line) {
-    if (in_.eof()) return false;
-    in_.getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    if (in_.bad()) {
-        ++number_;
-        fail("cannot read the file");
-    }
-    const auto read = static_cast<size_t>(in_.gcount());
-    if (in_.eof() && read == 0) return false;
-    ++number_;
-    // Without eof, a failed getline stored a full buffer without finding the line end.
-    const bool whole = in_.eof() || !in_.fail();
-    size_t length = whole && !in_.eof() ? read - 1 : read;
-    if (!whole) {
-        length = buffer_.size() - 1;
-        in_.clear();
-    }
-    std::string_view s(buffer_.data(), length);
-    if (number_ == 1 && s.starts_with("\xEF\xBB\xBF")) s.remove_prefix(3);
-    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    if (!whole || s.size() > max_line_chars)
+    switch (lines_.next(line)) {
+    case text::line_read::line:
+        return true;
+    case text::line_read::end:
+        return false;
+    case text::line_read::too_long:
         fail("the line is longer than " + std::to_string(max_line_chars) +
              " characters: is this a text file?");
-    line = s;
-    return true;
+    case text::line_read::read_error:
+        break;
+    }
+    fail("cannot read the file");
 }
 
 void LineReader::fail(const std::string& reason) const {
-    throw BadInput(name_ + ":" + std::to_string(number_) + ": " + reason);
+    throw BadInput(name_ + ":" + std::to_string(lines_.number()) + ": " + reason);
 }
 
 std::vector<std::string_view> blank_fields(std::string_view line, bool comments) {

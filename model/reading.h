@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/line_reader.h"
 #include "text/token.h"
 
 namespace model {
@@ -42,16 +43,14 @@ class LineReader {
     // The next line, without its line end; false at the end of the input. Throws BadInput
     // on a line longer than max_line_chars and on a read error.
     bool next(std::string_view& line);
-    uint64_t number() const { return number_; }
+    uint64_t number() const { return lines_.number(); }
     const std::string& name() const { return name_; }
     // "NAME:LINE: reason", thrown.
     [[noreturn]] void fail(const std::string& reason) const;
 
   private:
-    std::istream& in_;
+    text::line_reader lines_;
     std::string name_;
-    std::string buffer_;
-    uint64_t number_ = 0;
 };
 
 // Fields separated by spaces or tabs (not \v or \f), a '#' and the rest of the line
