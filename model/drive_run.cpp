@@ -120,6 +120,7 @@ class DriveServer {
         read_block_ms_ = std::max(d_.bus_read_block_ms.value_or(0), d_.bulk_sector_ms);
         write_block_ms_ = std::max(d_.bus_write_block_ms.value_or(0), d_.bulk_sector_ms);
         caching_ = d_.cache.enable != 0 && d_.cache.segments > 0 && d_.cache.segment_blocks > 0;
+        hold_read_ = d_.hold_bus_read;
         segments_.resize(caching_ ? d_.cache.segments : 0);
         make_view();
     }
@@ -401,7 +402,7 @@ class DriveServer {
                 if (!connected || !hold_read_) {
                     // Out of data: reconnect once `water` blocks more are in the buffer.
                     const size_t w = std::min<size_t>(offset + k + water - 1, offset + count - 1);
-                    t = (*ready)[w] + oh(d_.overheads.other_reselect_ms);
+                    t = std::max(r, (*ready)[w]) + oh(d_.overheads.other_reselect_ms);
                 } else {
                     t = r;
                 }

@@ -537,7 +537,7 @@ TEST(MeasuredDrives, FigureOfMeritWithinTwiceDiskSimsAndTheCacheCounting) {
         double ours_ms;    // what the model gives today, to hold it there
     };
     const Case cases[] = {
-        {"dec_rz26", 0.340, 0.361},  {"hp_c2247a", 0.090, 0.109},  {"hp_c2490a", 0.254, 0.248},
+        {"dec_rz26", 0.340, 0.361},  {"hp_c2247a", 0.090, 0.107},  {"hp_c2490a", 0.254, 0.248},
         {"st41601n", 0.083, 0.084},  {"cheetah4LP", 0.318, 0.318}, {"cheetah9LP", 0.107, 0.107},
         {"barracuda", 0.349, 0.352}, {"atlas_III", 0.378, 0.334},
     };
