@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "cli/output.h"
+#include "modelled/drive_load.h"
 #include "model/drive_run.h"
 #include "model/reading.h"
-#include "modelled/drive_load.h"
 #include "text/number.h"
 
 namespace lab::modelled {
@@ -63,8 +63,8 @@ void check_options(Command command, const Options& given) {
     }
 }
 
-// A described drive, by its file or its preset's name; the plain disk's options
-// do not apply to it.
+// A described drive, by its file or its preset's name; the plain disk's options do not
+// apply to it.
 void read_drive(const Options& given, Plan& p) {
     for (const char* option : {"--cylinders", "--heads", "--sectors", "--rpm", "--seek",
                                "--overhead", "--phase", "--start-cylinder", "--start-direction"})
@@ -82,8 +82,8 @@ void read_disk(const Options& given, Plan& p) {
     p.preset = "hp97560";
     if (const std::string* name = find(given, "--disk")) p.preset = *name;
     const model::Preset* preset = model::find_preset(p.preset);
-    // Anything else is a described drive, or refused by the drives' loader with
-    // every preset named.
+    // Anything else is a described drive, or refused by the drives' loader with every preset
+    // named.
     if (!preset) {
         read_drive(given, p);
         return;
@@ -166,8 +166,8 @@ void read_source(const Options& given, Plan& p) {
     if (device) p.source.device = model::parse_device(p.source.format, *device);
 }
 
-// --closed and --think: a closed loop in place of the arrival process. A
-// replayed measurement is one, of its own.
+// --closed and --think: a closed loop in place of the arrival process. A replayed
+// measurement is one, of its own.
 void read_closed(const Options& given, Plan& p) {
     const std::string* closed = find(given, "--closed");
     const std::string* think = find(given, "--think");
@@ -175,8 +175,7 @@ void read_closed(const Options& given, Plan& p) {
         if (closed || think)
             refuse(std::string(closed ? "--closed" : "--think") + ": a " +
                    model::trace_format_name(p.source.format) +
-                   " trace is replayed as it was measured, one request at a time, "
-                   "each after "
+                   " trace is replayed as it was measured, one request at a time, each after "
                    "the wait it gives");
         p.closed = model::Closed{1, {}};
         return;
@@ -184,15 +183,14 @@ void read_closed(const Options& given, Plan& p) {
     if (think && !closed) refuse("--think: the wait of a closed workload, given with --closed N");
     if (!closed) return;
     if (find(given, "--arrivals"))
-        refuse("--arrivals: --closed replaces the arrival process with one of its "
-               "own");
+        refuse("--arrivals: --closed replaces the arrival process with one of its own");
     p.closed = model::Closed{model::parse_closed(*closed),
                              think ? model::parse_think(*think) : model::Think{}};
     if (p.source.kind == Source::Kind::generated) p.workload.closed = p.closed;
 }
 
-// validate: a replayed measurement (TRACE, --from a replayed format) on the
-// disk, served one request at a time.
+// validate: a replayed measurement (TRACE, --from a replayed format) on the disk, served
+// one request at a time.
 void read_validation(const Options& given, Plan& p) {
     const std::string* trace = find(given, "TRACE");
     const std::string* from = find(given, "--from");
@@ -232,8 +230,8 @@ void read_outputs(const Options& given, Plan& p) {
         }
 }
 
-// Two outputs on one file would leave only the last, and an output over the
-// input would destroy it before it is read.
+// Two outputs on one file would leave only the last, and an output over the input would
+// destroy it before it is read.
 void check_files(const Plan& p) {
     std::vector<lab::named_file> inputs, outputs;
     if (p.source.kind != Source::Kind::generated)
@@ -247,8 +245,8 @@ void check_files(const Plan& p) {
         for (const char* ext : {".csv", ".json", ".svg"})
             outputs.push_back({"--out", p.out_prefix + ext});
     if (const auto e = lab::refuse_shared_files(inputs, outputs)) refuse(*e);
-    // The standard output holds one text: one output may take it (the report then
-    // goes to the standard error), not two.
+    // The standard output holds one text: one output may take it (the report then goes to
+    // the standard error), not two.
     const lab::named_file* first = nullptr;
     for (const lab::named_file& o : outputs) {
         if (o.path != "-") continue;
@@ -283,8 +281,7 @@ void read_sweep(const Options& given, Plan& p) {
     if (!out || out->empty()) refuse("sweep: --out PREFIX is required");
     p.out_prefix = *out;
     if (p.source.kind != Source::Kind::generated)
-        refuse("sweep: the rates replace a generated workload's, and FILE gives "
-               "the requests");
+        refuse("sweep: the rates replace a generated workload's, and FILE gives the requests");
 }
 
 void read_exercise(const Options& given, Plan& p) {

@@ -1,7 +1,6 @@
-// A modelled run's plan: simdisque-lab's options read once into finished
-// settings (the disk, where the requests come from, the policies resolved into
-// table entries, the outputs). The run, the figures and the writers read the
-// plan, never the options.
+// A modelled run's plan: simdisque-lab's options read once into finished settings (the
+// disk, where the requests come from, the policies resolved into table entries, the
+// outputs). The run, the figures and the writers read the plan, never the options.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "modelled/options.h"
 #include "model/disk.h"
 #include "model/drive.h"
 #include "model/policies.h"
 #include "model/traces.h"
 #include "model/workload.h"
-#include "modelled/options.h"
 
 namespace lab::modelled {
 
@@ -41,13 +40,12 @@ struct Plan {
     std::vector<model::Policy> policies; // in the order given
     uint64_t warmup = 0;
     unsigned jobs = 0; // threads; every core when 0
-    // A described drive (--disk a drive's preset or file), run in place of
-    // `disk`, and what its reader warned of, told on standard error.
+    // A described drive (--disk a drive's preset or file), run in place of `disk`, and what
+    // its reader warned of, told on standard error.
     std::optional<model::Drive> drive;
     std::vector<std::string> drive_warnings;
-    // A closed loop (--closed, --think; a replayed measurement's is one
-    // outstanding, its think times the trace's): the requests issued by the
-    // completions, not by their times.
+    // A closed loop (--closed, --think; a replayed measurement's is one outstanding, its
+    // think times the trace's): the requests issued by the completions, not by their times.
     std::optional<model::Closed> closed;
 
     Format format = Format::table;
@@ -67,8 +65,8 @@ struct Plan {
     bool json = false;
 };
 
-// Checks the options of a command and makes its plan; throws model::BadInput
-// naming the option and what is wrong with it.
+// Checks the options of a command and makes its plan; throws model::BadInput naming the
+// option and what is wrong with it.
 Plan make_plan(Command command, const Options& given, const std::string& command_line = "");
 
 // The threads a plan runs on: --jobs, or every core the machine has.
@@ -77,8 +75,8 @@ unsigned threads(const Plan& plan);
 // The blocks of the plan's disk or drive.
 uint64_t capacity_blocks(const Plan& plan);
 
-// Whether the plan replays a measurement (--from validate): one request at a
-// time, each issued the trace's time after the previous one completes.
+// Whether the plan replays a measurement (--from validate): one request at a time, each
+// issued the trace's time after the previous one completes.
 bool replays(const Plan& plan);
 
 } // namespace lab::modelled
