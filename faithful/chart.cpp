@@ -334,13 +334,19 @@ std::string panel_frame(const chart& c, const chart_panel& p, const layout& l, d
                         const std::string& colour, const std::string& grid,
                         const std::vector<int64_t>& graduations) {
     std::string s = "<g class=\"panel\" data-policy=\"" + xml_text(p.name) + "\">\n";
-    s += "<text x=\"" + px(x0) + "\" y=\"80\" font-size=\"15\" font-weight=\"bold\" fill=\"" +
-         colour + "\">" + xml_text(p.shown_name.empty() ? p.name : p.shown_name) + "</text>\n";
-    s += "<text x=\"" + px(x0) + "\" y=\"96\" font-size=\"11\" fill=\"#303030\">";
-    s += french(c) ? "déplacement de la tête " : "head movement ";
-    s += std::to_string(p.head_movement);
-    if (!p.head_movement_ms.empty()) s += " = " + xml_text(p.head_movement_ms) + " ms";
-    s += "</text>\n";
+    // With a time a cylinder, its milliseconds take a line of their own under the movement,
+    // the title moved up for it: a panel is narrow when there are seven.
+    const bool ms = !p.head_movement_ms.empty();
+    s += "<text x=\"" + px(x0) + "\" y=\"" + (ms ? "77\" font-size=\"14" : "80\" font-size=\"15") +
+         "\" font-weight=\"bold\" fill=\"" + colour + "\">" +
+         xml_text(p.shown_name.empty() ? p.name : p.shown_name) + "</text>\n";
+    s += "<text x=\"" + px(x0) + "\" y=\"" + (ms ? "89" : "96") +
+         "\" font-size=\"11\" fill=\"#303030\">";
+    s += french(c) ? "déplacement " : "head movement ";
+    s += std::to_string(p.head_movement) + "</text>\n";
+    if (ms)
+        s += "<text x=\"" + px(x0) + "\" y=\"101\" font-size=\"11\" fill=\"#303030\">" +
+             xml_text(p.head_movement_ms) + " ms</text>\n";
     std::string verticals;
     for (const int64_t v : graduations) {
         verticals += 'M';

@@ -13,7 +13,7 @@
   var ALIASES = {};
   var DESCRIBED = {};
   var LINK_KEYS = ['queue', 'head', 'cylinders', 'direction', 'previous', 'policies', 'lang',
-                   'seed', 'size'];
+                   'seed', 'size', 'cylinder_time'];
   var PLAY_PERIOD_MS = 800;
 
   var texts = {
@@ -31,6 +31,9 @@
       descendant: 'vers le cylindre 0',
       parPrecedente: 'd\'après la requête précédente',
       precedente: 'Requête précédente',
+      tempsCylindre: 'Temps par cylindre (ms, facultatif)',
+      temps: 'Temps',
+      tempsPas: 'ms', tempsCumul: 'ms cumulées',
       strategies: 'Stratégies',
       calculer: 'Calculer',
       hasard: 'Exercice au hasard',
@@ -58,8 +61,17 @@
         return 'Un disque de ' + e.cylinders + ' cylindres (0 à ' + (e.cylinders - 1) +
                '), la tête sur le cylindre ' + e.head + ', ' +
                (e.direction === 'up' ? 'en montant' : 'en descendant') + '. File : ' +
-               e.queue.join(', ') + '. Quel est le déplacement de la tête pour chaque stratégie ?';
+               e.queue.join(', ') + '.' +
+               (e.cylinder_time_ms !== undefined
+                  ? ' Chaque cylindre parcouru prend ' + String(e.cylinder_time_ms).replace('.', ',') +
+                    ' ms.'
+                  : '') +
+               ' Quel est le déplacement de la tête pour chaque stratégie' +
+               (e.cylinder_time_ms !== undefined ? ', en cylindres et en millisecondes' : '') +
+               ' ?';
       },
+      variantes: 'Les stratégies : ',
+      imprimer: 'Imprimer',
       commande: function (e) { return 'Graine ' + e.seed + ' — ' + e.command; },
       lienMalForme: function (quoi) { return 'Le lien est mal formé : ' + quoi + '.'; },
       cleInconnue: function (c) { return 'la clé « ' + c + ' » est inconnue'; },
@@ -87,6 +99,9 @@
       descendant: 'toward cylinder 0',
       parPrecedente: 'from the previous request',
       precedente: 'Previous request',
+      tempsCylindre: 'Time per cylinder (ms, optional)',
+      temps: 'Time',
+      tempsPas: 'ms', tempsCumul: 'elapsed ms',
       strategies: 'Policies',
       calculer: 'Compute',
       hasard: 'Random exercise',
@@ -114,8 +129,14 @@
         return 'A disk of ' + e.cylinders + ' cylinders (0 to ' + (e.cylinders - 1) +
                '), the head on cylinder ' + e.head + ', moving ' +
                (e.direction === 'up' ? 'up' : 'down') + '. Queue: ' + e.queue.join(', ') +
-               '. What is the head movement of each policy?';
+               '.' +
+               (e.cylinder_time_ms !== undefined
+                  ? ' Every cylinder the head moves takes ' + e.cylinder_time_ms + ' ms.' : '') +
+               ' What is the head movement of each policy' +
+               (e.cylinder_time_ms !== undefined ? ', in cylinders and in milliseconds' : '') + '?';
       },
+      variantes: 'The policies: ',
+      imprimer: 'Print',
       commande: function (e) { return 'Seed ' + e.seed + ' — ' + e.command; },
       lienMalForme: function (what) { return 'The link is malformed: ' + what + '.'; },
       cleInconnue: function (c) { return 'the key "' + c + '" is unknown'; },
@@ -246,6 +267,7 @@
     if (pairs.head !== undefined) $('head').value = pairs.head;
     if (pairs.cylinders !== undefined) $('cylinders').value = pairs.cylinders;
     if (pairs.size !== undefined) $('size').value = pairs.size;
+    if (pairs.cylinder_time !== undefined) $('cylinder-time').value = pairs.cylinder_time;
     if (pairs.previous !== undefined) {
       $('direction').value = 'previous';
       $('previous').value = pairs.previous;
@@ -271,6 +293,7 @@
     else parts.push('direction=' + $('direction').value);
     var chosen = chosenPolicies();
     parts.push('policies=' + (chosen.length === POLICIES.length ? 'all' : chosen.join(',')));
+    if (cylinderTime()) parts.push('cylinder_time=' + cylinderTime());
     if (state.lang === 'en') parts.push('lang=en');
     return parts.join('&');
   }
@@ -293,18 +316,34 @@
     else o['--direction'] = $('direction').value;
     var chosen = chosenPolicies();
     o['--policies'] = chosen.length ? chosen.join(',') : 'all';
+    if (cylinderTime()) o['--cylinder-time'] = cylinderTime();
     return o;
   }
 
-  // Runs the form's queue; the answers stay hidden while an exercise's are.
-  function compute(fromLink) {
+  // The time a cylinder the form holds, as typed; empty: cylinders only.
+  function cylinderTime() { return $('cylinder-time').value.trim(); }
+
+  // The lab's refusal in the page's language, kept so that a change of language says it
+  // again in the other.
+  function showFault(answer, fromLink) {
+    state.fault = { answer: answer, fromLink: fromLink };
+    var f = state.lang === 'fr' && answer.fault_fr ? answer.fault_fr : answer.fault;
+    showMessage(fromLink ? t().lienMalForme(state.problems.concat([f]).join(' ; ')) : t().refus(f));
+  }
+
+  // Runs the form's queue (or the options given, in the page's language); the answers stay
+  // hidden while an exercise's are.
+  function compute(fromLink, options) {
     stopPlaying();
-    var answer = ask(queueOptions());
+    options = options || queueOptions();
+    options['--lang'] = state.lang;
+    state.asked = options;
+    state.fault = null;
+    var answer = ask(options);
     if (answer.fault) {
       state.answer = null;
       $('corrige').hidden = true;
-      showMessage(fromLink ? t().lienMalForme(state.problems.concat([answer.fault]).join(' ; '))
-                           : t().refus(answer.fault));
+      showFault(answer, fromLink);
       state.etat = 'refuse';
       return;
     }
@@ -317,18 +356,27 @@
     state.etat = 'calcule';
   }
 
-  function poseExercise(seed, size, cylinders, fromLink) {
+  // The options that pose the exercise of this seed, as the form chooses its policies and
+  // time a cylinder.
+  function exerciseOptions(seed, size, cylinders) {
     var o = { '--exercise': String(seed), '--size': String(size) };
     if (cylinders) o['--cylinders'] = cylinders;
+    var chosen = chosenPolicies();
+    o['--policies'] = chosen.length ? chosen.join(',') : 'all';
+    if (cylinderTime()) o['--cylinder-time'] = cylinderTime();
+    return o;
+  }
+
+  function poseExercise(seed, size, cylinders, fromLink) {
+    var o = exerciseOptions(seed, size, cylinders);
     var answer = ask(o);
     if (answer.fault) {
-      showMessage(fromLink ? t().lienMalForme(state.problems.concat([answer.fault]).join(' ; '))
-                           : t().refus(answer.fault));
+      showFault(answer, fromLink);
       state.etat = 'refuse';
       return false;
     }
     var e = answer.exercise;
-    state.exercise = { posed: e, shown: false };
+    state.exercise = { posed: e, shown: false, options: o };
     $('queue').value = e.queue.join(',');
     $('head').value = String(e.head);
     $('cylinders').value = String(e.cylinders);
@@ -340,10 +388,52 @@
     return true;
   }
 
+  // The question as a student is handed it: the queue, the head and its way, and which
+  // variant each policy's name means; the command that poses it answers it, and waits with
+  // the answers.
   function showStatement() {
     if (!state.exercise) return;
     $('enonce').textContent = t().enonce(state.exercise.posed);
+    var policies = chosenPolicies().map(function (p) {
+      var d = DESCRIBED[p][state.lang];
+      return d.variant ? d.name + ' (' + d.variant + ')' : d.name;
+    });
+    $('variantes').textContent = t().variantes + policies.join(', ') + '.';
     $('commande').textContent = t().commande(state.exercise.posed);
+    $('commande').hidden = !state.exercise.shown;
+  }
+
+  // The exercise as a printable page (the key with it once the answers are shown), printed
+  // from a frame of its own; a queue without an exercise prints the page itself, by its
+  // print style sheet.
+  function printHandout() {
+    if (!state.exercise) {
+      window.print();
+      return;
+    }
+    var o = {};
+    for (var k in state.exercise.options) o[k] = state.exercise.options[k];
+    o['--handout'] = 'page';
+    o['--lang'] = state.lang;
+    if (state.exercise.shown) o['--answers'] = '';
+    var answer = ask(o);
+    if (answer.fault) {
+      showFault(answer, false);
+      return;
+    }
+    state.handout = answer.handout;
+    var old = $('feuille');
+    if (old) old.remove();
+    var frame = document.createElement('iframe');
+    frame.id = 'feuille';
+    frame.title = t().imprimer;
+    frame.style.cssText = 'position:fixed;right:0;bottom:0;width:0;height:0;border:0';
+    frame.onload = function () {
+      state.printed = (state.printed || 0) + 1;
+      if (!window.simdisqueLabNoPrint) frame.contentWindow.print();
+    };
+    frame.srcdoc = answer.handout;
+    document.body.appendChild(frame);
   }
 
   // --- Laying the answers out ----------------------------------------------------------
@@ -354,6 +444,9 @@
   }
 
   function twoDecimals(v) { return v.toFixed(2).replace('.', t().decimal); }
+
+  // A time of the lab's, as the page's language writes a decimal.
+  function msText(v) { return String(v).replace('.', t().decimal) + ' ms'; }
 
   // The average seek the lab gives, or, from a lab without steps, the movement over the
   // requests served, which is how it is defined.
@@ -376,6 +469,8 @@
     var body = $('resume').querySelector('tbody');
     body.textContent = '';
     state.services = 0;
+    var timed = state.answer.results.cylinder_time_ms !== undefined;
+    $('colonne-temps').hidden = !timed;
     strategies.forEach(function (s) {
       state.services = Math.max(state.services, s.order.length);
       var row = body.insertRow();
@@ -386,6 +481,7 @@
       name.appendChild(swatch);
       name.appendChild(document.createTextNode(shownName(s.name)));
       cell(row, String(s.head_movement), 'nombre movement');
+      if (timed) cell(row, msText(s.head_movement_ms), 'nombre time');
       var a = averageSeek(s);
       cell(row, a === null ? '—' : twoDecimals(a), 'nombre average');
       cell(row, [headCylinder()].concat(s.order).join(' '), 'ordre');
@@ -428,6 +524,8 @@
       // A lab without per-request steps gives the order alone: from and to.
       var columns = [t().de, t().vers];
       if (s.steps) columns.push(t().distance, t().cumul);
+      var timed = s.steps && s.steps.length && s.steps[0].distance_ms !== undefined;
+      if (timed) columns.push(t().tempsPas, t().tempsCumul);
       columns.forEach(function (h) {
         var th = document.createElement('th');
         th.textContent = h;
@@ -441,6 +539,10 @@
           [step.from, step.to, step.distance, step.cumulative].forEach(function (v) {
             cell(row, String(v));
           });
+          if (timed) {
+            cell(row, String(step.distance_ms).replace('.', t().decimal));
+            cell(row, String(step.cumulative_ms).replace('.', t().decimal));
+          }
           if (step.request === null) {
             row.className = 'trajet';
             row.title = t().trajet;
@@ -600,14 +702,18 @@
       // A seed of up to 53 bits, so that the page's number is the lab's exactly.
       var seed = (words[0] & 0x1fffff) * 4294967296 + words[1];
       var size = $('size').value.trim() || '8';
-      setLink('seed=' + seed + '&size=' + size + (state.lang === 'en' ? '&lang=en' : ''));
+      setLink('seed=' + seed + '&size=' + size +
+              (cylinderTime() ? '&cylinder_time=' + encodeURIComponent(cylinderTime()) : '') +
+              (state.lang === 'en' ? '&lang=en' : ''));
       if (poseExercise(seed, size, $('cylinders').value.trim(), false)) compute(false);
     });
     $('reponses').addEventListener('click', function () {
       if (state.exercise) state.exercise.shown = true;
       $('corrige').hidden = false;
       $('reponses').hidden = true;
+      showStatement();
     });
+    $('imprimer').addEventListener('click', printHandout);
     $('langue').addEventListener('click', function () {
       state.lang = state.lang === 'fr' ? 'en' : 'fr';
       var fragment = location.hash.replace(/^#/, '').split('&').filter(function (p) {
@@ -618,9 +724,12 @@
       applyLanguage();
       showStatement();
       if (state.answer) {
+        // The chart's words are the lab's: it draws them again in the page's language.
         var cursor = state.cursor;
-        render();
+        compute(false, state.asked);
         moveCursor(cursor);
+      } else if (state.fault) {
+        showFault(state.fault.answer, state.fault.fromLink);
       }
     });
     $('jouer').addEventListener('click', togglePlay);

@@ -4,8 +4,12 @@
 // and one that describes the policies the page offers.
 //
 //   request: {"--queue": "98,183,37", "--head": "53", "--policies": "all", ...}
-//   answer:  {"fault": "..."}                          a bad option, named as the runner does
+//   answer:  {"fault": "...", "fault_fr": "..."}       a bad option, named as the runner does,
+//                                                       and in French for the French page
 //            {"exercise": {...}}                        for --exercise: the exercise it poses
+//                                                       and its command, not its answers
+//            {"handout": "<!doctype html>..."}          for --exercise with --handout: the
+//                                                       printable page, the key with --answers
 //            {"results": {...}, "csv": "...", "chart": "<svg ...>"}
 //                                                       for --queue: the JSON, CSV and chart
 //                                                       outputs, with the steps
@@ -15,6 +19,7 @@
 //                                "en": {"name": "SSTF", "variant": null}}, ...]
 //                             every policy of the engine's table, in its order, as the
 //                             policies' identities (text/policy_names.h) give them
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -23,6 +28,7 @@
 #include "engine/politiques.h"
 #include "faithful/chart.h"
 #include "faithful/exercise.h"
+#include "faithful/handout.h"
 #include "faithful/paths.h"
 #include "faithful/plan.h"
 #include "faithful/run.h"
@@ -35,8 +41,59 @@ using json = nlohmann::ordered_json;
 // The last answer, kept until the next call so that the page can read it.
 std::string last_answer;
 
+// The lab's refusals that the page's form and links can meet, in French: each an English
+// pattern and its French text, $1... the parts kept as typed. A refusal no pattern knows
+// is shown as the lab gives it.
+struct french_fault {
+    const char* english;
+    const char* french;
+};
+constexpr french_fault french_faults[] = {
+    {R"re(^the page's request is not a JSON object$)re",
+     "la demande de la page n'est pas un objet JSON"},
+    {R"re(^(.*): not a text$)re", "$1 : pas un texte"},
+    {R"re(^the lab page runs textbook queues only$)re",
+     "la page du laboratoire ne fait que des files de manuel"},
+    {R"re(^--queue: "(.*)" is not a comma-separated list of whole numbers \(entry (\d+) is "(.*)"\)$)re",
+     "--queue : « $1 » n'est pas une liste de nombres entiers séparés par des virgules (l'entrée "
+     "$2 est « $3 »)"},
+    {R"re(^--queue: cylinder (.*) \(entry (\d+)\) is outside the disk's cylinders (.*)$)re",
+     "--queue : le cylindre $1 (entrée $2) est hors des cylindres du disque, $3"},
+    {R"re(^(--queue|--queue-file) needs --head H, the head's cylinder$)re",
+     "$1 demande --head H, le cylindre de la tête"},
+    {R"re(^(--head|--previous): (.*) is not a cylinder of the disk \((.*)\)$)re",
+     "$1 : « $2 » n'est pas un cylindre du disque ($3)"},
+    {R"re(^--previous: (.*) is the head's own cylinder, which gives no direction$)re",
+     "--previous : $1 est le cylindre de la tête lui-même, qui ne donne aucun sens"},
+    {R"re(^(--[a-z-]+): "(.*)" is not a whole number.*$)re",
+     "$1 : « $2 » n'est pas un nombre entier"},
+    {R"re(^--size: (.*) is out of range \(1\.\.(\d+): .*\)$)re",
+     "--size : $1 est hors limites (1 à $2 : les cylindres de la file sont distincts et "
+     "différents de celui de la tête, 10000 au plus)"},
+    {R"re(^--cylinder-time: (.*) ms is out of range .*$)re",
+     "--cylinder-time : $1 ms est hors limites (plus de 0, 1000000 ms au plus)"},
+    {R"re(^--cylinder-time: "(.*)" is not a number of milliseconds.*$)re",
+     "--cylinder-time : « $1 » n'est pas un nombre de millisecondes (des chiffres décimaux, "
+     "trois au plus après une virgule écrite en point : « 6 », « 0.5 »)"},
+    {R"re(^(--[a-z-]+): (.*) is out of range \((.*)\)$)re", "$1 : $2 est hors limites ($3)"},
+    {R"re(^(--[a-z-]+): "(.*)" is not one of (.*)$)re", "$1 : « $2 » n'est pas l'un de $3"},
+    {R"re(^--policies: "(.*)" is not a policy .*$)re",
+     "--policies : « $1 » n'est pas une stratégie"},
+    {R"re(^--policies: (.*) is listed twice$)re", "--policies : $1 est nommée deux fois"},
+    {R"re(^(--[a-z-]+) and (--[a-z-]+) exclude each other$)re", "$1 et $2 s'excluent"},
+};
+
+std::string in_french(const std::string& message) {
+    for (const french_fault& f : french_faults) {
+        const std::regex pattern(f.english);
+        if (std::regex_match(message, pattern))
+            return std::regex_replace(message, pattern, f.french);
+    }
+    return message;
+}
+
 json fault(const std::string& message) {
-    return json{{"fault", message}};
+    return json{{"fault", message}, {"fault_fr", in_french(message)}};
 }
 
 json answer(const char* request) {
@@ -51,10 +108,18 @@ json answer(const char* request) {
     lab::plan p;
     if (auto e = lab::make_plan(options, p)) return fault(*e);
     p.output = lab::format::json;
+    if (p.from == lab::source::exercise && !p.handout_file.empty()) {
+        // The handout in the page's language, the key with it once the answers are shown.
+        lab::posed_exercise x = lab::pose_exercise(p, true);
+        return json{{"handout", lab::handout_html(x)}};
+    }
     if (p.from == lab::source::exercise) {
-        p.answers = false;
+        // The page shows the question alone and keeps the command that poses it for the
+        // answers; the answers themselves it asks of the queue.
+        p.answers = true;
         json posed = json::parse(lab::run_exercise(p), nullptr, false);
         if (posed.is_discarded()) return fault("the exercise could not be read back");
+        posed.erase("answers");
         return json{{"exercise", posed}};
     }
     if (p.from != lab::source::queue) return fault("the lab page runs textbook queues only");

@@ -264,8 +264,7 @@ void verifier(const mode& m, bool tous_les_tournants = true) {
         const int64_t mouvement = strategie.contains("head_movement")
                                       ? strategie["head_movement"].get<int64_t>()
                                       : strategie["track_moves"].get<int64_t>();
-        EXPECT_TRUE(contient(s.textes, "déplacement de la tête " + std::to_string(mouvement)))
-            << quoi;
+        EXPECT_TRUE(contient(s.textes, "déplacement " + std::to_string(mouvement))) << quoi;
     }
 }
 
@@ -297,8 +296,8 @@ TEST(trajets, the_textbook_queue_draws_seven_panels_with_the_published_movements
     const char* const noms[] = {"FIFO", "PCTR", "SCAN", "LOOK", "C-SCAN", "C-LOOK", "PCTP"};
     for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(s.chemins[i].politique, noms[i]);
-    EXPECT_TRUE(contient(s.textes, "déplacement de la tête 640"));
-    EXPECT_TRUE(contient(s.textes, "déplacement de la tête 236"));
+    EXPECT_TRUE(contient(s.textes, "déplacement 640"));
+    EXPECT_TRUE(contient(s.textes, "déplacement 236"));
     // Each service labelled with its cylinder: FIFO's eight, here where nothing crowds them.
     for (const char* c : {"98", "183", "37", "122", "14", "124", "65", "67"})
         EXPECT_TRUE(contient(s.textes, c)) << c;
@@ -314,17 +313,16 @@ TEST(trajets, the_chart_speaks_the_runs_language) {
     };
     const cas cases[] = {
         {"--policies pctr,c-scan",
-         {"File 98,183,37,122,14,124,65,67", "PCTR", "déplacement de la tête 236",
+         {"File 98,183,37,122,14,124,65,67", "PCTR", "déplacement 236",
           "temps (mouvements de la tête)", "cylindre"}},
         {"--policies pctr,c-scan --lang en",
          {"Queue 98,183,37,122,14,124,65,67", "SSTF", "head movement 236", "time (head moves)",
           "cylinder"}},
         {"--policies pctr,c-scan --lang en --cylinder-time 0.5",
-         {"head movement 382 = 191 ms", "time (head moves; one move 0.5 ms)",
+         {"head movement 382", "191 ms", "time (head moves; one move 0.5 ms)",
           "Cylinders 0-199, head at 53, first sweep up; 0.5 ms a cylinder"}},
         {"--policies pctr,c-scan --cylinder-time 0.5",
-         {"déplacement de la tête 382 = 191 ms",
-          "temps (mouvements de la tête ; un mouvement 0,5 ms)",
+         {"déplacement 382", "191 ms", "temps (mouvements de la tête ; un mouvement 0,5 ms)",
           "Cylindres 0-199, tête sur 53, premier balayage montant; 0,5 ms par cylindre"}},
     };
     const std::string fichier_svg = dans_dossier("langue.svg");
@@ -394,7 +392,7 @@ TEST(trajets, a_path_of_two_billion_moves_is_drawn) {
         EXPECT_EQ(points_du_chemin(c.d),
                   (std::vector<std::pair<int64_t, int64_t>>{{0, 0}, {2147483646, 2147483646}}))
             << c.politique;
-    EXPECT_TRUE(contient(s.textes, "déplacement de la tête 2147483646"));
+    EXPECT_TRUE(contient(s.textes, "déplacement 2147483646"));
 }
 
 TEST(trajets, a_file_name_that_is_not_text_still_makes_a_well_formed_chart) {

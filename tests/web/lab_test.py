@@ -5,6 +5,7 @@ that simdisque-batch writes for the same options, and name what a malformed link
 
     /usr/bin/python3 tests/web/lab_test.py PAGE_DIR SIMDISQUE_BATCH WORK_DIR"""
 
+import base64
 import json
 import os
 import shutil
@@ -242,12 +243,107 @@ class LabPage(unittest.TestCase):
                          ["C-SCAN (return trip counted)", "C-LOOK (jumps to the farthest request)",
                           "SATF"])
 
+    def rows(self, selector):
+        return self.js("return [...document.querySelectorAll('%s')].map(r =>"
+                       " [...r.cells].map(c => c.textContent))" % selector)
+
+    def chart_texts(self):
+        return self.js("return [...document.querySelectorAll('#graphique svg text')]"
+                       ".map(t => t.textContent)")
+
+    def test_a_time_per_cylinder_gives_every_figure_its_milliseconds(self):
+        cases = [("en", "320 ms", "99.5", "head movement 640"),
+                 ("fr", "320 ms", "99,5", "déplacement 640")]
+        for lang, fifo_time, return_ms, panel in cases:
+            with self.subTest(lang):
+                self.open("queue=%s&head=53&cylinders=200&policies=fifo,c-scan&cylinder_time=0.5"
+                          "&lang=%s" % (BOOK_QUEUE, lang))
+                self.assertEqual(self.message(), "")
+                summary = self.rows("#resume tbody tr")
+                self.assertEqual([r[:3] for r in summary],
+                                 [["FIFO", "640", fifo_time], ["C-SCAN", "382", "191 ms"]])
+                self.assertFalse(self.js("return document.getElementById('colonne-temps').hidden"))
+                # C-SCAN's return, serving nothing, counted in cylinders and milliseconds.
+                trips = self.rows("#pas table[data-policy=\"C-SCAN\"] tr.trajet")
+                self.assertEqual(trips[1][:3], ["199", "0", "199"])
+                self.assertEqual(trips[1][4], return_ms)
+                self.assertIn(panel, self.chart_texts())
+                self.assertIn(fifo_time, self.chart_texts())
+        # The form puts the time in the link it writes, and takes it away when emptied.
+        self.browser.find_element("css selector", "#formulaire button[type=submit]").click()
+        self.assertIn("cylinder_time=0.5", self.js("return location.hash"))
+        self.js("document.getElementById('cylinder-time').value = ''")
+        self.browser.find_element("css selector", "#formulaire button[type=submit]").click()
+        self.assertNotIn("cylinder_time", self.js("return location.hash"))
+        self.assertTrue(self.js("return document.getElementById('colonne-temps').hidden"))
+
+    def test_the_chart_and_the_refusals_follow_the_pages_language(self):
+        self.open("queue=%s&head=53&cylinders=200&policies=pctr" % BOOK_QUEUE)
+        self.assertIn("déplacement 236", self.chart_texts())
+        self.assertIn("PCTR", self.chart_texts())
+        self.browser.find_element("id", "langue").click()
+        self.assertIn("head movement 236", self.chart_texts())
+        self.assertIn("SSTF", self.chart_texts())
+        self.assertNotIn("PCTR", self.chart_texts())
+        self.browser.find_element("id", "langue").click()
+        self.assertIn("déplacement 236", self.chart_texts())
+
+        self.open("queue=98,37&head=250&cylinders=200")
+        self.assertIn("« 250 » n'est pas un cylindre du disque (0..199)", self.message())
+        self.browser.find_element("id", "langue").click()
+        self.assertIn("250 is not a cylinder of the disk (0..199)", self.message())
+        self.open("queue=98,37&head=5&cylinders=200&cylinder_time=6,5")
+        self.assertIn("--cylinder-time : « 6,5 » n'est pas un nombre de millisecondes",
+                      self.message())
+
+    def test_an_exercise_states_its_variants_and_keeps_its_command_for_the_answers(self):
+        self.open("seed=7&size=6&lang=en")
+        self.js("window.simdisqueLabNoPrint = true")
+        variants = self.js("return document.getElementById('variantes').textContent")
+        self.assertIn("SCAN (to the end cylinder)", variants)
+        self.assertIn("C-SCAN (return trip counted)", variants)
+        self.assertTrue(self.js("return document.getElementById('commande').hidden"))
+
+        def printed(n):
+            self.browser.find_element("id", "imprimer").click()
+            web.attendre(self.browser, "window.simdisqueLab.printed === %d" % n, "the handout")
+            return self.js("return window.simdisqueLab.handout")
+
+        handout = printed(1)
+        self.assertIn("<h1>Exercise 7</h1>", handout)
+        self.assertIn("Total head movement:", handout)
+        self.assertNotIn("Answers", handout)
+        self.assertNotIn("simdisque-batch", handout)
+        self.browser.find_element("id", "reponses").click()
+        self.assertFalse(self.js("return document.getElementById('commande').hidden"))
+        self.assertIn("simdisque-batch --queue",
+                      self.js("return document.getElementById('commande').textContent"))
+        handout = printed(2)
+        self.assertIn("Answers — Exercise 7", handout)
+        self.assertIn("<svg", handout)
+
+        # The page itself on paper: the question and the answers, no form and no buttons.
+        pdf = os.path.join(WORK, "lab-page.pdf")
+        with open(pdf, "wb") as f:
+            f.write(base64.b64decode(self.browser.execute_cdp_cmd(
+                "Page.printToPDF", {"printBackground": False})["data"]))
+        if shutil.which("pdftotext"):
+            text = subprocess.run(["pdftotext", pdf, "-"], check=True, capture_output=True,
+                                  text=True).stdout
+            self.assertIn("What is the head movement of each policy?", text)
+            self.assertIn("Head movement", text)
+            for button in ("Compute", "Random exercise", "Download the chart"):
+                self.assertNotIn(button, text)
+        if shutil.which("pdftoppm"):
+            subprocess.run(["pdftoppm", "-r", "50", "-png", "-f", "1", "-l", "1", pdf,
+                            os.path.join(WORK, "lab-page-printed")], check=True)
+
     def test_a_screenshot_of_an_exercise_with_its_chart(self):
         # For the eye, not an assertion: the page as a class sees it.
         self.browser.set_window_size(1400, 1500)
         try:
             self.open("queue=%s&head=53&cylinders=200&direction=up&policies=all&lang=en"
-                      % BOOK_QUEUE)
+                      "&cylinder_time=6" % BOOK_QUEUE)
             for _ in range(3):
                 self.browser.find_element("id", "suivant").click()
             self.browser.save_screenshot(os.path.join(WORK, "lab-page.png"))
