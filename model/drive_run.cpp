@@ -22,7 +22,14 @@ bool finite_at_least(double v, double least) {
 std::string check(const Drive& d) {
     if (d.cylinders < 1) return "the drive has no cylinders";
     if (d.surfaces < 1) return "the drive has no surfaces";
-    if (!finite_at_least(d.rpm, 0) || d.rpm == 0) return "rpm must be a number above 0";
+    // Bounds far past any drive made, so that the run's tables of cylinders and zones stay
+    // within memory whatever a drive file says.
+    if (d.cylinders > max_drive_cylinders)
+        return "a drive has at most " + std::to_string(max_drive_cylinders) + " cylinders";
+    if (d.surfaces > 65536) return "a drive has at most 65536 surfaces";
+    if (d.zones.size() > 65536) return "a drive has at most 65536 zones";
+    if (!finite_at_least(d.rpm, 0) || d.rpm == 0 || d.rpm > 6e10)
+        return "rpm must be a number above 0 and at most 60000000000";
     if (d.zones.empty()) return "the drive has no zones";
     uint32_t expect = 0;
     for (size_t i = 0; i < d.zones.size(); ++i) {
@@ -105,6 +112,19 @@ std::string check(const Drive& d) {
         return "the water marks must be fractions of 0 or more";
     if (c.enable && (c.segments < 1 || c.segment_blocks < 1))
         return "a drive caching in its buffer needs a segment of a block or more";
+    if (c.segments > 65536) return "a drive has at most 65536 buffer segments";
+    // The longest a request's positioning and a turn can take, with every overhead: a drive
+    // whose figures no double holds is refused here rather than giving infinite times.
+    double longest = seek_ms(d, d.cylinders - 1) + d.head_switch_ms +
+                     std::max(d.write_settle_ms, 0.0) + 60000 / d.rpm + d.constant_access_ms +
+                     o.per_request_ms + o.read_completion_ms + o.write_completion_ms +
+                     o.data_preparation_ms + o.minimum_seek_delay_ms;
+    for (const auto& a : o.command)
+        for (const auto& b : a)
+            for (double v : b)
+                longest += v;
+    longest *= std::max(o.time_scale, 1.0);
+    if (!std::isfinite(longest)) return "the drive's times add up past the largest double";
     return {};
 }
 

@@ -2,6 +2,7 @@
 // with the same records as the plain disk's run (model/run.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "model/drive.h"
@@ -11,7 +12,13 @@
 
 namespace model {
 
-// An empty text when the drive can be run; otherwise what is wrong with it.
+// The most cylinders a drive may have (its run keeps a table of them).
+inline constexpr uint32_t max_drive_cylinders = 1u << 24;
+
+// An empty text when the drive can be run; otherwise what is wrong with it: its zones in
+// cylinder order within the drive, its spares leaving room for blocks, its slips and
+// defects within their zones, its times finite and not negative (the write settle may be),
+// and its longest service a finite number of ms.
 std::string check(const Drive& drive);
 // An empty text when the requests fit the drive and can be run; otherwise what is wrong,
 // naming the first request at fault by its index in input order.

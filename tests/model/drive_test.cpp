@@ -383,6 +383,16 @@ TEST(DriveRun, RefusesWhatItCannotRun) {
     d = small(model::Sparing::none);
     d.rpm = 0;
     EXPECT_NE(model::check(d), "");
+    // Sizes no drive has, whose tables would take the machine's memory, and times whose sum
+    // no double holds.
+    d = small(model::Sparing::none);
+    d.cylinders = model::max_drive_cylinders + 1;
+    d.zones[1].last_cylinder = d.cylinders - 1;
+    EXPECT_NE(model::check(d).find("at most"), std::string::npos);
+    d = small(model::Sparing::none);
+    d.seek.table = {{1, 1e308}, {2, 1.7e308}};
+    d.overheads.read_completion_ms = 1e308;
+    EXPECT_NE(model::check(d).find("largest double"), std::string::npos);
 }
 
 // hp97560_like: the plain preset written as a DiskSim drive (one zone, no skews, no head
