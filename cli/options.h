@@ -37,6 +37,9 @@ struct option_description {
     std::string_view group;           // "Disk", "Output": where the option belongs
     std::string_view manual = {};     // the manual's paragraph, in roff; empty: the help
     std::string_view short_name = {}; // "-h"; empty for most
+    // For a program with subcommands, those that take the option, as bits the program
+    // numbers (simdisque-lab's Command); 0 for a program without.
+    unsigned commands = 0;
 };
 
 enum class help_layout {

@@ -30,57 +30,67 @@ constexpr const char* sweeping = "Sweep";
 constexpr const char* homework = "Exercise";
 constexpr const char* measured = "Validation";
 
+// A row of the table: the option, its value's name, its help, the commands that take it and
+// the group it is listed under.
+constexpr OptionDescription row(std::string_view name, std::string_view value,
+                                std::string_view help, unsigned commands, std::string_view group) {
+    return {.name = name,
+            .value = value,
+            .help = help,
+            .default_value = {},
+            .group = group,
+            .manual = {},
+            .short_name = {},
+            .commands = commands};
+}
+
 // A disk field's option, as its row describes it.
 OptionDescription disk_option(std::string_view option) {
     const model::DiskField* f = model::find_disk_field(option);
-    return {f->option, f->value, f->help, run | sweep, disk};
+    return row(f->option, f->value, f->help, run | sweep, disk);
 }
 
-std::array descriptions = {
-    OptionDescription{"FILE", "",
-                      "a request file, one \"TIME_MS BLOCK SECTORS OP\" a line (\"-\": "
-                      "standard "
-                      "input), or with --from a block trace; absent: the generated workload",
-                      run, workload},
-    OptionDescription{"--from", "FORMAT", "FILE is a block trace (the formats are listed here)",
-                      run, workload},
-    OptionDescription{"--device", "N",
-                      "keep one device of the trace (blkparse: MAJOR,MINOR; "
-                      "spc: the ASU; msr: "
-                      "the disk number; disksim: the device)",
-                      run, workload},
-    OptionDescription{"--arrivals", "PROCESS",
-                      "poisson:RATE (default poisson:20), constant:RATE or "
-                      "onoff:RATE,ON_MS,OFF_MS; RATE in requests per second",
-                      run | sweep, workload},
-    OptionDescription{"--addresses", "SPREAD",
-                      "uniform (default), hot:F,P (a fraction F of the requests on the first "
-                      "fraction P of the blocks) or sequential:LEN (runs of mean LEN "
-                      "requests)",
-                      run | sweep, workload},
-    OptionDescription{"--request-size", "SECTORS", "sectors a request (default 8)", run | sweep,
-                      workload},
-    OptionDescription{"--reads", "FRACTION", "the fraction of reads (default 1)", run | sweep,
-                      workload},
-    OptionDescription{"--count", "N", "the number of requests generated (default 10000)",
-                      run | sweep, workload},
-    OptionDescription{"--seed", "S",
-                      "the workload's seed, 0..2^64-1 (default 1); a sweep's replication i "
-                      "uses S+i",
-                      run | sweep, workload},
-    OptionDescription{"--closed", "N",
-                      "a closed workload in place of --arrivals: N requests outstanding from "
-                      "time 0, each completion issuing the next (with FILE, in file order, "
-                      "its "
-                      "times ignored)",
-                      run, workload},
-    OptionDescription{"--think", "MS",
-                      "with --closed, the wait from a completion to the request it issues: "
-                      "MS, "
-                      "or exp:MS, exponential of mean MS, drawn from --seed (default 0)",
-                      run, workload},
-    OptionDescription{"--disk", "NAME", "a preset disk: hp97560 (default), ostep, ...",
-                      run | sweep | validate, disk},
+// The helps written from a table (the presets, the trace formats), defined below.
+const std::string& presets_help();
+const std::string& formats_help();
+const std::string& devices_help();
+
+const std::array descriptions = {
+    row("FILE", "",
+        "a request file, one \"TIME_MS BLOCK SECTORS OP\" a line (\"-\": "
+        "standard "
+        "input), or with --from a block trace; absent: the generated workload",
+        run, workload),
+    row("--from", "FORMAT", formats_help(), run, workload),
+    row("--device", "N", devices_help(), run, workload),
+    row("--arrivals", "PROCESS",
+        "poisson:RATE (default poisson:20), constant:RATE or "
+        "onoff:RATE,ON_MS,OFF_MS; RATE in requests per second",
+        run | sweep, workload),
+    row("--addresses", "SPREAD",
+        "uniform (default), hot:F,P (a fraction F of the requests on the first "
+        "fraction P of the blocks) or sequential:LEN (runs of mean LEN "
+        "requests)",
+        run | sweep, workload),
+    row("--request-size", "SECTORS", "sectors a request (default 8)", run | sweep, workload),
+    row("--reads", "FRACTION", "the fraction of reads (default 1)", run | sweep, workload),
+    row("--count", "N", "the number of requests generated (default 10000)", run | sweep, workload),
+    row("--seed", "S",
+        "the workload's seed, 0..2^64-1 (default 1); a sweep's replication i "
+        "uses S+i",
+        run | sweep, workload),
+    row("--closed", "N",
+        "a closed workload in place of --arrivals: N requests outstanding from "
+        "time 0, each completion issuing the next (with FILE, in file order, "
+        "its "
+        "times ignored)",
+        run, workload),
+    row("--think", "MS",
+        "with --closed, the wait from a completion to the request it issues: "
+        "MS, "
+        "or exp:MS, exponential of mean MS, drawn from --seed (default 0)",
+        run, workload),
+    row("--disk", "NAME", presets_help(), run | sweep | validate, disk),
     disk_option("--cylinders"),
     disk_option("--heads"),
     disk_option("--sectors"),
@@ -88,55 +98,46 @@ std::array descriptions = {
     disk_option("--seek"),
     disk_option("--overhead"),
     disk_option("--phase"),
-    OptionDescription{"--policies", "LIST",
-                      "comma-separated, in the order given, a parameter after a colon "
-                      "(bsatf:4,vr:0.2); \"all\" for every policy with its default (the "
-                      "default for run and sweep)",
-                      run | sweep, policies},
-    OptionDescription{"--warmup", "K",
-                      "leave the first K arrivals out of every figure (not out of the run)",
-                      run | sweep, policies},
-    OptionDescription{"--jobs", "N",
-                      "threads (default: every core); the results do not depend on it", run | sweep,
-                      policies},
-    OptionDescription{"--format", "FORMAT", "table (default), json or csv", run, output},
-    OptionDescription{"--requests", "FILE.csv",
-                      "also write every request's service, a line per request per policy", run,
-                      output},
-    OptionDescription{"--write-requests", "FILE",
-                      "also write the requests run, in the request-file format", run, output},
-    OptionDescription{"--cdf", "FILE.svg",
-                      "also draw the response-time distribution, a curve per policy", run, output},
-    OptionDescription{"--rates", "LIST",
-                      "the arrival rates swept, comma-separated, requests per second", sweep,
-                      sweeping},
-    OptionDescription{"--replications", "K",
-                      "runs per rate, K >= 2, with seeds S..S+K-1 (default 5)", sweep, sweeping},
-    OptionDescription{"--out", "PREFIX", "writes PREFIX.csv, PREFIX.json and PREFIX.svg", sweep,
-                      sweeping},
-    OptionDescription{"SEED", "", "the exercise's seed, 0..2^64-1", exercise, homework},
-    OptionDescription{"--count", "K", "the exercise's requests (default 5, at most 30)", exercise,
-                      homework},
-    OptionDescription{"--answers", "",
-                      "add each policy's service order and every request's seek, rotation "
-                      "and transfer",
-                      exercise, homework},
-    OptionDescription{"--policies", "LIST", "the policies answered (default fcfs,sstf,satf)",
-                      exercise, homework},
-    OptionDescription{"--json", "", "the exercise (and its answers) as JSON", exercise, homework},
-    OptionDescription{"TRACE", "",
-                      "the measured requests: a validation trace, replayed one request at a "
-                      "time, each issued the wait it gives after the previous one completes",
-                      validate, measured},
-    OptionDescription{"--from", "FORMAT", "TRACE's format: validate, DiskSim's validation trace",
-                      validate, measured},
-    OptionDescription{"--format", "FORMAT", "table (default), json or csv", validate, measured},
-    OptionDescription{"--requests", "FILE.csv",
-                      "also write every request's service, its measured time beside it", validate,
-                      measured},
-    OptionDescription{"--cdf", "FILE.svg",
-                      "also draw the measured and simulated response-time distributions", validate,
-                      measured},
+    row("--policies", "LIST",
+        "comma-separated, in the order given, a parameter after a colon "
+        "(bsatf:4,vr:0.2); \"all\" for every policy with its default (the "
+        "default for run and sweep)",
+        run | sweep, policies),
+    row("--warmup", "K", "leave the first K arrivals out of every figure (not out of the run)",
+        run | sweep, policies),
+    row("--jobs", "N", "threads (default: every core); the results do not depend on it",
+        run | sweep, policies),
+    row("--format", "FORMAT", "table (default), json or csv", run, output),
+    row("--requests", "FILE.csv",
+        "also write every request's service, a line per request per policy", run, output),
+    row("--write-requests", "FILE", "also write the requests run, in the request-file format", run,
+        output),
+    row("--cdf", "FILE.svg", "also draw the response-time distribution, a curve per policy", run,
+        output),
+    row("--rates", "LIST", "the arrival rates swept, comma-separated, requests per second", sweep,
+        sweeping),
+    row("--replications", "K", "runs per rate, K >= 2, with seeds S..S+K-1 (default 5)", sweep,
+        sweeping),
+    row("--out", "PREFIX", "writes PREFIX.csv, PREFIX.json and PREFIX.svg", sweep, sweeping),
+    row("SEED", "", "the exercise's seed, 0..2^64-1", exercise, homework),
+    row("--count", "K", "the exercise's requests (default 5, at most 30)", exercise, homework),
+    row("--answers", "",
+        "add each policy's service order and every request's seek, rotation "
+        "and transfer",
+        exercise, homework),
+    row("--policies", "LIST", "the policies answered (default fcfs,sstf,satf)", exercise, homework),
+    row("--json", "", "the exercise (and its answers) as JSON", exercise, homework),
+    row("TRACE", "",
+        "the measured requests: a validation trace, replayed one request at a "
+        "time, each issued the wait it gives after the previous one completes",
+        validate, measured),
+    row("--from", "FORMAT", "TRACE's format: validate, DiskSim's validation trace", validate,
+        measured),
+    row("--format", "FORMAT", "table (default), json or csv", validate, measured),
+    row("--requests", "FILE.csv", "also write every request's service, its measured time beside it",
+        validate, measured),
+    row("--cdf", "FILE.svg", "also draw the measured and simulated response-time distributions",
+        validate, measured),
 };
 
 // The texts that list a table's entries, written from it once.
@@ -201,17 +202,6 @@ std::span<const Command> commands() {
 }
 
 std::span<const OptionDescription> option_descriptions() {
-    static const bool filled = [] {
-        for (OptionDescription& o : descriptions)
-            if (std::string_view(o.name) == "--disk") o.help = presets_help().c_str();
-        for (OptionDescription& o : descriptions) {
-            if (!takes(o, Command::run)) continue;
-            if (std::string_view(o.name) == "--from") o.help = formats_help().c_str();
-            if (std::string_view(o.name) == "--device") o.help = devices_help().c_str();
-        }
-        return true;
-    }();
-    (void)filled;
     return descriptions;
 }
 

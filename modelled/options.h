@@ -7,18 +7,16 @@
 #include <span>
 #include <string>
 
+#include "cli/options.h"
+
 namespace lab::modelled {
 
 // The program's commands.
 enum class Command : unsigned { run = 1, sweep = 2, exercise = 4, validate = 8 };
 
-struct OptionDescription {
-    const char* name;  // "--disk", or a positional's name in capitals ("FILE", "SEED")
-    const char* value; // the value's name in the help ("NAME"); empty for a flag
-    const char* help;
-    unsigned commands; // the Commands that take it, or-ed
-    const char* group; // the heading it is listed under
-};
+// A row of the options' one schema (cli/options.h), its commands the Commands that take it,
+// or-ed: the same description as the other programs' options, with subcommands.
+using OptionDescription = lab::option_description;
 
 std::span<const OptionDescription> option_descriptions();
 

@@ -22,17 +22,17 @@ constexpr int write_failed = 1;
 void declare(CLI::App& sub, modelled::Command c, modelled::Options& given) {
     for (const modelled::OptionDescription& o : modelled::option_descriptions()) {
         if (!modelled::takes(o, c)) continue;
-        const std::string name = o.name;
-        if (*o.value == 0 && name.rfind("--", 0) == 0) {
+        const std::string name(o.name);
+        if (o.value.empty() && name.rfind("--", 0) == 0) {
             sub.add_flag_function(
-                   name, [&given, name](int64_t) { given[name] = ""; }, o.help)
-                ->group(o.group);
+                   name, [&given, name](int64_t) { given[name] = ""; }, std::string(o.help))
+                ->group(std::string(o.group));
             continue;
         }
         sub.add_option_function<std::string>(
-               name, [&given, name](const std::string& v) { given[name] = v; }, o.help)
-            ->type_name(o.value)
-            ->group(o.group);
+               name, [&given, name](const std::string& v) { given[name] = v; }, std::string(o.help))
+            ->type_name(std::string(o.value))
+            ->group(std::string(o.group));
     }
 }
 
