@@ -9,6 +9,7 @@
 #include "cli/progress.h"
 #include "model/reading.h"
 #include "model/request_file.h"
+#include "modelled/drive_show.h"
 #include "modelled/exercise.h"
 #include "modelled/lab.h"
 #include "modelled/output.h"
@@ -179,6 +180,15 @@ std::string command_line(int argc, const char* const* argv) {
 
 int run_command(Command command, const Options& given, const std::string& command_line) {
     try {
+        if (command == Command::drive) {
+            std::vector<std::string> warnings;
+            const std::string text = drive_show_text(given, warnings);
+            for (const std::string& w : warnings)
+                std::cerr << "simdisque-lab: " << w << "\n";
+            write_stdout(text);
+            close_stdout();
+            return 0;
+        }
         const Plan plan = make_plan(command, given, command_line);
         for (const std::string& w : plan.drive_warnings)
             std::cerr << "simdisque-lab: " << w << "\n";
@@ -195,6 +205,8 @@ int run_command(Command command, const Options& given, const std::string& comman
         case Command::validate:
             validate(plan);
             break;
+        case Command::drive:
+            break; // shown above, without a plan
         }
         close_stdout();
         return 0;

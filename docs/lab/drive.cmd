@@ -1,0 +1,1 @@
+simdisque-lab drive show --disk cheetah9lp
