@@ -2,16 +2,17 @@
 
 #include <array>
 #include <deque>
+#include <vector>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "modelled/drive_load.h"
+#include "modelled/numbers.h"
 #include "cli/options.h"
 #include "model/disk.h"
 #include "model/disk_fields.h"
 #include "model/policies.h"
 #include "model/traces.h"
-#include "modelled/numbers.h"
 
 namespace lab::modelled {
 
@@ -21,6 +22,7 @@ constexpr unsigned run = static_cast<unsigned>(Command::run);
 constexpr unsigned sweep = static_cast<unsigned>(Command::sweep);
 constexpr unsigned exercise = static_cast<unsigned>(Command::exercise);
 constexpr unsigned validate = static_cast<unsigned>(Command::validate);
+constexpr unsigned drive = static_cast<unsigned>(Command::drive);
 
 constexpr const char* disk = "Disk";
 constexpr const char* workload = "Requests";
@@ -29,6 +31,7 @@ constexpr const char* output = "Output";
 constexpr const char* sweeping = "Sweep";
 constexpr const char* homework = "Exercise";
 constexpr const char* measured = "Validation";
+constexpr const char* shown = "Drive";
 
 // A row of the table: the option, its value's name, its help, the commands that take it and
 // the group it is listed under.
@@ -57,8 +60,7 @@ const std::string& devices_help();
 
 const std::array descriptions = {
     row("FILE", "",
-        "a request file, one \"TIME_MS BLOCK SECTORS OP\" a line (\"-\": "
-        "standard "
+        "a request file, one \"TIME_MS BLOCK SECTORS OP\" a line (\"-\": standard "
         "input), or with --from a block trace; absent: the generated workload",
         run, workload),
     row("--from", "FORMAT", formats_help(), run, workload),
@@ -69,8 +71,7 @@ const std::array descriptions = {
         run | sweep, workload),
     row("--addresses", "SPREAD",
         "uniform (default), hot:F,P (a fraction F of the requests on the first "
-        "fraction P of the blocks) or sequential:LEN (runs of mean LEN "
-        "requests)",
+        "fraction P of the blocks) or sequential:LEN (runs of mean LEN requests)",
         run | sweep, workload),
     row("--request-size", "SECTORS", "sectors a request (default 8)", run | sweep, workload),
     row("--reads", "FRACTION", "the fraction of reads (default 1)", run | sweep, workload),
@@ -81,13 +82,11 @@ const std::array descriptions = {
         run | sweep, workload),
     row("--closed", "N",
         "a closed workload in place of --arrivals: N requests outstanding from "
-        "time 0, each completion issuing the next (with FILE, in file order, "
-        "its "
+        "time 0, each completion issuing the next (with FILE, in file order, its "
         "times ignored)",
         run, workload),
     row("--think", "MS",
-        "with --closed, the wait from a completion to the request it issues: "
-        "MS, "
+        "with --closed, the wait from a completion to the request it issues: MS, "
         "or exp:MS, exponential of mean MS, drawn from --seed (default 0)",
         run, workload),
     row("--disk", "NAME", presets_help(), run | sweep | validate, disk),
@@ -98,6 +97,12 @@ const std::array descriptions = {
     disk_option("--seek"),
     disk_option("--overhead"),
     disk_option("--phase"),
+    row("--start-cylinder", "C",
+        "the arm's cylinder at time 0 (default 0), as an exercise places the head", run, disk),
+    row("--start-direction", "up|down",
+        "the way the sweeping policies go first from it (default up, toward the "
+        "higher cylinders)",
+        run, disk),
     row("--policies", "LIST",
         "comma-separated, in the order given, a parameter after a colon "
         "(bsatf:4,vr:0.2); \"all\" for every policy with its default (the "
@@ -138,6 +143,15 @@ const std::array descriptions = {
         validate, measured),
     row("--cdf", "FILE.svg", "also draw the measured and simulated response-time distributions",
         validate, measured),
+    row("--disk", "NAME|FILE",
+        "the drive shown: a described preset (dec_rz26, hp_c2247a, hp_c2490a, "
+        "st41601n, cheetah4lp, cheetah9lp, barracuda, atlas_iii), a plain one "
+        "(hp97560, ostep), or a drive file (.parv, .diskspecs, .json)",
+        drive, shown),
+    row("--format", "FORMAT",
+        "table (default: every field with its unit) or json (a drive file, which "
+        "--disk FILE.json reads back)",
+        drive, shown),
 };
 
 // The texts that list a table's entries, written from it once.
@@ -148,7 +162,11 @@ const std::string& presets_help() {
             t += std::string(" ") + p.name +
                  (std::string_view(p.name) == "hp97560" ? " (default)," : ",");
         t.back() = ';';
-        return t + " the other disk options override its fields";
+        t += " the other disk options override its fields; or a described drive:";
+        for (const char* d : drive_presets())
+            t += std::string(" ") + d + ",";
+        t.back() = ';';
+        return t + " or a drive file, FILE.parv or FILE.diskspecs (DiskSim's) or FILE.json";
     }();
     return text;
 }
@@ -197,7 +215,7 @@ const std::string& policies_note() {
 
 std::span<const Command> commands() {
     static constexpr Command all[] = {Command::run, Command::sweep, Command::exercise,
-                                      Command::validate};
+                                      Command::validate, Command::drive};
     return all;
 }
 
@@ -215,6 +233,8 @@ const char* command_name(Command c) {
         return "exercise";
     case Command::validate:
         return "validate";
+    case Command::drive:
+        return "drive";
     }
     return "";
 }
@@ -224,33 +244,29 @@ const char* command_summary(Command c) {
     case Command::run:
         return "run the policies on one workload and print their figures";
     case Command::sweep:
-        return "run the policies over a list of arrival rates, with replications, "
-               "and draw "
+        return "run the policies over a list of arrival rates, with replications, and draw "
                "the load curve";
     case Command::exercise:
-        return "pose a homework exercise drawn from a seed, with its worked "
-               "answers";
+        return "pose a homework exercise drawn from a seed, with its worked answers";
     case Command::validate:
-        return "replay a real drive's measured requests on its described drive and "
-               "hold the "
+        return "replay a real drive's measured requests on its described drive and hold the "
                "simulated response times against the measured ones";
+    case Command::drive:
+        return "drive show: print a described drive, every field with its unit, or write it "
+               "as a drive file";
     }
     return "";
 }
 
 const char* program_summary() {
-    return "Runs disk-arm scheduling policies on a modelled disk (a seek curve, "
-           "a turning "
-           "platter, transfer times) under generated workloads, request files or "
-           "block "
-           "traces, and reports response times, their percentiles and load "
-           "curves.";
+    return "Runs disk-arm scheduling policies on a modelled disk (a seek curve, a turning "
+           "platter, transfer times) under generated workloads, request files or block "
+           "traces, and reports response times, their percentiles and load curves.";
 }
 
 const char* notes() {
     static const std::string text =
-        std::string(
-            R"(Request file: one request a line, "TIME_MS BLOCK SECTORS OP", OP R or W; '#'
+        std::string(R"(Request file: one request a line, "TIME_MS BLOCK SECTORS OP", OP R or W; '#'
 starts a comment. Times in milliseconds (decimals allowed), blocks of 512 bytes counted
 over the whole disk, block b on cylinder b/(H*S).
 
@@ -259,8 +275,11 @@ over the whole disk, block b on cylinder b/(H*S).
 
 Figures: per policy, served, throughput, utilisation, the mean, standard deviation, CV2,
 p50, p90, p95, p99, p99.9 and maximum of response time, the mean wait, seek distance and
-time, latency and transfer, and the head movement. A policy whose disk was busy more than
-98 % of the time is marked saturated: its figures grow with the run's length.
+time, latency and transfer, and the head movement. A policy is marked saturated, its
+figures growing with the run's length, when its disk was busy more than 98 % of the time,
+or it served more than 2 % less than it was offered between the first and the last arrival,
+or more than 5 % of the requests were still pending at the last arrival; the reason is
+printed, and JSON and CSV carry saturated and saturated_reason.
 
 Exit status: 0 on success; 1 when an output could not be written; 2 on bad input (the
 fault named on standard error, nothing on standard output).)";
@@ -277,9 +296,9 @@ std::string commands_of(unsigned mask) {
     return s;
 }
 
-// The page as the lab library's option machinery writes the other programs'
-// pages: the commands in the synopsis and description, then every option under
-// its group and the commands that take it.
+// The page as the lab library's option machinery writes the other programs' pages: the
+// commands in the synopsis and description, then every option under its group and the
+// commands that take it.
 const program_description& manual_program() {
     static std::deque<std::string> texts; // what the descriptions' views point into
     static std::vector<option_description> options;
@@ -302,7 +321,8 @@ const program_description& manual_program() {
     std::string before = ".SH NAME\nsimdisque\\-lab \\- disk\\-arm policies on a modelled disk\n"
                          ".SH SYNOPSIS\n";
     for (const Command c : commands())
-        before += "\\fBsimdisque\\-lab " + roff(command_name(c)) + "\\fR [\\fIoptions\\fR]" +
+        before += "\\fBsimdisque\\-lab " + roff(command_name(c)) +
+                  (c == Command::drive ? " show" : "") + "\\fR [\\fIoptions\\fR]" +
                   (c == Command::run        ? " [\\fIFILE\\fR]"
                    : c == Command::exercise ? " \\fISEED\\fR"
                    : c == Command::validate ? " \\fITRACE\\fR"

@@ -1,16 +1,16 @@
-// simdisque-lab: the disk-arm policies on a modelled disk. The command line is
-// declared from the options' one description and handed to the lab library as
-// typed; everything else (checking, running, writing) is the library's.
+// simdisque-lab: the disk-arm policies on a modelled disk. The command line is declared
+// from the options' one description and handed to the lab library as typed; everything
+// else (checking, running, writing) is the library's.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-#include "cli/messages.h"
-#include "cli/output.h"
 #include "modelled/lab.h"
 #include "modelled/options.h"
+#include "cli/messages.h"
+#include "cli/output.h"
 
 namespace {
 
@@ -36,6 +36,25 @@ void declare(CLI::App& sub, modelled::Command c, modelled::Options& given) {
     }
 }
 
+// The parser's refusal, under the program's name. A first word that is neither an option
+// nor a subcommand ("runn") is named as such: the parser would only say that a subcommand
+// is required.
+std::string refusal_text(int argc, char** argv, const std::string& parser_says) {
+    const std::string program = "simdisque-lab: ";
+    if (argc > 1 && argv[1][0] != '-') {
+        std::string known;
+        bool found = false;
+        for (const modelled::Command c : modelled::commands()) {
+            known += (known.empty() ? "" : ", ") + std::string(modelled::command_name(c));
+            found = found || std::string_view(argv[1]) == modelled::command_name(c);
+        }
+        if (!found)
+            return program + "\"" + lab::shortened(argv[1]) + "\"" + " is not a subcommand (" +
+                   known + "); simdisque-lab --help lists them\n";
+    }
+    return program + lab::with_words_shortened(parser_says);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +67,11 @@ int main(int argc, char** argv) {
     modelled::Command chosen = modelled::Command::run;
     for (const modelled::Command c : modelled::commands()) {
         CLI::App* sub = app.add_subcommand(modelled::command_name(c), modelled::command_summary(c));
+        if (c == modelled::Command::drive) {
+            // "drive show": the command's options are its one action's.
+            sub->require_subcommand(1);
+            sub = sub->add_subcommand("show", modelled::command_summary(c));
+        }
         declare(*sub, c, given);
         sub->callback([&chosen, c] { chosen = c; });
     }
@@ -58,7 +82,7 @@ int main(int argc, char** argv) {
         std::ostringstream text, refusal;
         if (app.exit(e, text, refusal) != 0) {
             // The parser's refusals quote what was typed, shortened.
-            std::cerr << lab::with_words_shortened(refusal.str());
+            std::cerr << refusal_text(argc, argv, refusal.str());
             return bad_input;
         }
         auto fault = lab::write_stdout(text.str());
