@@ -135,6 +135,9 @@ std::string check(const Disk& disk) {
     if (!std::isfinite(disk.overhead_ms) || disk.overhead_ms < 0)
         return "overhead must be a number of 0 ms or more";
     if (!std::isfinite(disk.phase_sectors)) return "phase must be a number of sectors";
+    if (disk.start_cylinder >= disk.cylinders)
+        return "the start cylinder must be one of the disk's, 0.." +
+               std::to_string(disk.cylinders - 1);
     const Seek& k = disk.seek;
     for (double v : {k.a, k.b, k.c, k.e, k.theta})
         if (!std::isfinite(v) || v < 0) return "the seek's numbers must be 0 or more";

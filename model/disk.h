@@ -80,6 +80,10 @@ struct Disk {
     Seek seek;
     double overhead_ms = 0;   // before every request's seek, even one of no cylinder
     double phase_sectors = 0; // the sector position under the heads at t = 0
+    // Where the arm stands at t = 0 and the way it sweeps first, as a book's exercise
+    // places it.
+    uint32_t start_cylinder = 0;
+    bool start_up = true;
 
     uint64_t blocks() const; // C·H·S
     double revolution_ms() const { return 60000 / rpm; }

@@ -99,7 +99,7 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
     };
 
     double now = 0;
-    Arm arm;
+    Arm arm{disk.start_cylinder, disk.start_up};
     for (;;) {
         admit(now);
         if (candidates.empty() && waiting.empty()) {

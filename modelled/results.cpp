@@ -54,6 +54,9 @@ std::string disk_line(const Plan& plan) {
     std::string s = "disk " + plan.preset + ": ";
     for (const model::DiskField& f : model::disk_fields())
         s += (&f == model::disk_fields().data() ? "" : ", ") + model::field_words(f, d);
+    if (plan.start_given)
+        s += ", arm on cylinder " + std::to_string(d.start_cylinder) + " going " +
+             (d.start_up ? "up" : "down");
     return s;
 }
 
@@ -161,7 +164,12 @@ std::string disk_fields_json(const model::Disk& d) {
 std::string disk_json(const Plan& plan) {
     if (plan.drive) return drive_json(*plan.drive);
     const model::Disk& d = plan.disk;
-    return "{\"preset\": " + json_string(plan.preset) + ", " + disk_fields_json(d) + "}";
+    return "{\"preset\": " + json_string(plan.preset) + ", " + disk_fields_json(d) +
+           (plan.start_given
+                ? ", \"start_cylinder\": " + std::to_string(d.start_cylinder) +
+                      ", \"start_direction\": " + json_string(d.start_up ? "up" : "down")
+                : std::string()) +
+           "}";
 }
 
 std::string workload_json(const Plan& plan) {

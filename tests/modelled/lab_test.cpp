@@ -77,6 +77,35 @@ TEST(Formats, JsonGivesTheHandWorkedFiguresUnderItsKeysInOrder) {
     EXPECT_EQ(p["head_movement"], 4);
 }
 
+// The arm starts where a book's exercise puts it; the disk object names the start only
+// when it was given, so that other runs' documents stay as they were.
+TEST(Formats, TheArmStartsWhereItIsPlaced) {
+    write_text("start3.txt", three_requests);
+    struct Case {
+        const char* options;
+        int fcfs_movement, scan_movement;
+        const char* direction; // in the disk object; null: no start named
+    };
+    // Four cylinders: SCAN going up from 2 runs on to 3 before it comes back for 0.
+    const Case cases[] = {{"", 4, 2, nullptr},
+                          {"--start-cylinder 0", 4, 2, "up"},
+                          {"--start-cylinder 2", 6, 4, "up"},
+                          {"--start-cylinder 2 --start-direction down", 6, 2, "down"}};
+    for (const Case& c : cases) {
+        const Outcome r = run_lab(std::string("run --disk ostep --cylinders 4 --policies fcfs,scan "
+                                              "--format json ") +
+                                  c.options + " start3.txt");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const ordered j = ordered::parse(r.out);
+        EXPECT_EQ(j["policies"][0]["head_movement"], c.fcfs_movement) << c.options;
+        EXPECT_EQ(j["policies"][1]["head_movement"], c.scan_movement) << c.options;
+        EXPECT_EQ(j["disk"].contains("start_cylinder"), c.direction != nullptr) << c.options;
+        if (c.direction) {
+            EXPECT_EQ(j["disk"]["start_direction"], c.direction) << c.options;
+        }
+    }
+}
+
 TEST(Formats, CsvAndTableGiveTheJsonNumbers) {
     write_text("csv3.txt", three_requests);
     const Outcome json = run_lab("run --disk ostep --policies fcfs,sstf --format json csv3.txt");
@@ -253,6 +282,10 @@ TEST(Refusals, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
         {"a huge unknown option, quoted shortened", "run --" + std::string(100000, 'x'), "",
          "not expected: --xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx... (100002 characters)\n"},
         {"a disk without cylinders", "run --cylinders 0", "", "--cylinders"},
+        {"a start off the disk", "run --disk ostep --start-cylinder 3", "",
+         "--start-cylinder \"3\": out of range (0..2)"},
+        {"a start direction of neither way", "run --start-direction left", "",
+         "--start-direction \"left\": not up or down"},
         {"a seek curve that is neither form", "run --seek quadratic:1", "", "--seek"},
         {"an unknown policy", "run --policies fcfs,elevator", "", "--policies"},
         {"a file and a generator at once", "run --arrivals poisson:5 good.txt", "", "--arrivals"},
