@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "cli/programs.h"
+#include "text/case.h"
 
 #include <algorithm>
 
@@ -96,10 +97,7 @@ std::string manual_tag(const option_description& o) {
 }
 
 std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
+    return text::upper_case(s);
 }
 
 } // namespace

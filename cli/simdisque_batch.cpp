@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "engine/politiques.h"
+#include "text/case.h"
 
 namespace lab {
 
 namespace {
 
 std::string lowercase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
+    return text::lower_case(s);
 }
 
 std::string roff_minus(std::string_view s) {

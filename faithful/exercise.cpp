@@ -6,6 +6,7 @@
 
 #include "faithful/queue.h"
 #include "faithful/writers.h"
+#include "text/case.h"
 
 namespace lab {
 
@@ -109,10 +110,7 @@ posed_exercise pose_exercise(plan p, bool with_paths) {
     if (p.policies != default_policies()) {
         std::string list;
         for (const politique_de<int64_t>* q : p.policies) {
-            std::string name = q->nom;
-            for (char& c : name)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            list += (list.empty() ? "" : ",") + name;
+            list += (list.empty() ? "" : ",") + text::lower_case(q->nom);
         }
         command += " --policies " + list;
     }

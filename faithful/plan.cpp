@@ -12,6 +12,7 @@
 #include "engine/fichier_requetes.h"
 #include "cli/messages.h"
 #include "faithful/numbers.h"
+#include "text/case.h"
 #include "text/number.h"
 
 namespace lab {
@@ -124,10 +125,8 @@ fault one_of(const std::string& name, const std::string& text,
 }
 
 // "all", in any case as the names are.
-bool is_all(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text == "all";
+bool is_all(std::string_view name) {
+    return text::same_ignoring_case(name, "all");
 }
 
 // "--policies fifo,look" in that order, or "all" for every policy.

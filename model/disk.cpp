@@ -9,6 +9,7 @@
 
 #include "model/number.h"
 #include "model/reading.h"
+#include "text/case.h"
 #include "text/number.h"
 
 namespace model {
@@ -186,12 +187,7 @@ std::span<const Preset> presets() {
 
 const Preset* find_preset(std::string_view name) {
     for (const Preset& p : table) {
-        const std::string_view n = p.name;
-        if (n.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < n.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(name[i])) == n[i];
-        if (same) return &p;
+        if (text::same_ignoring_case(name, p.name)) return &p;
     }
     return nullptr;
 }

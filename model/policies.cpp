@@ -9,6 +9,7 @@
 #include "model/policy_deadline.h"
 #include "model/policy_edf.h"
 #include "model/reading.h"
+#include "text/case.h"
 #include "text/number.h"
 
 namespace model {
@@ -288,13 +289,6 @@ constexpr std::array<PolicyEntry, 14> table = {
     entry(text::edf, {"MS", 500}, Batching::none, Index::cylinder_arrival, &edf, false),
 };
 
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& ch : u)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return u;
-}
-
 } // namespace
 
 Choice clook(Candidates& c, const Arm& arm, double, const Disk&, const Policy&) {
@@ -408,7 +402,7 @@ std::optional<std::vector<Policy>> read_policies(std::string_view list, std::str
     for (;;) {
         const size_t comma = list.find(',');
         const std::string_view item = list.substr(0, comma);
-        if (upper(item) == "ALL") {
+        if (text::same_ignoring_case(item, "all")) {
             for (const Policy& p : all_policies())
                 policies.push_back(p);
         } else {

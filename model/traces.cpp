@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/reading.h"
+#include "text/case.h"
 
 namespace model {
 
@@ -80,10 +81,7 @@ const FormatInfo& info(TraceFormat f) {
 }
 
 std::string lower(std::string_view s) {
-    std::string l(s);
-    for (char& c : l)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return l;
+    return text::lower_case(s);
 }
 
 // A bad line's reason, thrown by the line readers and given its place by read_trace.

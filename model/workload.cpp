@@ -8,18 +8,12 @@
 #include "model/random.h"
 #include "model/number.h"
 #include "model/reading.h"
+#include "text/case.h"
 #include "text/number.h"
 
 namespace model {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string l(s);
-    for (char& c : l)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return l;
-}
 
 [[noreturn]] void refuse(std::string_view option, std::string_view text,
                          const std::string& reason) {
@@ -34,7 +28,7 @@ struct Form {
 
 Form form_of(std::string_view text) {
     const size_t colon = text.find(':');
-    Form f{lower(text.substr(0, colon)), {}};
+    Form f{text::lower_case(text.substr(0, colon)), {}};
     if (colon == std::string_view::npos) return f;
     std::string_view rest = text.substr(colon + 1);
     for (;;) {

@@ -5,6 +5,7 @@
 #include "modelled/numbers.h"
 #include "modelled/results.h"
 #include "model/random.h"
+#include "text/case.h"
 
 namespace lab::modelled {
 
@@ -15,10 +16,7 @@ constexpr std::array<double, 3> seek_per_track_ms = {10, 20, 40};
 std::string policy_list(const std::vector<model::Policy>& policies) {
     std::string s;
     for (const model::Policy& p : policies) {
-        std::string name = p.name();
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        s += (s.empty() ? "" : ",") + name;
+        s += (s.empty() ? "" : ",") + text::lower_case(p.name());
     }
     return s;
 }

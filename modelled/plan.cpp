@@ -8,6 +8,7 @@
 #include "modelled/drive_load.h"
 #include "model/drive_run.h"
 #include "model/reading.h"
+#include "text/case.h"
 #include "text/number.h"
 
 namespace lab::modelled {
@@ -46,10 +47,7 @@ double decimal(const std::string& name, const std::string& text) {
 }
 
 std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
+    return text::lower_case(s);
 }
 
 void check_options(Command command, const Options& given) {
