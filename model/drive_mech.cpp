@@ -104,6 +104,17 @@ Layout::Layout(const Drive& drive)
         m.cyl_skew = z.cylinder_skew;
         m.slips = z.slips;
         std::sort(m.slips.begin(), m.slips.end());
+        if (slips_to_end(sparing_)) {
+            // The slips among the sectors that hold blocks, counted over those sectors alone.
+            const uint64_t spc = uint64_t{m.spt} * surfaces_;
+            const uint64_t spares = sparing_ == Sparing::sectors_at_disk_end ? 0 : m.spares;
+            const uint64_t lead = sparing_ == Sparing::sectors_per_cylinder_front_more ? spares : 0;
+            for (uint64_t s : m.slips) {
+                const uint64_t w = s % spc;
+                if (w >= lead && w < lead + spc - spares)
+                    m.usable_slips.push_back(s / spc * (spc - spares) + w - lead);
+            }
+        }
         m.defects = z.defects;
         std::sort(m.defects.begin(), m.defects.end());
         blocks_ += m.lbns;
@@ -204,25 +215,27 @@ Stretch Layout::locate(uint64_t lbn) const {
         break;
     }
     default: { // spares in every cylinder, or at the disk's end
-        const uint64_t lpc = spc - (sparing_ == Sparing::sectors_at_disk_end ? 0 : z.spares);
-        uint64_t cyl = x / lpc;
-        uint64_t r = x % lpc;
-        const uint64_t first = cyl * spc;
-        // Slips in the cylinders before push this one's blocks on where they go to the end.
-        const uint64_t before =
-            slips_to_end(sparing_)
-                ? static_cast<uint64_t>(std::lower_bound(z.slips.begin(), z.slips.end(), first) -
-                                        z.slips.begin())
-                : 0;
-        r += before + slipped_before(z.slips, first, first, r + before);
-        cyl += r / lpc;
-        r %= lpc;
-        run = lpc - r;
-        if (sparing_ == Sparing::sectors_per_cylinder_front ||
-            sparing_ == Sparing::sectors_per_cylinder_front_more)
-            r += z.spares;
-        pos = cyl * spc + r;
-        run = std::min(run, next_slip_after(pos) - pos);
+        const bool front = sparing_ == Sparing::sectors_per_cylinder_front ||
+                           sparing_ == Sparing::sectors_per_cylinder_front_more;
+        const uint64_t spares = sparing_ == Sparing::sectors_at_disk_end ? 0 : z.spares;
+        const uint64_t lpc = spc - spares;
+        const uint64_t lead = front ? spares : 0; // the spares before a cylinder's blocks
+        if (slips_to_end(sparing_)) {
+            // The blocks run on over the cylinders' usable sectors, each slip among them
+            // pushing every block after it on by one, towards the disk's end.
+            const uint64_t p = x + slipped_before(z.usable_slips, 0, 0, x);
+            pos = p / lpc * spc + lead + p % lpc;
+            run = lpc - p % lpc;
+            const auto it = std::upper_bound(z.usable_slips.begin(), z.usable_slips.end(), p);
+            if (it != z.usable_slips.end()) run = std::min(run, *it - p);
+        } else {
+            // A cylinder's slips take its spares.
+            const uint64_t cyl = x / lpc;
+            const uint64_t first = cyl * spc + lead;
+            const uint64_t r = x % lpc;
+            pos = first + r + slipped_before(z.slips, first, first, r);
+            run = std::min(lpc - r, next_slip_after(pos) - pos);
+        }
         break;
     }
     }

@@ -47,9 +47,10 @@ class Layout {
         uint32_t first, last, spt;
         uint64_t first_lbn, lbns, empty;
         uint32_t spares;
-        double width;                                       // one sector, in revolutions
-        double offset, track_skew, cyl_skew;                // revolutions
-        std::vector<uint64_t> slips;                        // sorted
+        double width;                        // one sector, in revolutions
+        double offset, track_skew, cyl_skew; // revolutions
+        std::vector<uint64_t> slips;         // sorted
+        std::vector<uint64_t> usable_slips;  // slipping to the disk's end: among the used sectors
         std::vector<std::pair<uint64_t, uint64_t>> defects; // sorted by the first
     };
     const ZoneMap& zone_of(uint32_t cylinder) const;

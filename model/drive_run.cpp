@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -72,6 +73,37 @@ std::string check(const Drive& d) {
             if (s >= limit) return name + ": a slip lies beyond the zone";
         for (const auto& [bad, good] : z.defects)
             if (bad >= limit || good >= limit) return name + ": a defect lies beyond the zone";
+        // Where the slips take the spares of their track, cylinder, range or zone, there must
+        // be room for them (else two blocks would share a sector).
+        uint64_t group = 0;
+        switch (d.sparing) {
+        case Sparing::sectors_per_track:
+            group = spt;
+            break;
+        case Sparing::sectors_per_cylinder:
+        case Sparing::sectors_per_cylinder_front:
+            group = spt * d.surfaces;
+            break;
+        case Sparing::sectors_per_range:
+            group = spt * d.surfaces * std::max(d.sparing_range, 1u);
+            break;
+        case Sparing::sectors_per_zone:
+            group = sectors;
+            break;
+        case Sparing::tracks_per_zone:
+            if (z.slips.size() + z.defects.size() > z.spares)
+                return name + ": its slips and defects outnumber its spare tracks";
+            break;
+        default:
+            break;
+        }
+        if (group > 0) {
+            std::map<uint64_t, uint64_t> in_group;
+            for (uint64_t s : z.slips)
+                if (++in_group[s / group] > z.spares)
+                    return name + ": its slips outnumber the spares of their " +
+                           (d.sparing == Sparing::sectors_per_track ? "track" : "group");
+        }
         expect = z.last_cylinder + 1;
     }
     if (mapped_blocks(d) == 0) return "the drive maps no blocks";

@@ -119,6 +119,46 @@ TEST(DriveLayout, EverySparingSchemeMapsEachBlockToItsOwnSectorAndLeavesItsSpare
     }
 }
 
+TEST(DriveLayout, EverySparingSchemeStepsOverASlipWithinItsZone) {
+    using S = model::Sparing;
+    struct Case {
+        S sparing;
+        uint32_t spares;
+        uint64_t zone_blocks; // zone a: 3 cylinders of 2 tracks of 10 sectors
+    };
+    const Case cases[] = {
+        {S::tracks_per_zone, 1, 50},
+        {S::sectors_per_cylinder, 3, 51},
+        {S::sectors_per_track, 2, 48},
+        {S::sectors_per_cylinder_end, 3, 50},
+        {S::sectors_per_cylinder_front, 3, 51},
+        {S::sectors_per_cylinder_front_more, 3, 50},
+        {S::sectors_at_disk_end, 0, 59},
+        {S::sectors_per_range, 4, 56},
+        {S::sectors_per_zone, 5, 55},
+        {S::sectors_per_zone_more, 5, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.sparing));
+        model::Drive d = small(c.sparing, c.spares);
+        d.zones[0].slips = {3}; // a sector, or under track sparing the fourth track
+        ASSERT_EQ(model::check(d), "");
+        const model::Layout l(d);
+        EXPECT_EQ(l.zone_blocks()[0], c.zone_blocks);
+        const std::vector<model::Place> ps = places(l);
+        std::set<uint64_t> seen;
+        for (size_t b = 0; b < c.zone_blocks; ++b) {
+            const model::Place& p = ps[b];
+            EXPECT_TRUE(seen.insert(key(p)).second) << b;
+            EXPECT_LE(p.cylinder, 2u) << b;
+            if (c.sparing == S::tracks_per_zone)
+                EXPECT_FALSE(p.cylinder == 1 && p.head == 1) << b;
+            else
+                EXPECT_FALSE(p.cylinder == 0 && p.head == 0 && p.sector == 3) << b;
+        }
+    }
+}
+
 TEST(DriveLayout, SlipsAreStepped_DefectsRemapped_EmptySpaceLeftOut) {
     // Sectors a track: slip physical sector 3 of the zone; a defect at 12 sent to 59.
     model::Drive d = small(model::Sparing::sectors_per_zone, 2);
@@ -380,6 +420,11 @@ TEST(DriveRun, RefusesWhatItCannotRun) {
     EXPECT_NE(model::check(d), "");
     d = small(model::Sparing::sectors_per_track, 10);
     EXPECT_NE(model::check(d), ""); // its spares fill every track
+    d = small(model::Sparing::sectors_per_track, 2);
+    d.zones[0].slips = {1, 2, 5}; // three slips on a track of two spares
+    EXPECT_NE(model::check(d).find("outnumber"), std::string::npos);
+    d.zones[0].slips = {1, 2, 15};
+    EXPECT_EQ(model::check(d), "");
     d = small(model::Sparing::none);
     d.rpm = 0;
     EXPECT_NE(model::check(d), "");
