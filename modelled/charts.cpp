@@ -263,8 +263,9 @@ std::string cdf_svg(const CdfChart& chart) {
     y.hi = 1;
 
     std::string s = page_head(chart.title, chart.details,
-                              "the fraction of requests served within a time, for each policy; "
-                              "marks: p50, p95 and p99 (dotted guides)");
+                              "the fraction of requests served within a time, for each " +
+                                  (chart.each.empty() ? std::string("policy") : chart.each) +
+                                  "; marks: p50, p95 and p99 (dotted guides)");
     s += grid_and_labels(x, y, "response time (ms, log scale)", "fraction of requests");
     // The percentile guides, dotted and named at the right edge.
     for (const auto& [fraction, name] : std::array<std::pair<double, const char*>, 3>{

@@ -21,6 +21,7 @@ struct CdfChart {
     std::string title;
     std::string details; // the disk and the workload: up to two lines
     std::vector<CdfCurve> curves;
+    std::string each; // what a curve is, as the note names it; empty: a policy
 };
 
 // The empirical distribution of each curve's responses, a log time axis across and the

@@ -270,7 +270,12 @@ std::string validation_csv(const Validation& v) {
 std::string validation_cdf(const Plan& plan, const Validation& v) {
     CdfChart chart;
     chart.title = "Response-time distribution: the drive measured and simulated";
-    chart.details = disk_line(plan) + "\n" + workload_line(plan, v.all.requests);
+    // The trace by its file's name alone: a long path would run past the page.
+    const std::string& file = plan.source.file;
+    chart.details = disk_line(plan) + "\n" + std::to_string(v.all.requests) +
+                    " requests of the validation trace " + file.substr(file.rfind('/') + 1) +
+                    ", replayed one at a time as measured";
+    chart.each = "distribution";
     const auto curve = [](std::string name, std::string colour, std::vector<double> times) {
         std::sort(times.begin(), times.end());
         CdfCurve c{std::move(name), std::move(colour), std::move(times), 0, 0, 0};
