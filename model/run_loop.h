@@ -137,7 +137,7 @@ Totals run_loop(Server& server, const Policy& policy, const Requests& requests, 
     const auto more = [&]() { return closed ? !due.empty() : next < n; };
 
     double now = 0;
-    Arm arm;
+    Arm arm{server.view().start_cylinder, server.view().start_up};
     for (;;) {
         admit(now);
         if (candidates.empty() && waiting.empty()) {
