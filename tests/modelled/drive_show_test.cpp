@@ -27,14 +27,19 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
+// Each test's own files: CTest runs the cases side by side.
+std::string own(const std::string& name) {
+    return dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "." + name;
+}
+
 Ran run(const std::string& args) {
-    const std::string out = dir + "/drive_show.out", err = dir + "/drive_show.err";
+    const std::string out = own("out"), err = own("err");
     const int raw = std::system((lab + " " + args + " >" + out + " 2>" + err).c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
 
 TEST(DriveShow, ItsDriveFileGivesThePresetsFiguresAndRequestLines) {
-    const std::string file = dir + "/c9.json";
+    const std::string file = own("c9.json");
     const Ran shown = run("drive show --disk cheetah9lp --format json");
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.err, "");
@@ -44,12 +49,12 @@ TEST(DriveShow, ItsDriveFileGivesThePresetsFiguresAndRequestLines) {
 
     const std::string common =
         " --count 400 --arrivals poisson:60 --reads 0.7 --policies fcfs,satf";
-    const Ran preset = run("run --disk cheetah9lp --requests " + dir + "/a.csv" + common);
-    const Ran json = run("run --disk " + file + " --requests " + dir + "/b.csv" + common);
+    const Ran preset = run("run --disk cheetah9lp --requests " + own("a.csv") + common);
+    const Ran json = run("run --disk " + file + " --requests " + own("b.csv") + common);
     ASSERT_EQ(preset.status, 0) << preset.err;
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out, preset.out);
-    EXPECT_EQ(slurp(dir + "/b.csv"), slurp(dir + "/a.csv"));
+    EXPECT_EQ(slurp(own("b.csv")), slurp(own("a.csv")));
 }
 
 TEST(DriveShow, TheTableHasEveryPartOfTheDrive) {
