@@ -14,8 +14,16 @@ Tally::Tally(uint64_t warmup, size_t expected) : warmup_(warmup) {
     responses_.reserve(expected > warmup ? expected - warmup : 0);
 }
 
+void Tally::offered_until(double last_arrival_ms) {
+    last_arrival_ms_ = last_arrival_ms;
+}
+
 void Tally::add(const Served& s) {
     if (s.rank < warmup_) return;
+    if (s.arrival_ms < last_arrival_ms_) {
+        ++before_last_;
+        if (s.end_ms <= last_arrival_ms_) ++done_by_last_;
+    }
     if (overflowed_ == 0 && !std::isfinite(s.end_ms)) overflowed_ = uint64_t{s.request} + 1;
     responses_.push_back(s.response_ms);
     wait_ms_ += s.start_ms - s.arrival_ms;
@@ -81,6 +89,12 @@ Figures Tally::finish(const Totals& totals) {
     f.mean_seek_ms = seek_ms_ / count;
     f.mean_latency_ms = latency_ms_ / count;
     f.mean_transfer_ms = transfer_ms_ / count;
+    const double span_ms = last_arrival_ms_ - totals.first_arrival_ms;
+    if (span_ms > 0 && before_last_ > 0) {
+        f.offered_per_s = static_cast<double>(before_last_) / (span_ms / 1000);
+        f.served_in_span_per_s = static_cast<double>(done_by_last_) / (span_ms / 1000);
+        f.pending_at_last_arrival = static_cast<double>(before_last_ - done_by_last_) / count;
+    }
     const std::pair<const char*, double> shown[] = {
         {"throughput_per_s", f.throughput_per_s},
         {"utilisation", f.utilisation},
@@ -100,6 +114,10 @@ Figures Tally::finish(const Totals& totals) {
 Figures measure(const Disk& disk, const Policy& policy, const Requests& requests, uint64_t warmup,
                 const std::function<void(const Served&)>& also) {
     Tally tally(warmup, requests.size());
+    double last_arrival_ms = 0;
+    for (const Request& r : requests)
+        last_arrival_ms = std::max(last_arrival_ms, r.arrival_ms);
+    tally.offered_until(last_arrival_ms);
     Sink sink;
     sink.served = [&](const Served& s) {
         tally.add(s);

@@ -30,6 +30,14 @@ struct Figures {
     double mean_latency_ms = 0;
     double mean_transfer_ms = 0;
     uint64_t head_movement = 0; // cylinders up to the last service, trips included
+    // The load it was offered, for a run whose arrivals are spread in time (all 0 when they
+    // came at one instant, or the run was closed): over the span from the first counted
+    // arrival to the last, the requests that arrived before the last per second, those of
+    // them served within the span per second, and those still pending at the last arrival
+    // as a share of every counted request.
+    double offered_per_s = 0;
+    double served_in_span_per_s = 0;
+    double pending_at_last_arrival = 0;
 };
 
 // Gathers the served requests of one run and makes its figures; the first `warmup`
@@ -37,6 +45,9 @@ struct Figures {
 class Tally {
   public:
     explicit Tally(uint64_t warmup = 0, size_t expected = 0);
+    // For a run with an arrival process: the last arrival of all, which the offered load's
+    // figures are taken up to. Call before the first add(); without it they stay 0.
+    void offered_until(double last_arrival_ms);
     void add(const Served& s);
     // Sorts what it holds: call once. Throws BadInput when the run's times or a figure
     // overflow a double, naming the request or the figure.
@@ -44,6 +55,8 @@ class Tally {
 
   private:
     uint64_t warmup_;
+    double last_arrival_ms_ = -1; // none: not an open run
+    uint64_t before_last_ = 0, done_by_last_ = 0;
     uint64_t overflowed_ = 0; // the first counted request ending at no finite time, from 1
     std::vector<double> responses_;
     double wait_ms_ = 0, seek_cylinders_ = 0, seek_ms_ = 0, latency_ms_ = 0, transfer_ms_ = 0;

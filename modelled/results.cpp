@@ -48,6 +48,19 @@ std::string padded(const std::string& s, size_t width, bool left) {
 
 } // namespace
 
+std::string saturation(const model::Figures& f) {
+    if (f.offered_per_s <= 0) return {};
+    if (f.utilisation > saturated_utilisation)
+        return "saturated: busy " + two_decimals(100 * f.utilisation) + " % of the time";
+    if (f.served_in_span_per_s < (1 - saturated_shortfall) * f.offered_per_s)
+        return "saturated: serves " + two_decimals(f.served_in_span_per_s) + " of " +
+               two_decimals(f.offered_per_s) + " a second";
+    if (f.pending_at_last_arrival > saturated_pending)
+        return "saturated: " + two_decimals(100 * f.pending_at_last_arrival) +
+               " % of the requests still pending at the last arrival";
+    return {};
+}
+
 std::string disk_line(const Plan& plan) {
     if (plan.drive) return drive_line(*plan.drive);
     const model::Disk& d = plan.disk;
@@ -104,9 +117,7 @@ std::string table_text(const Plan& plan, const Results& results) {
         s += padded(r.name, width, true);
         for (size_t i = 0; i < first.size(); ++i)
             s += padded(f[i].whole ? number(f[i]) : two_decimals(f[i].value), column, false);
-        if (r.figures.utilisation > saturated_utilisation)
-            s += "  saturated: busy " + two_decimals(100 * r.figures.utilisation) +
-                 " % of the time, its figures grow with the run's length";
+        if (const std::string why = saturation(r.figures); !why.empty()) s += "  " + why;
         s += "\n";
     }
     s += "\nservice (means; seek in cylinders and ms, the overhead apart)\n";
@@ -209,7 +220,9 @@ std::string json_text(const Plan& plan, const Results& results) {
         s += std::string(i == 0 ? "" : ",") + "\n    {\"name\": " + json_string(r.name);
         for (const Field& f : fields(r.figures))
             s += std::string(", \"") + f.key + "\": " + number(f);
-        s += "}";
+        const std::string why = saturation(r.figures);
+        s += std::string(", \"saturated\": ") + (why.empty() ? "false" : "true") +
+             ", \"saturated_reason\": " + json_string(why) + "}";
     }
     return s + "\n  ]\n}\n";
 }
@@ -218,12 +231,14 @@ std::string csv_text(const Results& results) {
     std::string s = "policy";
     for (const Field& f : fields(model::Figures{}))
         s += std::string(",") + f.key;
-    s += "\n";
+    s += ",saturated,saturated_reason\n";
     for (const PolicyResult& r : results.policies) {
         s += r.name;
         for (const Field& f : fields(r.figures))
             s += "," + number(f);
-        s += "\n";
+        // The reasons hold no comma or quote, so that they need no quoting.
+        const std::string why = saturation(r.figures);
+        s += std::string(why.empty() ? ",false," : ",true,") + why + "\n";
     }
     return s;
 }

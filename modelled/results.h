@@ -11,9 +11,18 @@
 
 namespace lab::modelled {
 
-// Above this fraction of busy time a policy's queue was still growing when the requests
-// ran out: its figures tell of the run's length more than of the policy.
+// A policy is saturated, its queue still growing when the requests ran out and its figures
+// telling of the run's length more than of the policy, when its utilisation passes 0.98, or
+// between the first and the last arrival it serves more than 2 % less than it is offered,
+// or more than 5 % of the requests are still pending at the last arrival. A run whose
+// requests all arrive at one instant has no offered rate, and no flag.
 constexpr double saturated_utilisation = 0.98;
+constexpr double saturated_shortfall = 0.02;
+constexpr double saturated_pending = 0.05;
+
+// Why the policy is saturated, as the table prints it ("saturated: serves 48.96 of 50.04 a
+// second"); empty when it is not.
+std::string saturation(const model::Figures& f);
 
 struct PolicyResult {
     model::Policy policy;

@@ -245,6 +245,14 @@ py::dict summary_columns(const modelled::Results& results) {
         else
             c[f.key] = column(std::move(values));
     }
+    py::list saturated, reasons;
+    for (const modelled::PolicyResult& r : results.policies) {
+        const std::string why = modelled::saturation(r.figures);
+        saturated.append(!why.empty());
+        reasons.append(why);
+    }
+    c["saturated"] = saturated;
+    c["saturated_reason"] = reasons;
     return c;
 }
 

@@ -65,7 +65,7 @@ TEST(Formats, JsonGivesTheHandWorkedFiguresUnderItsKeysInOrder) {
                            "name", "served", "throughput_per_s", "utilisation", "mean_ms", "std_ms",
                            "cv2", "p50_ms", "p90_ms", "p95_ms", "p99_ms", "p999_ms", "max_ms",
                            "mean_wait_ms", "mean_seek_cylinders", "mean_seek_ms", "mean_latency_ms",
-                           "mean_transfer_ms", "head_movement"}));
+                           "mean_transfer_ms", "head_movement", "saturated", "saturated_reason"}));
     EXPECT_EQ(p["name"], "FCFS");
     EXPECT_EQ(p["served"], 3);
     EXPECT_NEAR(p["mean_ms"].get<double>(), (195 + 375 + 735) / 3.0, 1e-9);
@@ -118,16 +118,18 @@ TEST(Formats, CsvAndTableGiveTheJsonNumbers) {
     std::getline(lines, header);
     EXPECT_EQ(header, "policy,served,throughput_per_s,utilisation,mean_ms,std_ms,cv2,p50_ms,"
                       "p90_ms,p95_ms,p99_ms,p999_ms,max_ms,mean_wait_ms,mean_seek_cylinders,"
-                      "mean_seek_ms,mean_latency_ms,mean_transfer_ms,head_movement");
+                      "mean_seek_ms,mean_latency_ms,mean_transfer_ms,head_movement,saturated,"
+                      "saturated_reason");
     for (const ordered& p : j["policies"]) {
         std::string line;
         ASSERT_TRUE(std::getline(lines, line));
         std::string expected = p["name"].get<std::string>();
         for (const auto& [k, v] : p.items())
-            if (k != "name") expected += "," + v.dump();
+            if (k != "name") expected += "," + (v.is_string() ? v.get<std::string>() : v.dump());
         EXPECT_EQ(line, expected);
     }
-    // Two decimals, a decimal point, and the notice on the line of a disk always busy.
+    // Two decimals, a decimal point, and no saturation notice on the line of a disk always
+    // busy: requests all arriving at one instant have no offered rate.
     EXPECT_NE(table.out.find("435.00"), std::string::npos) << table.out;
     std::istringstream rows(table.out);
     std::string row;
@@ -135,7 +137,7 @@ TEST(Formats, CsvAndTableGiveTheJsonNumbers) {
     while (std::getline(rows, row))
         if (row.rfind("FCFS ", 0) == 0 && row.find("735.00") != std::string::npos) {
             fcfs = true;
-            EXPECT_NE(row.find("saturated"), std::string::npos) << row;
+            EXPECT_EQ(row.find("saturated"), std::string::npos) << row;
         }
     EXPECT_TRUE(fcfs) << table.out;
 }
