@@ -8,6 +8,7 @@
 
 #include "faithful/numbers.h"
 #include "faithful/queue.h"
+#include "text/json.h"
 
 namespace lab {
 
@@ -281,7 +282,7 @@ void json_strategy(json_out& j, const policy_result& s, const text_style& style)
     std::string& t = j.text();
     t += "{";
     j.key(d, "name", true);
-    j.value(json(s.name));
+    t += text::json_string(s.name);
     j.key(d, "tempsdernier", false);
     j.number(s.last_service_tick);
     j.key(d, "served", false);

@@ -138,24 +138,6 @@ std::string table_text(const Plan& plan, const Results& results) {
     return s;
 }
 
-std::string json_string(const std::string& s) {
-    std::string r = "\"";
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            r += '\\';
-            r += c;
-        } else if (u < 0x20) {
-            std::array<char, 8> t{};
-            std::snprintf(t.data(), t.size(), "\\u%04x", u);
-            r += t.data();
-        } else {
-            r += c;
-        }
-    }
-    return r + "\"";
-}
-
 std::string colour_text(const model::Colour& c) {
     std::array<char, 8> t{};
     std::snprintf(t.data(), t.size(), "#%02x%02x%02x", c.r, c.g, c.b);

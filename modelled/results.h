@@ -8,6 +8,7 @@
 #include "modelled/plan.h"
 #include "model/run.h"
 #include "model/statistics.h"
+#include "text/json.h"
 
 namespace lab::modelled {
 
@@ -60,8 +61,8 @@ std::string disk_json(const Plan& plan);
 // of model::disk_fields() (the exercise's disk object too).
 std::string disk_fields_json(const model::Disk& d);
 std::string workload_json(const Plan& plan);
-// A JSON string literal.
-std::string json_string(const std::string& s);
+// A JSON string literal, as every JSON of the project writes one (text/json.h).
+using text::json_string;
 // "#rrggbb"
 std::string colour_text(const model::Colour& c);
 
