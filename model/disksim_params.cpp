@@ -307,9 +307,20 @@ class Parser {
         return t;
     }
 
-    void count_value(const Place& place) {
-        if (++values_ > max_values)
+    void count_value(const Place& place, size_t n = 1) {
+        values_ += n;
+        if (values_ > max_values)
             lex_.fail(place, "more than " + std::to_string(max_values) + " values in the files");
+    }
+
+    // A value copied (one value given several names, a block's parameters taken by the
+    // block typed by it) counts again, its lists' items with it: blocks are shared, not
+    // copied. So no file can make the tree grow past the bound by copies of a long list.
+    static size_t copied(const Value& v) {
+        size_t n = 1;
+        for (const Value& item : v.items)
+            n += copied(item);
+        return n;
     }
 
     struct Nest {
@@ -338,7 +349,10 @@ class Parser {
             if (parent.name != b.type) continue;
             b.type = parent.type;
             for (const Param& p : parent.params)
-                if (!b.find(p.name)) b.params.push_back(p);
+                if (!b.find(p.name)) {
+                    count_value(b.place, copied(p.value));
+                    b.params.push_back(p);
+                }
             break;
         }
         return b;
@@ -388,6 +402,7 @@ class Parser {
             expect(Tok::equal, "'=' after the parameter names");
             const Value v = value();
             const std::string last = names.back().first;
+            if (names.size() > 1) count_value(names.front().second, (names.size() - 1) * copied(v));
             for (auto& [name, place] : names) {
                 if (const Param* p = b.find(name))
                     lex_.fail(place, "parameter " + model::quoted(name) + " given twice in block " +

@@ -212,6 +212,13 @@ TEST(DisksimParams, SizesAreBounded) {
               std::string::npos);
     EXPECT_NE(refusal(std::string(5u << 20, ' ')).find("is larger than 4194304 bytes"),
               std::string::npos);
+    // Copies count: a long list given a thousand names, or taken by a chain of blocks.
+    EXPECT_NE(refusal("t B { [ n0 .. n999 ] = [ v0 .. v9999 ] }").find("more than 2097152 values"),
+              std::string::npos);
+    std::string chain = "t B0 { x = [ v0 .. v99999 ] }\n";
+    for (int i = 1; i < 40; ++i)
+        chain += "B" + std::to_string(i - 1) + " B" + std::to_string(i) + " {}\n";
+    EXPECT_NE(refusal(chain).find("more than 2097152 values"), std::string::npos);
 }
 
 } // namespace
