@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/run_loop.h"
+
 namespace model {
 
 std::string check(const Disk& disk, const Requests& requests) {
@@ -60,6 +62,8 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
     // A policy made in code rather than read from its text gets the same rule: a batch of
     // none would leave the disk nothing to choose from.
     if (std::string why = check(policy); !why.empty()) throw std::invalid_argument(why);
+    // A closed run issues its requests as they complete: the loop a drive's runs take.
+    if (options.closed) return detail::run_closed(disk, policy, requests, sink, options);
 
     const auto n = static_cast<uint32_t>(requests.size());
     std::vector<uint32_t> order(n);
