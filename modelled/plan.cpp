@@ -69,7 +69,10 @@ void read_drive(const Options& given, Plan& p) {
         if (find(given, option))
             refuse(std::string(option) + ": sets a field of a plain disk, and --disk " +
                    model::quoted(p.preset) + " is a described drive");
-    model::DriveReading r = load_drive(p.preset);
+    std::vector<std::filesystem::path> folders = drive_folders_first();
+    for (const std::filesystem::path& f : drive_folders())
+        folders.push_back(f);
+    model::DriveReading r = load_drive(p.preset, folders);
     if (const std::string e = model::check(r.drive); !e.empty())
         refuse("--disk " + model::quoted(p.preset) + ": " + e);
     p.drive = std::move(r.drive);
@@ -328,6 +331,11 @@ Plan make_plan(Command command, const Options& given, const std::string& command
     if (command == Command::sweep) read_sweep(given, p);
     check_files(p);
     return p;
+}
+
+std::vector<std::filesystem::path>& drive_folders_first() {
+    static std::vector<std::filesystem::path> folders;
+    return folders;
 }
 
 uint64_t capacity_blocks(const Plan& plan) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,10 @@ Plan make_plan(Command command, const Options& given, const std::string& command
 
 // The threads a plan runs on: --jobs, or every core the machine has.
 unsigned threads(const Plan& plan);
+
+// The folders a described preset's drive file is looked for in before the program's own
+// (drive_folders()): a binding's, beside its module. Filled before any plan is made.
+std::vector<std::filesystem::path>& drive_folders_first();
 
 // The blocks of the plan's disk or drive.
 uint64_t capacity_blocks(const Plan& plan);

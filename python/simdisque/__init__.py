@@ -22,6 +22,7 @@ message, which names the option as the command line spells it (``--arrivals``).
 
 from __future__ import annotations
 
+import io
 import json
 import math
 import os
@@ -48,6 +49,8 @@ __all__ = [
     "batch",
     "policies",
     "presets",
+    "validate",
+    "ValidationResult",
     "__version__",
 ]
 
@@ -118,6 +121,26 @@ class Disk:
         self._options = options
 
     @classmethod
+    def load(cls, path: Union[str, "os.PathLike[str]"]) -> "Disk":
+        """A described drive read from its file, as ``--disk PATH`` reads it: DiskSim's
+        ``.parv`` (the whole system: the drive with its bus's cost) or ``.diskspecs`` (the
+        disk alone), or the ``.json`` drive file that ``simdisque-lab drive show --format
+        json`` writes. ``Disk.preset("cheetah9lp")`` gives a measured drive shipped with
+        the package. A described drive has its cylinders, heads (its surfaces), rpm,
+        ``blocks``, ``drive`` (its name) and ``zones``; its ``sectors``, ``seek``,
+        ``overhead`` and ``phase`` are None (they vary by zone or are tables). Raises
+        ValueError for a file that cannot be read or is not a drive's."""
+        if not isinstance(path, (str, os.PathLike)):
+            raise ValueError(f"path: a drive file's path is expected, not {path!r}")
+        text = os.fspath(path)
+        if not isinstance(text, str) or not text:
+            raise ValueError(f"path: a drive file's path is expected, not {path!r}")
+        # A bare name would be taken for a preset's: a file in this folder is ./NAME.
+        if "/" not in text and "." not in text:
+            text = "./" + text
+        return cls(preset=text)
+
+    @classmethod
     def preset(cls, name: str, **overrides: Any) -> "Disk":
         """The preset disk of that name (``hp97560``, ``ostep``, ...), fields overridden."""
         return cls(preset=name, **overrides)
@@ -161,7 +184,10 @@ class Disk:
 
     @property
     def blocks(self) -> int:
-        """The disk's capacity in 512-byte blocks: cylinders × heads × sectors."""
+        """The disk's capacity in 512-byte blocks: cylinders × heads × sectors (a described
+        drive's, as its zones give it)."""
+        if "blocks" in self._fields:
+            return self._fields["blocks"]
         return self.cylinders * self.heads * self.sectors
 
     def seek_ms(self, cylinders: Union[int, Sequence[int], np.ndarray]) -> Any:
@@ -187,6 +213,11 @@ class Disk:
 
     def __repr__(self) -> str:
         f = self._fields
+        if "drive" in f:
+            return (
+                f"Disk(preset={f['preset']!r}, drive={f['drive']!r}, cylinders={f['cylinders']}, "
+                f"heads={f['heads']}, zones={f['zones']}, blocks={f['blocks']}, rpm={f['rpm']!r})"
+            )
         return (
             f"Disk(preset={f['preset']!r}, cylinders={f['cylinders']}, heads={f['heads']}, "
             f"sectors={f['sectors']}, rpm={f['rpm']!r}, seek={f['seek']!r}, "
@@ -499,6 +530,85 @@ def sweep(
         progress=progress,
         workload_options=workload_options,
     )
+
+
+# ---------------------------------------------------------------------------------------
+# Validation: a real drive against its measurement
+
+
+class ValidationResult:
+    """A measurement replayed on a drive, as ``simdisque-lab validate`` reports it.
+
+    ``rms_ms``, ``baseline_rms_ms`` (the drive's mechanics alone: no cache, no bus) and
+    ``disksim_rms_ms`` (DiskSim's published figure, None where unknown); ``figures``, the
+    JSON's figures as a dict (``all``, ``reads``, ``writes``: None for a subset without a
+    request); ``summary``, a row per subset with the CSV's columns; ``requests``, a row per
+    request in trace order: the service as ``run``'s records give it, with ``measured_ms``
+    beside ``response_ms``, ``baseline_ms`` and ``cache_hit``."""
+
+    def __init__(self, raw: Mapping[str, Any]) -> None:
+        self._raw = raw
+        self.figures: dict[str, Any] = json.loads(raw["json"])
+        self.rms_ms: float = self.figures["rms_ms"]
+        self.baseline_rms_ms: float = self.figures["baseline_rms_ms"]
+        self.disksim_rms_ms: float | None = self.figures["disksim_rms_ms"]
+        self.summary: pd.DataFrame = pd.read_csv(io.StringIO(raw["csv"]))
+        records = raw["records"]
+        self.requests: pd.DataFrame | None = None
+        if records is not None:
+            frame = dict(records)
+            frame["op"] = pd.Categorical.from_codes(records["op"], categories=["R", "W"])
+            frame["cache_hit"] = np.asarray(records["cache_hit"], dtype=bool)
+            self.requests = pd.DataFrame(frame)
+
+    def json(self) -> str:
+        """The figures as ``simdisque-lab validate --format json`` prints them."""
+        return self._raw["json"]
+
+    def table(self) -> str:
+        """The figures as ``simdisque-lab validate`` prints them."""
+        return self._raw["table"]
+
+    def svg(self) -> str:
+        """The measured, simulated and mechanics-alone distributions, as ``--cdf`` draws
+        them."""
+        return self._raw["svg"]
+
+    def __repr__(self) -> str:
+        known = "" if self.disksim_rms_ms is None else f", DiskSim's {self.disksim_rms_ms}"
+        return (
+            f"<simdisque.ValidationResult: {self.figures['requests']} requests, rms "
+            f"{self.rms_ms:.3f} ms{known}>"
+        )
+
+
+def validate(
+    disk: Disk,
+    trace: Union[str, "os.PathLike[str]"],
+    *,
+    format: str = "validate",
+    records: bool = True,
+) -> ValidationResult:
+    """Replays a real drive's measured requests on the disk, as ``simdisque-lab validate
+    --disk ... --from validate TRACE`` does: one request at a time in file order, each
+    issued the trace's wait after the previous one completes, and the simulated response
+    times held against the measured ones.
+
+    ``disk``: a :class:`Disk`, a described drive (``Disk.preset("cheetah9lp")``,
+    ``Disk.load("drive.parv")``) or a plain one; ``trace``: the path of a DiskSim
+    validation trace (``format`` its format, ``"validate"``); ``records=False`` leaves the
+    per-request frame out. Returns a :class:`ValidationResult`. Raises ValueError with the
+    tool's message (a trace's bad line named by its number).
+    """
+    if not isinstance(disk, Disk):
+        raise ValueError("disk: a simdisque.Disk is expected")
+    if not isinstance(trace, (str, os.PathLike)) or not os.fspath(trace):
+        raise ValueError(f"trace: a validation trace's path is expected, not {trace!r}")
+    path = os.fspath(trace)
+    if not isinstance(path, str):
+        raise ValueError(f"trace: a validation trace's path is expected, not {trace!r}")
+    options = {**disk._options, "--from": _option_text(format), "TRACE": path}
+    return ValidationResult(_core(_simdisque.validate, options, bool(records)))
 
 
 # ---------------------------------------------------------------------------------------

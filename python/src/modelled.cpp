@@ -3,12 +3,17 @@
 // handed back as columns.
 #include "python/src/modelled.h"
 
+#include <dlfcn.h>
+#include <filesystem>
 #include <pybind11/functional.h>
 #include <pybind11/stl.h>
 
 #include "modelled/lab.h"
 #include "modelled/output.h"
 #include "modelled/sweep.h"
+#include "modelled/validate.h"
+#include "model/drive_mech.h"
+#include "model/drive_run.h"
 #include "model/disk_fields.h"
 #include "model/reading.h"
 #include "model/run.h"
@@ -64,8 +69,27 @@ py::dict disk_fields(const std::string& preset, const model::Disk& d) {
     return f;
 }
 
+// A described drive's fields as the Python Disk reads them: the plain disk's that it has
+// (its surfaces are its heads), None for those it has not (sectors vary by zone, the seek
+// is a table), and its own.
+py::dict drive_fields(const std::string& preset, const model::Drive& d) {
+    py::dict f;
+    f["preset"] = preset;
+    f["cylinders"] = d.cylinders;
+    f["heads"] = d.surfaces;
+    for (const char* none : {"sectors", "seek", "overhead", "phase"})
+        f[none] = py::none();
+    f["rpm"] = d.rpm;
+    f["drive"] = d.name;
+    f["source"] = d.source;
+    f["zones"] = d.zones.size();
+    f["blocks"] = d.block_count;
+    return f;
+}
+
 py::dict disk(const Options& given) {
     const modelled::Plan p = plan_of(Command::run, given);
+    if (p.drive) return drive_fields(p.preset, *p.drive);
     return disk_fields(p.preset, p.disk);
 }
 
@@ -86,11 +110,11 @@ py::dict presets() {
 }
 
 py::array_t<double> seek_ms(const Options& given, const input<uint64_t>& distances) {
-    const model::Disk d = plan_of(Command::run, given).disk;
+    const modelled::Plan p = plan_of(Command::run, given);
     std::vector<double> out(static_cast<size_t>(distances.size()));
     const uint64_t* in = distances.data();
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = d.seek.time_ms(in[i]);
+        out[i] = p.drive ? model::seek_ms(*p.drive, in[i]) : p.disk.seek.time_ms(in[i]);
     return column(std::move(out));
 }
 
@@ -140,15 +164,16 @@ py::dict generate(const Options& given) {
 using RequestArrays = std::tuple<input<double>, input<uint64_t>, input<uint32_t>, input<uint8_t>>;
 
 // The requests of a DataFrame, in input order, held to the request file's rules.
-model::Requests requests_of_arrays(const RequestArrays& arrays, const model::Disk& disk) {
+model::Requests requests_of_arrays(const RequestArrays& arrays, const modelled::Plan& plan) {
     const auto& [time_ms, block, sectors, op] = arrays;
     const auto n = static_cast<size_t>(time_ms.size());
     model::Requests requests(n);
     for (size_t i = 0; i < n; ++i)
         requests[i] = {time_ms.data()[i], block.data()[i], sectors.data()[i],
                        op.data()[i] ? model::Op::write : model::Op::read};
-    if (const std::string why = model::check(disk, requests); !why.empty())
-        throw model::BadInput("requests: " + why);
+    const std::string why =
+        plan.drive ? model::check(*plan.drive, requests) : model::check(plan.disk, requests);
+    if (!why.empty()) throw model::BadInput("requests: " + why);
     return requests;
 }
 
@@ -260,7 +285,7 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
     modelled::Plan plan = plan_of(Command::run, given);
     model::Requests requests;
     if (arrays) {
-        requests = requests_of_arrays(*arrays, plan.disk);
+        requests = requests_of_arrays(*arrays, plan);
         plan.source.kind = modelled::Source::Kind::file;
         plan.source.file = "(Python)";
     }
@@ -268,8 +293,14 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
     std::vector<Records> kept;
     {
         py::gil_scoped_release unlocked;
-        if (!arrays) requests = modelled::requests_of(plan);
+        // A closed workload's think times come with its requests.
+        modelled::Loaded loaded;
+        if (!arrays) {
+            loaded = modelled::load_requests(plan);
+            requests = std::move(loaded.requests);
+        }
         modelled::RunSettings settings;
+        if (!loaded.think_ms.empty()) settings.think_ms = &loaded.think_ms;
         if (records) {
             kept.resize(plan.policies.size());
             for (Records& r : kept)
@@ -402,6 +433,67 @@ size_t sweep_size(const Options& given) {
     return modelled::sweep_points(plan_of(Command::sweep, given));
 }
 
+// simdisque-lab validate: the figures as its outputs give them, and every request's service
+// beside its measured time, a column each.
+py::dict validate(const Options& given, bool records) {
+    std::vector<std::string> words{"simdisque-lab", "validate"};
+    for (const auto& [name, value] : given) {
+        if (name == "TRACE") continue;
+        words.push_back(name);
+        if (!value.empty()) words.push_back(value);
+    }
+    if (const auto trace = given.find("TRACE"); trace != given.end())
+        words.push_back(trace->second);
+    std::vector<const char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    const modelled::Plan plan =
+        modelled::make_plan(Command::validate, given,
+                            modelled::command_line(static_cast<int>(argv.size()), argv.data()));
+    modelled::Validation v;
+    {
+        py::gil_scoped_release unlocked;
+        const modelled::Loaded loaded = modelled::load_requests(plan);
+        v = modelled::validate(plan, loaded, records);
+    }
+    py::dict out;
+    out["json"] = modelled::validation_json(plan, v);
+    out["csv"] = modelled::validation_csv(v);
+    out["table"] = modelled::validation_table(plan, v);
+    out["svg"] = modelled::validation_cdf(plan, v);
+    if (!records) {
+        out["records"] = py::none();
+        return out;
+    }
+    Records r;
+    r.reserve(v.served.size());
+    std::vector<uint8_t> hit;
+    hit.reserve(v.served.size());
+    for (const model::Served& s : v.served) {
+        r.add(s);
+        hit.push_back(s.cache_hit);
+    }
+    py::dict c;
+    c["request"] = column(std::move(r.request));
+    c["arrival_ms"] = column(std::move(r.arrival_ms));
+    c["start_ms"] = column(std::move(r.start_ms));
+    c["end_ms"] = column(std::move(r.end_ms));
+    c["cylinder"] = column(std::move(r.cylinder));
+    c["sector"] = column(std::move(r.sector));
+    c["sectors"] = column(std::move(r.sectors));
+    c["op"] = column(std::move(r.op));
+    c["seek_cylinders"] = column(std::move(r.seek_cylinders));
+    c["seek_ms"] = column(std::move(r.seek_ms));
+    c["latency_ms"] = column(std::move(r.latency_ms));
+    c["transfer_ms"] = column(std::move(r.transfer_ms));
+    c["response_ms"] = column(std::move(r.response_ms));
+    c["measured_ms"] = column(std::move(v.measured_ms));
+    c["baseline_ms"] = column(std::move(v.baseline_ms));
+    c["cache_hit"] = column(std::move(hit));
+    out["records"] = c;
+    return out;
+}
+
 // simdisque-lab sweep's options, as its help describes them, for python3 -m simdisque.
 py::list sweep_options() {
     py::list out;
@@ -415,6 +507,16 @@ py::list sweep_options() {
 } // namespace
 
 void bind_modelled(py::module_& m) {
+    // The measured drives' presets are looked for beside the module too: data/drives of the
+    // build tree it was built in, share/simdisque/drives of the prefix it is installed under.
+    Dl_info self{};
+    if (::dladdr(reinterpret_cast<void*>(&bind_modelled), &self) != 0 && self.dli_fname) {
+        const std::filesystem::path dir = std::filesystem::path(self.dli_fname).parent_path();
+        for (const std::filesystem::path& f :
+             {dir / "drives", dir / ".." / ".." / "data" / "drives",
+              dir / ".." / ".." / ".." / ".." / "share" / "simdisque" / "drives"})
+            modelled::drive_folders_first().push_back(f);
+    }
     m.def("disk", &disk, "The disk of simdisque-lab's disk options, field by field.");
     m.def("presets", &presets, "The preset disks, a column per field.");
     m.def("seek_ms", &seek_ms, "The disk's seek times for these distances.");
@@ -441,6 +543,8 @@ void bind_modelled(py::module_& m) {
     m.def("sweep_gather", &sweep_gather, "The sweep of its points' figures.");
     m.def("sweep_size", &sweep_size, "The points of a sweep: rates times replications.");
     m.def("sweep_options", &sweep_options, "simdisque-lab sweep's options.");
+    m.def("validate", &validate, py::arg("options"), py::arg("records"),
+          "simdisque-lab validate: its JSON, CSV, table and chart, and the per-request columns.");
     m.attr("figures_per_policy") = kept_per_policy;
 }
 
