@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <system_error>
 
 #include "model/reading.h"
@@ -283,15 +285,14 @@ class Parser {
                 doc_.topologies.push_back(topology());
             } else if (t.kind == Tok::word) {
                 Block b = definition();
-                bool known = false;
-                for (const Block& other : doc_.blocks)
-                    known = known || other.name == b.name;
-                if (known)
+                if (doc_.by_name.count(b.name))
                     doc_.warnings.push_back(doc_.where(b.place) + ": block " +
                                             model::quoted(b.name) +
                                             " defined again; the first definition is kept");
-                else
+                else {
+                    doc_.by_name.emplace(b.name, doc_.blocks.size());
                     doc_.blocks.push_back(std::move(b));
+                }
             } else {
                 lex_.fail(t.place, "expected a block definition (TYPE NAME { ... }), "
                                    "instantiate or topology, found " +
@@ -344,16 +345,19 @@ class Parser {
         b.place = type.place;
         expect(Tok::lbrace, "'{' after the block's name " + model::quoted(name.text));
         params(b);
+        count_value(b.place);
         // A type naming a block defined before: its parameters, the new block's first.
-        for (const Block& parent : doc_.blocks) {
-            if (parent.name != b.type) continue;
-            b.type = parent.type;
-            for (const Param& p : parent.params)
-                if (!b.find(p.name)) {
+        if (const auto parent = doc_.by_name.find(b.type); parent != doc_.by_name.end()) {
+            const Block& from = doc_.blocks[parent->second];
+            b.type = from.type;
+            std::unordered_set<std::string_view> own;
+            for (const Param& p : b.params)
+                own.insert(p.name);
+            for (const Param& p : from.params)
+                if (!own.count(p.name)) {
                     count_value(b.place, copied(p.value));
                     b.params.push_back(p);
                 }
-            break;
         }
         return b;
     }
@@ -361,6 +365,8 @@ class Parser {
     // After '{': parameters up to and with the closing '}'.
     void params(Block& b) {
         Nest nest(*this, b.place);
+        // Each name's line, so that a name given twice is found at once in a long block.
+        std::unordered_map<std::string, uint32_t> lines;
         if (lex_.peek().kind == Tok::rbrace) {
             lex_.next();
             return;
@@ -404,10 +410,11 @@ class Parser {
             const std::string last = names.back().first;
             if (names.size() > 1) count_value(names.front().second, (names.size() - 1) * copied(v));
             for (auto& [name, place] : names) {
-                if (const Param* p = b.find(name))
+                if (const auto seen = lines.find(name); seen != lines.end())
                     lex_.fail(place, "parameter " + model::quoted(name) + " given twice in block " +
                                          model::quoted(b.name.empty() ? b.type : b.name) +
-                                         " (line " + std::to_string(p->place.line) + ")");
+                                         " (line " + std::to_string(seen->second) + ")");
+                lines.emplace(name, place.line);
                 b.params.push_back(Param{std::move(name), v, place});
             }
             const Token t = lex_.next();
@@ -610,8 +617,10 @@ std::string Document::where(const Place& place) const {
 }
 
 const Block* Document::find_block(std::string_view name) const {
-    for (const Block& b : blocks)
-        if (b.name == name) return &b;
+    if (const auto it = by_name.find(std::string(name)); it != by_name.end())
+        return &blocks[it->second];
+    for (const Block& b : blocks) // a Document made otherwise than by the parser
+        if (by_name.empty() && b.name == name) return &b;
     return nullptr;
 }
 

@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace model::disksim {
@@ -102,6 +103,7 @@ struct Document {
     std::vector<Instance> instances;
     std::vector<Topology> topologies;
     std::vector<std::string> warnings; // "FILE:LINE: ..." for what DiskSim only warns of
+    std::unordered_map<std::string, size_t> by_name; // blocks' positions, by name
 
     // "FILE:LINE".
     std::string where(const Place& place) const;

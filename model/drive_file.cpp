@@ -19,12 +19,18 @@ using disksim::Place;
 using disksim::Value;
 
 // The warnings of one reading, each told once: a parameter warned of in every zone is
-// named at its first.
+// named at its first. A file of many unknown keys is told of by its first ones.
+constexpr size_t max_warnings = 50;
+
 class Warnings {
   public:
     explicit Warnings(std::vector<std::string>& out) : out_(out) {}
     void add(const std::string& key, const std::string& text) {
-        if (seen_.insert(key).second) out_.push_back(text);
+        if (out_.size() > max_warnings || !seen_.insert(key).second) return;
+        out_.push_back(out_.size() < max_warnings
+                           ? text
+                           : "further warnings left out: more than " +
+                                 std::to_string(max_warnings) + " keys to tell of");
     }
 
   private:
@@ -682,13 +688,13 @@ DriveReading drive_of(const Document& doc, bool with_bus, const disksim::FileRea
         }
         if (!disk_spec) refuse(doc, "no disksim_disk block");
     }
-    out.drive = read_disk(doc, *disk_spec, warnings, files);
-    for (const Block& b : doc.blocks)
-        if (&b != disk_spec) read_other(doc, b, bus, controller, warnings, out.drive);
     if (!with_bus)
         warnings.add("bus", doc.files.front() +
                                 ": a .diskspecs holds the disk alone: any cost of the bus it "
                                 "hangs on is not known (read its .parv for it)");
+    out.drive = read_disk(doc, *disk_spec, warnings, files);
+    for (const Block& b : doc.blocks)
+        if (&b != disk_spec) read_other(doc, b, bus, controller, warnings, out.drive);
     out.drive.source = doc.files.front() + " (DiskSim's " + disk_spec->name + ")";
     return out;
 }
