@@ -544,6 +544,35 @@ TEST(Hp97560Like, OtherPoliciesMeansWithinAFewPercentOfThePresets) {
     }
 }
 
+TEST(DriveRun, EveryPolicyServesEveryRequestOnACachedDrive) {
+    const model::Drive drive = model::read_drive_file(drives + "/cheetah9LP/cheetah9LP.parv").drive;
+    model::Workload w;
+    w.arrivals.rate_per_s = 150;
+    w.count = 3000;
+    w.seed = 11;
+    w.reads = 0.6;
+    w.addresses.kind = model::Addresses::Kind::sequential;
+    w.addresses.run_requests = 4;
+    const model::Requests rs = model::generate(w, model::mapped_blocks(drive));
+    for (const model::Policy& p : model::all_policies()) {
+        SCOPED_TRACE(p.name());
+        std::vector<int> seen(rs.size());
+        double last_end = 0;
+        bool in_order = true;
+        model::Sink sink;
+        sink.served = [&](const model::Served& s) {
+            ++seen[s.request];
+            in_order = in_order && s.start_ms >= last_end - 1e-9 && s.end_ms >= s.arrival_ms &&
+                       s.start_ms >= s.arrival_ms;
+            last_end = s.end_ms;
+        };
+        const model::Totals t = model::run(drive, p, rs, sink);
+        EXPECT_EQ(t.served, rs.size());
+        EXPECT_TRUE(in_order);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(rs.size()));
+    }
+}
+
 // A measured drive's trace replayed: DiskSim's figure of merit, the root mean square of the
 // differences between the i-th smallest simulated and measured response.
 struct Figures {
