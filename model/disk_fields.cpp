@@ -1,6 +1,7 @@
 #include "model/disk_fields.h"
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "model/number.h"
@@ -56,10 +57,28 @@ std::string field_value(const DiskField& f, const Disk& d) {
     return {};
 }
 
+namespace {
+
+// Six significant digits, as a table shows a figure that a division made long: 4002 rpm
+// stays 4002, 10000/60 rpm is 166.667.
+std::string six_digits(double v) {
+    if (v == 0 || !std::isfinite(v)) return shortest(v);
+    const int places = 5 - static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    const double scale = std::pow(10.0, std::abs(places));
+    return shortest(places >= 0 ? std::round(v * scale) / scale : std::round(v / scale) * scale);
+}
+
+} // namespace
+
 std::string field_words(const DiskField& f, const Disk& d) {
     const std::string_view words = f.words;
     const size_t at = words.find('#');
-    return std::string(words.substr(0, at)) + field_value(f, d) + std::string(words.substr(at + 1));
+    const std::string value =
+        f.kind == Kind::decimal && f.decimal == &Disk::rpm ? six_digits(d.rpm) : field_value(f, d);
+    std::string after(words.substr(at + 1));
+    // One head, not one heads.
+    if (f.kind == Kind::count && d.*f.count == 1 && after.ends_with('s')) after.pop_back();
+    return std::string(words.substr(0, at)) + value + after;
 }
 
 } // namespace model

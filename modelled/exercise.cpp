@@ -93,9 +93,14 @@ std::string exercise_text(const Exercise& e, const std::vector<model::Policy>& p
         names += (names.empty() ? "" : ", ") + p.name();
     s += "\n\nFor each of " + names +
          ": the order of service, every request's seek, rotation "
-         "and transfer time, and the time the last one completes.\n\n";
-    s += "Check it with:\n  " + e.command(policies) + "\n";
+         "and transfer time, and the time the last one completes.\n";
+    // Which policy each name means, as books name them differently.
+    for (const model::Policy& p : policies)
+        if (p.entry && p.entry->names && p.entry->names->summary)
+            s += "  " + p.name() + ": " + p.entry->names->summary + "\n";
+    // The command that checks it answers it: it comes with the answers.
     if (!answers) return s;
+    s += "\nCheck it with:\n  " + e.command(policies) + "\n";
     for (const Answer& a : *answers) {
         s += "\n" + a.policy.name() + ": order";
         for (const model::Served& v : a.services)
@@ -135,8 +140,9 @@ std::string exercise_json(const Exercise& e, const std::vector<model::Policy>& p
                     disk_fields_json(d) + "},\n  \"blocks\": [";
     for (size_t i = 0; i < e.blocks.size(); ++i)
         s += (i == 0 ? "" : ", ") + std::to_string(e.blocks[i]);
-    s += "],\n  \"command\": " + json_string(e.command(policies));
+    s += "]";
     if (answers) {
+        s += ",\n  \"command\": " + json_string(e.command(policies));
         s += ",\n  \"answers\": [";
         for (size_t i = 0; i < answers->size(); ++i) {
             const Answer& a = (*answers)[i];

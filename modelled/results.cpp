@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/disk.h"
-#include "model/disk_fields.h"
 #include "modelled/charts.h"
 #include "modelled/drives.h"
 #include "modelled/lab.h"
 #include "modelled/numbers.h"
+#include "model/disk.h"
+#include "model/disk_fields.h"
 
 namespace lab::modelled {
 
@@ -236,25 +236,27 @@ std::string cdf_text(const Plan& plan, const Results& results) {
 }
 
 const char* requests_header() {
-    return "policy,request,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,"
+    return "policy,request,block,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,"
            "seek_cylinders,seek_ms,latency_ms,transfer_ms,response_ms\n";
 }
 
 namespace {
 
-// A per-request figure, streamed as the run goes: a time past the largest
-// double (a run refused at its end for it) is written as no value, never as
-// "inf" or "nan".
+// A per-request figure, streamed as the run goes: a time past the largest double (a run
+// refused at its end for it) is written as no value, never as "inf" or "nan".
 std::string csv_figure(double v) {
     return std::isfinite(v) ? shortest(v) : std::string();
 }
 
 } // namespace
 
-void append_request(std::string& out, const std::string& policy, const model::Served& r) {
+void append_request(std::string& out, const std::string& policy, const model::Served& r,
+                    uint64_t block) {
     out += policy;
     out += ',';
     out += std::to_string(r.request);
+    out += ',';
+    out += std::to_string(block);
     for (const double v : {r.arrival_ms, r.start_ms, r.end_ms}) {
         out += ',';
         out += csv_figure(v);

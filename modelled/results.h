@@ -68,6 +68,9 @@ std::string colour_text(const model::Colour& c);
 
 // --requests: the header line, and one line per served request.
 const char* requests_header();
-void append_request(std::string& out, const std::string& policy, const model::Served& r);
+// A line of the per-request CSV: the request by its index in input order and by its first
+// block, as a request file or an exercise names it.
+void append_request(std::string& out, const std::string& policy, const model::Served& r,
+                    uint64_t block);
 
 } // namespace lab::modelled

@@ -46,8 +46,8 @@ class Spool {
     Spool(const Spool&) = delete;
     Spool& operator=(const Spool&) = delete;
 
-    void add(const std::string& policy, const model::Served& s) {
-        append_request(buffer_, policy, s);
+    void add(const std::string& policy, const model::Served& s, uint64_t block) {
+        append_request(buffer_, policy, s, block);
         if (buffer_.size() >= 1 << 16) drain();
     }
     void drain() {
@@ -140,7 +140,7 @@ PolicyResult run_one(const Plan& plan, size_t index, const model::Requests& requ
     if (keep_responses) r.responses_ms.reserve(requests.size());
     const auto also = [&](const model::Served& s) {
         if (keep_responses && s.rank >= plan.warmup) r.responses_ms.push_back(s.response_ms);
-        if (spool) spool->add(r.name, s);
+        if (spool) spool->add(r.name, s, requests[s.request].block);
         if (settings.served) settings.served(index, s);
     };
     if (plan.drive || plan.closed)

@@ -61,11 +61,14 @@ TEST(Formats, JsonGivesTheHandWorkedFiguresUnderItsKeysInOrder) {
     std::vector<std::string> figures;
     for (const auto& [k, v] : p.items())
         figures.push_back(k);
-    EXPECT_EQ(figures, (std::vector<std::string>{
-                           "name", "served", "throughput_per_s", "utilisation", "mean_ms", "std_ms",
-                           "cv2", "p50_ms", "p90_ms", "p95_ms", "p99_ms", "p999_ms", "max_ms",
-                           "mean_wait_ms", "mean_seek_cylinders", "mean_seek_ms", "mean_latency_ms",
-                           "mean_transfer_ms", "head_movement", "saturated", "saturated_reason"}));
+    EXPECT_EQ(figures,
+              (std::vector<std::string>{"name",          "served",          "throughput_per_s",
+                                        "utilisation",   "mean_ms",         "std_ms",
+                                        "cv2",           "p50_ms",          "p90_ms",
+                                        "p95_ms",        "p99_ms",          "p999_ms",
+                                        "max_ms",        "mean_wait_ms",    "mean_seek_cylinders",
+                                        "mean_seek_ms",  "mean_latency_ms", "mean_transfer_ms",
+                                        "head_movement", "saturated",       "saturated_reason"}));
     EXPECT_EQ(p["name"], "FCFS");
     EXPECT_EQ(p["served"], 3);
     EXPECT_NEAR(p["mean_ms"].get<double>(), (195 + 375 + 735) / 3.0, 1e-9);
@@ -148,13 +151,13 @@ TEST(Formats, RequestLinesComePolicyByPolicyInServiceOrder) {
                               "lines3.txt");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> expected = {
-        "policy,request,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,seek_cylinders,"
-        "seek_ms,latency_ms,transfer_ms,response_ms",
-        "FCFS,0,0,0,195,0,0,1,R,0,0,165,30,195", "FCFS,1,0,195,375,2,6,1,R,2,80,70,30,375",
-        "FCFS,2,0,375,735,0,6,1,W,2,80,250,30,735",
+        "policy,request,block,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,"
+        "seek_cylinders,seek_ms,latency_ms,transfer_ms,response_ms",
+        "FCFS,0,0,0,0,195,0,0,1,R,0,0,165,30,195", "FCFS,1,30,0,195,375,2,6,1,R,2,80,70,30,375",
+        "FCFS,2,6,0,375,735,0,6,1,W,2,80,250,30,735",
         // SSTF: block 0, then block 6 on the same track (5 sectors: 150 ms), then 30.
-        "SSTF,0,0,0,195,0,0,1,R,0,0,165,30,195", "SSTF,2,0,195,375,0,6,1,W,0,0,150,30,375",
-        "SSTF,1,0,375,735,2,6,1,R,2,80,250,30,735"};
+        "SSTF,0,0,0,0,195,0,0,1,R,0,0,165,30,195", "SSTF,2,6,0,195,375,0,6,1,W,0,0,150,30,375",
+        "SSTF,1,30,0,375,735,2,6,1,R,2,80,250,30,735"};
     std::istringstream csv(read_text(in_test_dir("lines3.csv")));
     std::string line;
     for (const std::string& want : expected) {
@@ -265,7 +268,37 @@ TEST(Exercise, ItsPrintedCommandRunsToItsAnswers) {
             ASSERT_TRUE(std::getline(csv, line));
             EXPECT_EQ(line.substr(0, line.find(',')), a["policy"].get<std::string>());
             EXPECT_NE(line.find("," + r["end_ms"].dump() + ","), std::string::npos) << line;
+            // The block beside the request's index, as the exercise names it.
+            const size_t second = line.find(',', line.find(',') + 1) + 1;
+            EXPECT_EQ(line.substr(second, line.find(',', second) - second), r["block"].dump())
+                << line;
         }
+}
+
+// The question alone is what a student is handed: which policy each name means, and not
+// the command that answers it, which comes with the answers.
+TEST(Exercise, TheQuestionAloneKeepsItsCheckForTheAnswers) {
+    const Outcome q = run_lab("exercise 7 --count 4");
+    ASSERT_EQ(q.status, 0) << q.err;
+    EXPECT_NE(q.out.find("completes.\n  FCFS: first come, first served\n  SSTF: "),
+              std::string::npos)
+        << q.out;
+    EXPECT_EQ(q.out.find("Check it with"), std::string::npos) << q.out;
+    EXPECT_EQ(q.out.find("simdisque-lab"), std::string::npos) << q.out;
+    const Outcome a = run_lab("exercise 7 --count 4 --answers");
+    EXPECT_EQ(a.out.rfind(q.out, 0), 0u) << a.out;
+    EXPECT_NE(a.out.find("\nCheck it with:\n  printf '0 18 1 R"), std::string::npos) << a.out;
+    EXPECT_FALSE(ordered::parse(run_lab("exercise 7 --count 4 --json").out).contains("command"));
+
+    // The check run's table: one head, not one heads; the turning speed to six digits, the
+    // JSON keeping the double.
+    write_text("check7.txt", "0 18 1 R\n");
+    const Outcome table = run_lab("run --disk ostep --cylinders 3 --policies fcfs check7.txt");
+    EXPECT_NE(table.out.find(" 3 cylinders, 1 head, 12 sectors, 166.667 rpm,"), std::string::npos)
+        << table.out;
+    const Outcome json =
+        run_lab("run --disk ostep --cylinders 3 --policies fcfs --format json check7.txt");
+    EXPECT_DOUBLE_EQ(ordered::parse(json.out)["disk"]["rpm"].get<double>(), 10000.0 / 60);
 }
 
 struct Refusal {
@@ -406,7 +439,7 @@ TEST(Outputs, DashIsTheStandardOutputForAnOutput) {
     const Outcome o =
         run_lab("run --disk ostep --count 3 --policies fcfs --requests - --format csv");
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.out.rfind("policy,request,arrival_ms,", 0), 0u) << o.out;
+    EXPECT_EQ(o.out.rfind("policy,request,block,arrival_ms,", 0), 0u) << o.out;
     EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 4);
     EXPECT_EQ(o.err.rfind("policy,", 0), 0u) << o.err; // the report's CSV
     EXPECT_FALSE(std::filesystem::exists(in_test_dir("-")));
