@@ -7,6 +7,7 @@
 #include "cli/output.h"
 #include "modelled/drive_load.h"
 #include "model/drive_run.h"
+#include "model/disk_fields.h"
 #include "model/reading.h"
 #include "text/case.h"
 #include "text/number.h"
@@ -64,8 +65,11 @@ void check_options(Command command, const Options& given) {
 // A described drive, by its file or its preset's name; the plain disk's options do not
 // apply to it.
 void read_drive(const Options& given, Plan& p) {
-    for (const char* option : {"--cylinders", "--heads", "--sectors", "--rpm", "--seek",
-                               "--overhead", "--phase", "--start-cylinder", "--start-direction"})
+    std::vector<const char*> options;
+    for (const model::DiskField& f : model::disk_fields())
+        options.push_back(f.option);
+    options.insert(options.end(), {"--start-cylinder", "--start-direction"});
+    for (const char* option : options)
         if (find(given, option))
             refuse(std::string(option) + ": sets a field of a plain disk, and --disk " +
                    model::quoted(p.preset) + " is a described drive");
@@ -91,23 +95,25 @@ void read_disk(const Options& given, Plan& p) {
     }
     p.preset = preset->name;
     p.disk = preset->disk;
-    constexpr uint64_t most = UINT32_MAX;
-    if (const std::string* v = find(given, "--cylinders"))
-        p.disk.cylinders = static_cast<uint32_t>(whole("--cylinders", *v, 1, most));
-    if (const std::string* v = find(given, "--heads"))
-        p.disk.heads = static_cast<uint32_t>(whole("--heads", *v, 1, most));
-    if (const std::string* v = find(given, "--sectors"))
-        p.disk.sectors = static_cast<uint32_t>(whole("--sectors", *v, 1, most));
-    if (const std::string* v = find(given, "--rpm")) p.disk.rpm = decimal("--rpm", *v);
-    if (const std::string* v = find(given, "--overhead"))
-        p.disk.overhead_ms = decimal("--overhead", *v);
-    if (const std::string* v = find(given, "--phase"))
-        p.disk.phase_sectors = decimal("--phase", *v);
-    if (const std::string* v = find(given, "--seek")) {
-        std::string why;
-        const std::optional<model::Seek> seek = model::read_seek(*v, &why);
-        if (!seek) refuse("--seek " + model::quoted(*v) + ": " + why);
-        p.disk.seek = *seek;
+    // Each field its option sets, in the disk line's order: the first refused is named.
+    for (const model::DiskField& f : model::disk_fields()) {
+        const std::string* v = find(given, f.option);
+        if (!v) continue;
+        switch (f.kind) {
+        case model::DiskField::Kind::count:
+            p.disk.*f.count = static_cast<uint32_t>(whole(f.option, *v, 1, UINT32_MAX));
+            break;
+        case model::DiskField::Kind::decimal:
+            p.disk.*f.decimal = decimal(f.option, *v);
+            break;
+        case model::DiskField::Kind::seek: {
+            std::string why;
+            const std::optional<model::Seek> seek = model::read_seek(*v, &why);
+            if (!seek) refuse(std::string(f.option) + " " + model::quoted(*v) + ": " + why);
+            p.disk.seek = *seek;
+            break;
+        }
+        }
     }
     if (const std::string* v = find(given, "--start-cylinder")) {
         p.disk.start_cylinder =
