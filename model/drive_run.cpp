@@ -486,7 +486,8 @@ class DriveServer {
             seg = static_cast<int>(stream_.segment);
             from_stream = true;
         }
-        if (seg >= 0 && segments_[seg].written && !c.read_hits_on_write_data) seg = -1;
+        if (seg >= 0 && segments_[static_cast<size_t>(seg)].written && !c.read_hits_on_write_data)
+            seg = -1;
         const bool hit = seg >= 0;
         const double base = oh(o.per_request_ms);
         std::vector<double>& ready = ready_;
@@ -494,7 +495,7 @@ class DriveServer {
         double media_end = now;
         bool full = false;
         if (hit) {
-            Segment& g = segments_[seg];
+            Segment& g = segments_[static_cast<size_t>(seg)];
             g.used = clock_;
             // Blocks in the segment are ready; those the stream has yet to read come at its
             // marks; those past the stream's end from the media after it.
@@ -587,7 +588,7 @@ class DriveServer {
         media_free_ = std::max(media_free_, std::min(media_end, s.end_ms));
         // Read-ahead, on a miss or a partial hit, or on a full hit when the drive is idle.
         if (caching_ && seg >= 0 && !stream_.active && (!full || d_.cache.read_ahead_on_idle_hit)) {
-            Segment& g = segments_[seg];
+            Segment& g = segments_[static_cast<size_t>(seg)];
             if (c.read_ahead_over_requested < 0) g.start = end; // the request's data let go
             if (g.end == end) start_stream(static_cast<size_t>(seg), r.block, end, media_end);
         }
