@@ -138,13 +138,13 @@ std::optional<erreur_fichier> lire_lignes(std::istream& in, std::vector<Requete>
                                           Lire lire_ligne) {
     // The bytes of each line as they are: a '\r' is a blank between fields, and the mark
     // is dropped below, both counted in the line's length.
-    text::line_reader lignes(in, longueur_max_ligne, text::line_edges::raw);
+    text::BoundedLines lignes(in, longueur_max_ligne, text::LineEdges::raw);
     std::string_view ligne;
     for (;;) {
-        const text::line_read lu = lignes.next(ligne);
-        if (lu == text::line_read::end || lu == text::line_read::read_error) break;
+        const text::LineRead lu = lignes.next(ligne);
+        if (lu == text::LineRead::end || lu == text::LineRead::read_error) break;
         const auto numero = static_cast<int>(lignes.number());
-        if (lu == text::line_read::too_long)
+        if (lu == text::LineRead::too_long)
             return erreur_fichier{numero, "line longer than " + std::to_string(longueur_max_ligne) +
                                               " characters"};
         // A byte-order mark, as many editors write one, opens the file without being

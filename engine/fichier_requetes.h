@@ -1,8 +1,8 @@
-// FICHIER: request files and the numbers typed on a command line, read in one syntax
-// for every field and every option. A whole number is written in decimal with an
-// optional sign ("12", "-3", "+7", "007") and nothing else: no blanks, no "0x", no
-// exponent. A time of the wide clock may add one decimal after a point ("12.5": 0.1 ms
-// is one tick).
+// FICHIER: request files, read in one syntax for every field. A whole number is written
+// in decimal with an optional sign ("12", "-3", "+7", "007") and nothing else: no blanks,
+// no "0x", no exponent. A time of the wide clock may add one decimal after a point
+// ("12.5": 0.1 ms is one tick). The numbers typed in options are read by the options' own
+// syntax (text/number.h), which takes an exponent too.
 //
 // A request file holds one request a line, "TIME_MS TRACK SECTOR", the fields separated
 // by spaces or tabs; '#' starts a comment running to the end of the line; blank lines

@@ -34,12 +34,12 @@ std::string range(int64_t min, int64_t max) {
 // A whole number within min..max.
 fault whole(const std::string& name, const std::string& text, int64_t min, int64_t max,
             int64_t& v) {
-    const text::number_read r = text::read_whole(text, v);
-    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
+    const text::NumberRead r = text::read_whole(text, v);
+    if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
         return name + ": \"" + shortened(text) +
                "\" is not a whole number (decimal digits with an optional sign and exponent: "
                "200, +200, 2e2)";
-    if (r == text::number_read::out_of_range || v < min || v > max)
+    if (r == text::NumberRead::out_of_range || v < min || v > max)
         return name + ": " + shortened(text) + " is out of range (" + range(min, max) + ")";
     return std::nullopt;
 }
@@ -50,22 +50,22 @@ fault milliseconds(const std::string& name, const std::string& text, clock c, in
                    int64_t max, int64_t& ticks) {
     if (c == clock::faithful) {
         int64_t ms = 0;
-        const text::number_read r = text::read_whole(text, ms);
-        if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
+        const text::NumberRead r = text::read_whole(text, ms);
+        if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
             return name + ": \"" + shortened(text) +
                    "\" is not a whole number of milliseconds (--clock wide takes one decimal)";
-        if (r == text::number_read::out_of_range || ms < min / 10 || ms > max / 10)
+        if (r == text::NumberRead::out_of_range || ms < min / 10 || ms > max / 10)
             return name + ": " + shortened(text) + " ms is out of range (" +
                    range(min / 10, max / 10) +
                    " ms: ten times it is stored in 16 bits; --clock wide takes more)";
         ticks = ms * 10;
         return std::nullopt;
     }
-    const text::number_read r = text::read_fixed(text, 1, ticks);
-    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
+    const text::NumberRead r = text::read_fixed(text, 1, ticks);
+    if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
         return name + ": \"" + shortened(text) +
                "\" is not a number of milliseconds with at most one decimal (\"12\", \"0.5\")";
-    if (r == text::number_read::out_of_range || ticks < min || ticks > max)
+    if (r == text::NumberRead::out_of_range || ticks < min || ticks > max)
         return name + ": " + shortened(text) + " ms is out of range (" + ticks_as_ms(min) + ".." +
                ticks_as_ms(max) + " ms)";
     return std::nullopt;
@@ -83,10 +83,9 @@ fault read_cylinder_time(const std::string& text, cylinder_time& t) {
                                  std::to_string(max_cylinder_decimals) +
                                  " after a point: \"6\", \"0.5\")";
     int64_t thousandths = 0;
-    const text::number_read r = text::read_fixed(text, max_cylinder_decimals, thousandths);
-    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
-        return expected;
-    if (r == text::number_read::out_of_range || thousandths <= 0 ||
+    const text::NumberRead r = text::read_fixed(text, max_cylinder_decimals, thousandths);
+    if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole) return expected;
+    if (r == text::NumberRead::out_of_range || thousandths <= 0 ||
         thousandths > max_cylinder_ms * 1000)
         return "--cylinder-time: " + shortened(text) +
                " ms is out of range (more than 0, at most " + std::to_string(max_cylinder_ms) +
@@ -180,12 +179,12 @@ fault read_queue(const std::string& text, int64_t cylinders, std::vector<int64_t
         const size_t comma = text.find(',', begin);
         const std::string field = text.substr(begin, comma - begin);
         int64_t c = 0;
-        const text::number_read r = text::read_whole(field, c);
-        if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
+        const text::NumberRead r = text::read_whole(field, c);
+        if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
             return "--queue: \"" + shortened(text) +
                    "\" is not a comma-separated list of whole numbers (entry " +
                    std::to_string(entry) + " is \"" + shortened(field) + "\")";
-        if (r == text::number_read::out_of_range || c < 0 || c >= cylinders)
+        if (r == text::NumberRead::out_of_range || c < 0 || c >= cylinders)
             return "--queue: cylinder " + shortened(field) + " (entry " + std::to_string(entry) +
                    ") is outside the disk's cylinders 0.." + std::to_string(cylinders - 1);
         queue.push_back(c);

@@ -68,13 +68,13 @@ std::optional<Seek> read_seek(std::string_view text, std::string* why) {
     std::array<double, 5> value{};
     for (size_t i = 0; i < wanted; ++i) {
         double v = 0;
-        const text::number_read r = text::read_decimal(parts[i], v);
-        if (r == text::number_read::out_of_range) {
+        const text::NumberRead r = text::read_decimal(parts[i], v);
+        if (r == text::NumberRead::out_of_range) {
             say(why, "the seek's number " + quoted(parts[i]) + " in " + quoted(text) +
                          " is out of range (0.." + text::largest_decimal + ")");
             return std::nullopt;
         }
-        if (r != text::number_read::ok || v < 0) {
+        if (r != text::NumberRead::ok || v < 0) {
             say(why, "the seek's numbers are decimals of 0 or more, not " + quoted(parts[i]) +
                          " in " + quoted(text));
             return std::nullopt;
@@ -152,7 +152,8 @@ std::string check(const Disk& disk) {
     // and with it the overhead and a whole turn.
     const uint64_t farthest = disk.cylinders - 1;
     uint64_t short_end = farthest;
-    if (k.shape == Seek::Shape::curve && k.theta >= 1 && k.theta - 1 < static_cast<double>(farthest))
+    if (k.shape == Seek::Shape::curve && k.theta >= 1 &&
+        k.theta - 1 < static_cast<double>(farthest))
         short_end = static_cast<uint64_t>(std::ceil(k.theta) - 1);
     for (const uint64_t d : {short_end, farthest})
         if (!std::isfinite(k.time_ms(d)))

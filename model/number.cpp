@@ -124,7 +124,7 @@ std::string shortest_decimal(double value) {
 
 std::optional<double> read_number(std::string_view text) {
     double value = 0;
-    if (text::read_decimal(text, value) != text::number_read::ok) return std::nullopt;
+    if (text::read_decimal(text, value) != text::NumberRead::ok) return std::nullopt;
     return value;
 }
 

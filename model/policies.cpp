@@ -311,12 +311,12 @@ namespace {
 bool too_large(std::string_view text, bool whole) {
     if (whole) {
         uint64_t count = 0;
-        const text::number_read r = text::read_whole(text, count);
-        return (r == text::number_read::ok && count > 4294967295u) ||
-               (r == text::number_read::out_of_range && !text.starts_with('-'));
+        const text::NumberRead r = text::read_whole(text, count);
+        return (r == text::NumberRead::ok && count > 4294967295u) ||
+               (r == text::NumberRead::out_of_range && !text.starts_with('-'));
     }
     double v = 0;
-    return text::read_decimal(text, v) == text::number_read::out_of_range;
+    return text::read_decimal(text, v) == text::NumberRead::out_of_range;
 }
 
 bool in_range(const PolicyEntry& e, double v) {

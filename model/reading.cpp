@@ -36,18 +36,18 @@ bool push_digit(uint64_t& value, char c, uint64_t limit) {
 } // namespace
 
 LineReader::LineReader(std::istream& in, std::string name)
-    : lines_(in, max_line_chars, text::line_edges::windows), name_(std::move(name)) {}
+    : lines_(in, max_line_chars, text::LineEdges::windows), name_(std::move(name)) {}
 
 bool LineReader::next(std::string_view& line) {
     switch (lines_.next(line)) {
-    case text::line_read::line:
+    case text::LineRead::line:
         return true;
-    case text::line_read::end:
+    case text::LineRead::end:
         return false;
-    case text::line_read::too_long:
+    case text::LineRead::too_long:
         fail("the line is longer than " + std::to_string(max_line_chars) +
              " characters: is this a text file?");
-    case text::line_read::read_error:
+    case text::LineRead::read_error:
         break;
     }
     fail("cannot read the file");

@@ -1,5 +1,6 @@
-// Reading the modelled disk's text inputs (request files, block traces, option values):
-// bounded lines, fields, numbers, and the message of a refusal. A line is never longer
+// Reading the modelled disk's text inputs (request files, block traces): bounded lines,
+// fields, the numbers of their fields, and the message of a refusal. An option's number is
+// read by the options' one syntax (text/number.h). A line is never longer
 // than a fixed bound, so that a file without line ends (/dev/zero) is refused at its
 // first line instead of filling the memory, and a bad token is quoted shortened, so that
 // a message stays a line long whatever the input.
@@ -49,7 +50,7 @@ class LineReader {
     [[noreturn]] void fail(const std::string& reason) const;
 
   private:
-    text::line_reader lines_;
+    text::BoundedLines lines_;
     std::string name_;
 };
 
@@ -59,6 +60,8 @@ std::vector<std::string_view> blank_fields(std::string_view line, bool comments)
 // Fields separated by commas, each trimmed of the spaces and tabs around it.
 std::vector<std::string_view> comma_fields(std::string_view line);
 
+// The fields' numbers, as the formats document them (no exponent: a trace's field is
+// never one).
 enum class Parsed { ok, not_a_number, out_of_range };
 
 // A whole number in decimal digits, nothing else (no sign, no blank).

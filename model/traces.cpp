@@ -11,6 +11,7 @@
 
 #include "model/reading.h"
 #include "text/case.h"
+#include "text/number.h"
 
 namespace model {
 
@@ -313,18 +314,23 @@ bool trace_replays(TraceFormat f) {
 Device parse_device(TraceFormat f, std::string_view text) {
     Device d;
     switch (info(f).devices) {
-    case DeviceRule::pair:
-        if (!device_token(text, d))
+    case DeviceRule::pair: {
+        // An option's numbers, in the options' syntax, where a trace's own field is digits.
+        const size_t comma = text.find(',');
+        if (comma == std::string_view::npos ||
+            text::read_whole(text.substr(0, comma), d.major) != text::NumberRead::ok ||
+            text::read_whole(text.substr(comma + 1), d.minor) != text::NumberRead::ok)
             throw BadInput("--device " + quoted(text) + ": a " + info(f).name +
                            " device is MAJOR,MINOR (8,0)");
         return d;
+    }
     case DeviceRule::number:
         break;
     case DeviceRule::none:
         throw BadInput("--device " + quoted(text) + ": a " + info(f).name +
                        " trace is of one device");
     }
-    if (parse_whole(text, d.major) != Parsed::ok)
+    if (text::read_whole(text, d.major) != text::NumberRead::ok)
         throw BadInput("--device " + quoted(text) + ": " + info(f).name +
                        " numbers its devices with a whole number");
     return d;

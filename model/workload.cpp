@@ -44,14 +44,14 @@ double number(std::string_view option, std::string_view text, std::string_view p
               const std::string& what) {
     double v = 0;
     switch (text::read_decimal(param, v)) {
-    case text::number_read::ok:
+    case text::NumberRead::ok:
         return v;
-    case text::number_read::out_of_range:
+    case text::NumberRead::out_of_range:
         refuse(option, text,
                what + " " + quoted(param) + " is out of range (-" + text::largest_decimal + ".." +
                    text::largest_decimal + ")");
-    case text::number_read::not_a_number:
-    case text::number_read::not_whole:
+    case text::NumberRead::not_a_number:
+    case text::NumberRead::not_whole:
         break;
     }
     refuse(option, text, what + " " + quoted(param) + " is not a decimal number");
@@ -73,11 +73,11 @@ double fraction(std::string_view option, std::string_view text, std::string_view
 
 uint64_t whole(std::string_view option, std::string_view text, uint64_t least, uint64_t most) {
     uint64_t v = 0;
-    const text::number_read r = text::read_whole(text, v);
+    const text::NumberRead r = text::read_whole(text, v);
     const std::string range = text::range_text(least, most);
-    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
+    if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
         refuse(option, text, "not a whole number (" + range + ")");
-    if (r == text::number_read::out_of_range || v < least || v > most)
+    if (r == text::NumberRead::out_of_range || v < least || v > most)
         refuse(option, text, "out of range (" + range + ")");
     return v;
 }

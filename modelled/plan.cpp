@@ -6,6 +6,7 @@
 
 #include "cli/output.h"
 #include "modelled/drive_load.h"
+#include "modelled/sweep.h"
 #include "model/drive_run.h"
 #include "model/disk_fields.h"
 #include "model/reading.h"
@@ -27,22 +28,22 @@ const std::string* find(const Options& given, const char* name) {
 
 uint64_t whole(const std::string& name, const std::string& text, uint64_t least, uint64_t most) {
     uint64_t v = 0;
-    const text::number_read r = text::read_whole(text, v);
+    const text::NumberRead r = text::read_whole(text, v);
     const std::string range = text::range_text(least, most);
-    if (r == text::number_read::not_a_number || r == text::number_read::not_whole)
+    if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
         refuse(name + " " + model::quoted(text) + ": not a whole number (" + range + ")");
-    if (r == text::number_read::out_of_range || v < least || v > most)
+    if (r == text::NumberRead::out_of_range || v < least || v > most)
         refuse(name + " " + model::quoted(text) + ": out of range (" + range + ")");
     return v;
 }
 
 double decimal(const std::string& name, const std::string& text) {
     double v = 0;
-    const text::number_read r = text::read_decimal(text, v);
-    if (r == text::number_read::out_of_range)
+    const text::NumberRead r = text::read_decimal(text, v);
+    if (r == text::NumberRead::out_of_range)
         refuse(name + " " + model::quoted(text) + ": out of range (-" + text::largest_decimal +
                ".." + text::largest_decimal + ")");
-    if (r != text::number_read::ok)
+    if (r != text::NumberRead::ok)
         refuse(name + " " + model::quoted(text) + ": not a decimal number");
     return v;
 }
@@ -251,6 +252,8 @@ void check_files(const Plan& p) {
     if (!p.out_prefix.empty())
         for (const char* ext : {".csv", ".json", ".svg"})
             outputs.push_back({"--out", p.out_prefix + ext});
+    if (!p.per_replication_file.empty())
+        outputs.push_back({"--per-replication", p.per_replication_file});
     if (const auto e = lab::refuse_shared_files(inputs, outputs)) refuse(*e);
     // The standard output holds one text: one output may take it (the report then goes to
     // the standard error), not two.
@@ -287,6 +290,16 @@ void read_sweep(const Options& given, Plan& p) {
     const std::string* out = find(given, "--out");
     if (!out || out->empty()) refuse("sweep: --out PREFIX is required");
     p.out_prefix = *out;
+    if (const std::string* v = find(given, "--per-replication")) {
+        if (v->empty()) refuse("--per-replication: needs a file name");
+        p.per_replication_file = *v;
+    }
+    if (const std::string* v = find(given, "--figure")) {
+        if (!find_sweep_figure(*v))
+            refuse("--figure " + model::quoted(*v) +
+                   ": mean, p50, p95, p99, p999, max, cv2 or utilisation");
+        p.figure = *v;
+    }
     if (p.source.kind != Source::Kind::generated)
         refuse("sweep: the rates replace a generated workload's, and FILE gives the requests");
 }
@@ -294,7 +307,8 @@ void read_sweep(const Options& given, Plan& p) {
 void read_exercise(const Options& given, Plan& p) {
     const std::string* seed = find(given, "SEED");
     if (!seed) refuse("exercise: SEED is required");
-    p.exercise_seed = model::parse_seed(*seed);
+    // The seed is the exercise's argument, not the workload's --seed.
+    p.exercise_seed = whole("exercise: SEED", *seed, 0, UINT64_MAX);
     if (const std::string* v = find(given, "--count"))
         p.exercise_count = static_cast<unsigned>(whole("--count", *v, 1, 30));
     p.answers = find(given, "--answers") != nullptr;

@@ -12,7 +12,7 @@
 
 namespace text {
 
-enum class line_read {
+enum class LineRead {
     line,       // a line, its '\n' dropped
     end,        // the end of the input
     too_long,   // a line longer than the bound: the rest of the input is left unread
@@ -20,7 +20,7 @@ enum class line_read {
 };
 
 // How a line's edges are taken.
-enum class line_edges {
+enum class LineEdges {
     // The bytes between line ends, as they are: a reader that takes '\r' as a blank and
     // drops a byte-order mark itself.
     raw,
@@ -29,11 +29,11 @@ enum class line_edges {
     windows,
 };
 
-class line_reader {
+class BoundedLines {
   public:
-    line_reader(std::istream& in, size_t bound, line_edges edges);
+    BoundedLines(std::istream& in, size_t bound, LineEdges edges);
     // The next line, valid until the next call.
-    line_read next(std::string_view& line);
+    LineRead next(std::string_view& line);
     // The lines read so far, the one just read (or refused) included: a line's number,
     // counted from 1.
     uint64_t number() const { return number_; }
@@ -42,7 +42,7 @@ class line_reader {
   private:
     std::istream& in_;
     size_t bound_;
-    line_edges edges_;
+    LineEdges edges_;
     std::string buffer_;
     uint64_t number_ = 0;
 };

@@ -63,40 +63,40 @@ char digit_at(const parts& p, size_t k) {
 }
 
 // The magnitude in units of 10^-places, exactly.
-number_read magnitude(const parts& p, int places, uint64_t& value) {
+NumberRead magnitude(const parts& p, int places, uint64_t& value) {
     const size_t count = p.whole.size() + p.fraction.size();
     size_t first = 0; // the first significant digit
     while (first < count && digit_at(p, first) == '0')
         ++first;
     value = 0;
-    if (first == count) return number_read::ok;
+    if (first == count) return NumberRead::ok;
     // The value is digits[first, end) x 10^shift.
     size_t end = count;
     int64_t shift = p.exponent - static_cast<int64_t>(p.fraction.size()) + places;
     if (shift < 0) {
         const auto dropped = static_cast<uint64_t>(-shift);
         const size_t significant = count - first;
-        if (dropped >= significant) return number_read::not_whole;
+        if (dropped >= significant) return NumberRead::not_whole;
         end = count - static_cast<size_t>(dropped);
         for (size_t k = end; k < count; ++k)
-            if (digit_at(p, k) != '0') return number_read::not_whole;
+            if (digit_at(p, k) != '0') return NumberRead::not_whole;
         shift = 0;
     }
     // 10^20 is past 2^64.
-    if (static_cast<int64_t>(end - first) + shift > 20) return number_read::out_of_range;
+    if (static_cast<int64_t>(end - first) + shift > 20) return NumberRead::out_of_range;
     constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
     uint64_t v = 0;
     for (size_t k = first; k < end; ++k) {
         const auto d = static_cast<uint64_t>(digit_at(p, k) - '0');
-        if (v > (most - d) / 10) return number_read::out_of_range;
+        if (v > (most - d) / 10) return NumberRead::out_of_range;
         v = v * 10 + d;
     }
     for (int64_t k = 0; k < shift; ++k) {
-        if (v > most / 10) return number_read::out_of_range;
+        if (v > most / 10) return NumberRead::out_of_range;
         v *= 10;
     }
     value = v;
-    return number_read::ok;
+    return NumberRead::ok;
 }
 
 // The power of ten of the first significant digit ("250" 2, "0.05" -2); 0 for a zero.
@@ -115,35 +115,35 @@ bool number_syntax(std::string_view text) {
     return scan(text, p);
 }
 
-number_read read_fixed(std::string_view text, int places, int64_t& value) {
+NumberRead read_fixed(std::string_view text, int places, int64_t& value) {
     parts p;
-    if (!scan(text, p)) return number_read::not_a_number;
+    if (!scan(text, p)) return NumberRead::not_a_number;
     uint64_t m = 0;
-    if (const number_read r = magnitude(p, places, m); r != number_read::ok) return r;
+    if (const NumberRead r = magnitude(p, places, m); r != NumberRead::ok) return r;
     constexpr auto most = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-    if (m > most + (p.negative ? 1 : 0)) return number_read::out_of_range;
+    if (m > most + (p.negative ? 1 : 0)) return NumberRead::out_of_range;
     // INT64_MIN's magnitude is one past INT64_MAX: negated in unsigned arithmetic.
     value = p.negative ? static_cast<int64_t>(0 - m) : static_cast<int64_t>(m);
-    return number_read::ok;
+    return NumberRead::ok;
 }
 
-number_read read_whole(std::string_view text, int64_t& value) {
+NumberRead read_whole(std::string_view text, int64_t& value) {
     return read_fixed(text, 0, value);
 }
 
-number_read read_whole(std::string_view text, uint64_t& value) {
+NumberRead read_whole(std::string_view text, uint64_t& value) {
     parts p;
-    if (!scan(text, p)) return number_read::not_a_number;
+    if (!scan(text, p)) return NumberRead::not_a_number;
     uint64_t m = 0;
-    if (const number_read r = magnitude(p, 0, m); r != number_read::ok) return r;
-    if (p.negative && m != 0) return number_read::out_of_range;
+    if (const NumberRead r = magnitude(p, 0, m); r != NumberRead::ok) return r;
+    if (p.negative && m != 0) return NumberRead::out_of_range;
     value = m;
-    return number_read::ok;
+    return NumberRead::ok;
 }
 
-number_read read_decimal(std::string_view text, double& value) {
+NumberRead read_decimal(std::string_view text, double& value) {
     parts p;
-    if (!scan(text, p)) return number_read::not_a_number;
+    if (!scan(text, p)) return NumberRead::not_a_number;
     // Read without its sign: std::from_chars takes no '+'.
     const std::string_view unsigned_text = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
     double v = 0;
@@ -154,24 +154,24 @@ number_read read_decimal(std::string_view text, double& value) {
     if (error == std::errc::result_out_of_range)
         beyond = true;
     else if (error != std::errc() || end != last)
-        return number_read::not_a_number;
+        return NumberRead::not_a_number;
 #else
     // A standard library without the floating-point std::from_chars (the page's): strtod,
     // whose decimal mark is the locale's, and the page's C library knows only "C".
     const std::string copy(unsigned_text);
     char* end = nullptr;
     v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size()) return number_read::not_a_number;
+    if (end != copy.c_str() + copy.size()) return NumberRead::not_a_number;
     beyond = std::isinf(v);
 #endif
     if (beyond) {
         // Past the largest double, or below the smallest, which rounds to 0.
-        if (leading_power(p) > 0) return number_read::out_of_range;
+        if (leading_power(p) > 0) return NumberRead::out_of_range;
         v = 0;
     }
-    if (!std::isfinite(v)) return number_read::out_of_range;
+    if (!std::isfinite(v)) return NumberRead::out_of_range;
     value = v == 0 ? 0.0 : (p.negative ? -v : v);
-    return number_read::ok;
+    return NumberRead::ok;
 }
 
 std::string range_text(int64_t least, int64_t most) {

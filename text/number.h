@@ -20,7 +20,7 @@
 
 namespace text {
 
-enum class number_read {
+enum class NumberRead {
     ok,
     not_a_number, // not in the syntax above
     not_whole,    // in the syntax, but with more decimal places than the option takes
@@ -31,16 +31,16 @@ enum class number_read {
 bool number_syntax(std::string_view text);
 
 // A whole number.
-number_read read_whole(std::string_view text, int64_t& value);
+NumberRead read_whole(std::string_view text, int64_t& value);
 // A whole number of 0 or more: a negative one is out of range ("-0" is 0).
-number_read read_whole(std::string_view text, uint64_t& value);
+NumberRead read_whole(std::string_view text, uint64_t& value);
 // A number with at most `places` decimal places, counted in units of 10^-places: "1.5" with
 // one place is 15, "15e-1" too, "1.25" is not_whole. read_whole is places = 0.
-number_read read_fixed(std::string_view text, int places, int64_t& value);
+NumberRead read_fixed(std::string_view text, int places, int64_t& value);
 // A decimal number, the double nearest to it; a value beyond the largest double is out of
 // range, one too small for the smallest is 0. A zero is read as 0, never as -0, so that the
 // text written back from it shows no sign.
-number_read read_decimal(std::string_view text, double& value);
+NumberRead read_decimal(std::string_view text, double& value);
 
 // "MIN..MAX" as the range messages name a range.
 std::string range_text(int64_t least, int64_t most);

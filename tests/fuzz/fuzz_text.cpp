@@ -22,27 +22,27 @@ void check(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view t(reinterpret_cast<const char*>(data), size);
-    using text::number_read;
+    using text::NumberRead;
 
     int64_t whole = 0;
-    const number_read w = text::read_whole(t, whole);
+    const NumberRead w = text::read_whole(t, whole);
     double decimal = 0;
-    const number_read d = text::read_decimal(t, decimal);
-    check((w == number_read::not_a_number) == !text::number_syntax(t));
-    check((d == number_read::not_a_number) == !text::number_syntax(t));
-    if (d == number_read::ok) check(std::isfinite(decimal));
-    if (w == number_read::ok) {
+    const NumberRead d = text::read_decimal(t, decimal);
+    check((w == NumberRead::not_a_number) == !text::number_syntax(t));
+    check((d == NumberRead::not_a_number) == !text::number_syntax(t));
+    if (d == NumberRead::ok) check(std::isfinite(decimal));
+    if (w == NumberRead::ok) {
         int64_t again = 0;
-        check(text::read_whole(std::to_string(whole), again) == number_read::ok && again == whole);
-        check(d == number_read::ok);
+        check(text::read_whole(std::to_string(whole), again) == NumberRead::ok && again == whole);
+        check(d == NumberRead::ok);
         const double exact = static_cast<double>(whole);
         check(std::fabs(decimal - exact) <= std::fabs(exact) * 1e-15);
     }
     int64_t tenths = 0;
-    if (text::read_fixed(t, 1, tenths) == number_read::ok && w == number_read::ok)
+    if (text::read_fixed(t, 1, tenths) == NumberRead::ok && w == NumberRead::ok)
         check(tenths / 10 == whole && tenths % 10 == 0);
     uint64_t count = 0;
-    if (text::read_whole(t, count) == number_read::ok && w == number_read::ok && whole >= 0)
+    if (text::read_whole(t, count) == NumberRead::ok && w == NumberRead::ok && whole >= 0)
         check(count == static_cast<uint64_t>(whole));
 
     const std::string q = text::quoted(t);

@@ -40,6 +40,19 @@ TEST(numbers, options_take_a_sign_and_an_exponent_and_run_as_their_plain_form) {
     EXPECT_TRUE(well_formed_xml(read_text(in_test_dir("exponents.svg"))));
 }
 
+TEST(numbers, a_traces_device_option_takes_the_syntax_where_its_lines_keep_theirs) {
+    const std::string trace = std::string(" '") + DOCS_TRACES + "/sample.blkparse' --from blkparse";
+    const Outcome written = run_lab("run" + trace + " --device 8e0,+0 --policies fcfs");
+    const Outcome plain = run_lab("run" + trace + " --device 8,0 --policies fcfs");
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.out, plain.out);
+    const Outcome bad = run_lab("run" + trace + " --device 8.5,0");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--device \"8.5,0\": a blkparse device is MAJOR,MINOR"),
+              std::string::npos)
+        << bad.err;
+}
+
 TEST(numbers, a_policys_parameter_prints_as_a_decimal_without_an_exponent) {
     const Outcome o =
         run_lab("run --policies deadline:1e8,bsatf:1e6,vr:1e-7 --count 5 --format csv");

@@ -9,12 +9,12 @@
 
 namespace {
 
-using text::number_read;
+using text::NumberRead;
 
-constexpr number_read ok = number_read::ok;
-constexpr number_read bad = number_read::not_a_number;
-constexpr number_read fraction = number_read::not_whole;
-constexpr number_read range = number_read::out_of_range;
+constexpr NumberRead ok = NumberRead::ok;
+constexpr NumberRead bad = NumberRead::not_a_number;
+constexpr NumberRead fraction = NumberRead::not_whole;
+constexpr NumberRead range = NumberRead::out_of_range;
 
 TEST(number, the_syntax_takes_signs_points_and_exponents_and_nothing_else) {
     for (const char* t : {"200", "+200", "-3", "007", "2e2", "2E2", "2e+2", "25e-1", "0.5", ".5",
@@ -28,7 +28,7 @@ TEST(number, the_syntax_takes_signs_points_and_exponents_and_nothing_else) {
 TEST(number, a_whole_number_is_read_exactly_whatever_its_form) {
     struct Case {
         const char* text;
-        number_read result;
+        NumberRead result;
         int64_t value;
     };
     const Case cases[] = {
@@ -80,12 +80,17 @@ TEST(number, an_unsigned_whole_number_reaches_two_to_the_64_minus_one) {
 TEST(number, fixed_places_count_tenths_and_refuse_finer_ones) {
     struct Case {
         const char* text;
-        number_read result;
+        NumberRead result;
         int64_t tenths;
     };
-    const Case cases[] = {{"12.5", ok, 125},   {"125e-1", ok, 125}, {"1.25e1", ok, 125},
-                          {"-0.5", ok, -5},    {"4", ok, 40},       {"0.25", fraction, 0},
-                          {"1e-2", fraction, 0}, {"922337203685477580.7", ok, INT64_MAX},
+    const Case cases[] = {{"12.5", ok, 125},
+                          {"125e-1", ok, 125},
+                          {"1.25e1", ok, 125},
+                          {"-0.5", ok, -5},
+                          {"4", ok, 40},
+                          {"0.25", fraction, 0},
+                          {"1e-2", fraction, 0},
+                          {"922337203685477580.7", ok, INT64_MAX},
                           {"922337203685477580.8", range, 0}};
     for (const Case& c : cases) {
         int64_t v = 0;
@@ -99,7 +104,7 @@ TEST(number, fixed_places_count_tenths_and_refuse_finer_ones) {
 TEST(number, a_decimal_is_the_nearest_double_and_never_infinite) {
     struct Case {
         const char* text;
-        number_read result;
+        NumberRead result;
         double value;
     };
     const Case cases[] = {
