@@ -165,12 +165,10 @@ std::string cylinder_time_text(const cylinder_time& t) {
 }
 
 std::string policy_variant(std::string_view name, language lang) {
-    if (lang == language::en && name == "PCTR") return "SSTF: the nearest request next";
-    if (lang == language::en && name == "PCTP")
-        return "SATF (SPTF): the shortest positioning time next; on a queue, as SSTF";
     const politique* p = D_POLITIQUE(name);
-    if (p && p->noms->queue_note) return p->noms->queue_note;
-    return std::string(name);
+    if (!p) return std::string(name);
+    if (lang == language::en && p->noms->queue_note_en) return p->noms->queue_note_en;
+    return p->noms->queue_note;
 }
 
 } // namespace lab

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/politiques.h"
 #include "faithful/numbers.h"
 #include "faithful/queue.h"
 #include "text/json.h"
@@ -476,11 +477,8 @@ text_style style_of(const plan& p) {
 }
 
 std::string shown_name(std::string_view name, language lang) {
-    if (lang == language::en) {
-        if (name == "PCTR") return "SSTF";
-        if (name == "PCTP") return "SATF";
-    }
-    return std::string(name);
+    const politique* p = lang == language::en ? D_POLITIQUE(name) : nullptr;
+    return p && name == p->nom ? p->noms->english : std::string(name);
 }
 
 std::string table_text(const results& r, numbering n, bool steps) {

@@ -56,8 +56,9 @@ struct text_style {
 };
 text_style style_of(const plan& p);
 
-// The policy's name as a reader of that language knows it: in English PCTR is SSTF and
-// PCTP is SATF; the others, and every French name, as the engine names them.
+// The policy's name as a reader of that language knows it: in English its row's English
+// name (text/policy_names.h: PCTR is SSTF, PCTP SATF); the others, and every French name, as
+// the engine names them.
 std::string shown_name(std::string_view name, language lang);
 
 // The figures per policy, then, on their own lines, a warning per policy that left

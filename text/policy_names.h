@@ -20,17 +20,19 @@ struct rgb {
 };
 
 struct policy_name {
-    const char* faithful;    // the faithful engine's name, as its outputs print it ("PCTR"); null
-                             // when it has no such policy
-    const char* modelled;    // the modelled disk's name ("SSTF"); null when it has none
-    const char* english;     // the name an English page shows beside the faithful engine's
-    const char* aliases;     // other names a command line takes, space-separated; "" for none
-    const char* french_long; // the French long name, plain ASCII as the graphic screens write
-    const char* summary;     // one English line of what it does, for the modelled help
-    const char* queue_note;  // on a textbook queue, the batch runner's note under its steps
-    const char* variant_fr;  // a few words beside its name on the lab page where books differ,
-    const char* variant_en;  // in French and in English; null where they do not
-    rgb colour;              // fixed per policy, the same in every chart, page and screen
+    const char* faithful;      // the faithful engine's name, as its outputs print it ("PCTR"); null
+                               // when it has no such policy
+    const char* modelled;      // the modelled disk's name ("SSTF"); null when it has none
+    const char* english;       // the name an English page shows beside the faithful engine's
+    const char* aliases;       // other names a command line takes, space-separated; "" for none
+    const char* french_long;   // the French long name, plain ASCII as the graphic screens write
+    const char* summary;       // one English line of what it does, for the modelled help
+    const char* queue_note;    // on a textbook queue, the batch runner's note under its steps
+    const char* queue_note_en; // the note where the English name is not the faithful one
+                               // (--lang en); null: the same note
+    const char* variant_fr;    // a few words beside its name on the lab page where books differ,
+    const char* variant_en;    // in French and in English; null where they do not
+    rgb colour;                // fixed per policy, the same in every chart, page and screen
 };
 
 // A policy both engines know. The program's three take the title picture's main shade of
@@ -41,44 +43,46 @@ struct policy_name {
 constexpr policy_name both_engines(const char* faithful, const char* modelled, const char* english,
                                    const char* aliases, const char* french_long,
                                    const char* summary, const char* queue_note,
-                                   const char* variant_fr, const char* variant_en, rgb colour) {
-    return {faithful, modelled,   english,    aliases,    french_long,
-            summary,  queue_note, variant_fr, variant_en, colour};
+                                   const char* queue_note_en, const char* variant_fr,
+                                   const char* variant_en, rgb colour) {
+    return {faithful,   modelled,      english,    aliases,    french_long, summary,
+            queue_note, queue_note_en, variant_fr, variant_en, colour};
 }
 // FIFO's colour is the title picture's 63, 30, 12, PCTR's its 24, 58, 26, SCAN's 36, 42, 63.
-inline constexpr policy_name fifo =
-    both_engines("FIFO", "FCFS", "FIFO", "", "First In First Out", "first come, first served",
-                 "FIFO (FCFS): the requests in arrival order", nullptr, nullptr, {255, 121, 48});
-inline constexpr policy_name pctr =
-    both_engines("PCTR", "SSTF", "SSTF", "", "Plus Court Temps Recherche",
-                 "shortest seek time first: the nearest cylinder",
-                 "PCTR (SSTF): the nearest request next", nullptr, nullptr, {97, 235, 105});
+inline constexpr policy_name fifo = both_engines(
+    "FIFO", "FCFS", "FIFO", "", "First In First Out", "first come, first served",
+    "FIFO (FCFS): the requests in arrival order", nullptr, nullptr, nullptr, {255, 121, 48});
+inline constexpr policy_name pctr = both_engines(
+    "PCTR", "SSTF", "SSTF", "", "Plus Court Temps Recherche",
+    "shortest seek time first: the nearest cylinder", "PCTR (SSTF): the nearest request next",
+    "SSTF: the nearest request next", nullptr, nullptr, {97, 235, 105});
 inline constexpr policy_name scan =
     both_engines("SCAN", "SCAN", "SCAN", "", "Algorithme de balayage",
                  "elevator: sweeps to the end cylinder and back",
-                 "SCAN: sweeps on to the end cylinder before it turns", "jusqu'au dernier cylindre",
-                 "to the end cylinder", {146, 170, 255});
+                 "SCAN: sweeps on to the end cylinder before it turns", nullptr,
+                 "jusqu'au dernier cylindre", "to the end cylinder", {146, 170, 255});
 inline constexpr policy_name look =
     both_engines("LOOK", "LOOK", "LOOK", "", "Balayage avec demi-tour anticipe",
                  "elevator that turns at the last request",
-                 "LOOK: turns at the last request (many books call this SCAN)",
+                 "LOOK: turns at the last request (many books call this SCAN)", nullptr,
                  "tourne à la dernière requête", "turns at the last request", {25, 35, 120});
 inline constexpr policy_name cscan = both_engines(
     "C-SCAN", "C-SCAN", "C-SCAN", "cscan", "Balayage circulaire",
     "upward sweeps, back to cylinder 0 from the end",
-    "C-SCAN: sweeps on to the end cylinder, then returns to the other end serving nothing",
+    "C-SCAN: sweeps on to the end cylinder, then returns to the other end serving nothing", nullptr,
     "retour compté", "return trip counted", {150, 50, 170});
 inline constexpr policy_name clook = both_engines(
     "C-LOOK", "C-LOOK", "C-LOOK", "clook", "Balayage circulaire avec retour anticipe",
     "upward sweeps, back to the lowest request",
     "C-LOOK: turns at the last request and returns to the farthest request the other way (many "
     "books call this C-SCAN)",
-    "saut à la requête la plus lointaine", "jumps to the farthest request", {0, 160, 170});
+    nullptr, "saut à la requête la plus lointaine", "jumps to the farthest request", {0, 160, 170});
 inline constexpr policy_name pctp =
     both_engines("PCTP", "SATF", "SATF", "sptf", "Plus Court Temps de Positionnement",
                  "shortest access (positioning) time first",
                  "PCTP (SPTF, SATF): the shortest positioning time next; on a queue, as PCTR",
-                 nullptr, nullptr, {120, 55, 10});
+                 "SATF (SPTF): the shortest positioning time next; on a queue, as SSTF", nullptr,
+                 nullptr, {120, 55, 10});
 
 // The modelled disk's own, darker or brighter by turns, each at its own grey level.
 constexpr policy_name modelled_only(const char* name, const char* summary, rgb colour) {
@@ -89,6 +93,7 @@ constexpr policy_name modelled_only(const char* name, const char* summary, rgb c
             .french_long = nullptr,
             .summary = summary,
             .queue_note = nullptr,
+            .queue_note_en = nullptr,
             .variant_fr = nullptr,
             .variant_en = nullptr,
             .colour = colour};

@@ -52,6 +52,9 @@ TEST(policy_names, every_row_has_its_entries_and_no_other_rows_names) {
         EXPECT_NE(row->summary, nullptr);
         EXPECT_EQ(row->faithful != nullptr, row->french_long != nullptr);
         EXPECT_EQ(row->faithful != nullptr, row->queue_note != nullptr);
+        // An English note where, and only where, English readers know it by another name.
+        EXPECT_EQ(row->queue_note_en != nullptr,
+                  row->faithful != nullptr && std::string(row->faithful) != row->english);
         EXPECT_EQ(row->variant_fr != nullptr, row->variant_en != nullptr);
         for (const char* name : {row->faithful, row->modelled, row->english}) {
             if (!name) continue;
