@@ -200,15 +200,16 @@ class DriveServer {
                 ops_[index], arrival_ms,           blocks_[index]};
     }
 
-    double trip_ms(uint32_t from, uint32_t via, uint32_t to, double now_ms) {
-        // The arm leaves whatever the drive did in the background first.
+    double trip_ms(uint32_t /*from*/, uint32_t via, uint32_t to, double now_ms) {
+        // The arm leaves the read-ahead where it has got to, after any write-back, and goes
+        // from where the drive left it.
         settle_background(now_ms);
+        stop_stream(now_ms);
         const double t0 = std::max(now_ms, media_free_);
-        const double t = mech_.seek_ms(detail::arm_distance(from, via)) +
+        const double t = mech_.seek_ms(detail::arm_distance(cyl_, via)) +
                          mech_.seek_ms(detail::arm_distance(via, to));
         cyl_ = to;
         media_free_ = t0 + t;
-        stream_.active = false;
         return media_free_ - now_ms;
     }
 
@@ -338,13 +339,10 @@ class DriveServer {
         if (!stream_.active) return;
         const uint64_t got = stream_.done_by(now);
         finish_stream(stream_.from + got);
-        // The arm stays on the track of the last block read (or the block being read).
-        const uint64_t at = std::min(stream_.from + got, stream_.to - 1);
-        if (got < stream_.to - stream_.from || true) {
-            const Stretch st = mech_.layout().locate(at);
-            cyl_ = st.place.cylinder;
-            head_ = st.place.head;
-        }
+        // The arm stays on the track of the block being read (of the last, once all are).
+        const Stretch st = mech_.layout().locate(std::min(stream_.from + got, stream_.to - 1));
+        cyl_ = st.place.cylinder;
+        head_ = st.place.head;
         media_free_ = std::max(media_free_, now);
     }
 
