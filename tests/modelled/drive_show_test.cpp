@@ -87,6 +87,8 @@ TEST(DriveShow, BadInputIsRefusedWithStatus2AndADiskspecsWarns) {
     struct Case {
         std::string args, message;
     };
+    const std::string bad = own("bad.parv");
+    std::ofstream(bad) << "disksim_bus B {\n a = 1\n b = 2 }\n";
     const Case cases[] = {
         {"drive show --disk cheetah9lp --format xml",
          "simdisque-lab: --format \"xml\": table or json\n"},
@@ -96,6 +98,9 @@ TEST(DriveShow, BadInputIsRefusedWithStatus2AndADiskspecsWarns) {
         {"drive show", "simdisque-lab: drive show: --disk is required, the drive shown\n"},
         {"drive show --disk " + dir + "/none.parv",
          "simdisque-lab: " + dir + "/none.parv: cannot be opened\n"},
+        {"drive show --disk " + bad,
+         "simdisque-lab: " + bad +
+             ":3: expected ',' or '}' after the value of \"a\", found \"b\"\n"},
     };
     for (const Case& c : cases) {
         const Ran r = run(c.args);
