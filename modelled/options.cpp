@@ -287,6 +287,15 @@ or it served more than 2 % less than it was offered between the first and the la
 or more than 5 % of the requests were still pending at the last arrival; the reason is
 printed, and JSON and CSV carry saturated and saturated_reason.
 
+Closed workloads: --closed N keeps N requests outstanding from time 0, each completion
+issuing the next after --think MS (or exp:MS); the throughput is the one achieved.
+
+Validation: validate replays a DiskSim validation trace ("OP BUFFER BLOCK SECTORS
+RESPONSE_US NEXT_US") one request at a time, each issued NEXT_US after the previous one
+completes, and gives rms_ms, the root mean square of the differences between the i-th
+smallest simulated and measured times, for all requests and reads and writes apart, beside
+the same for the drive's mechanics alone (baseline_rms_ms) and DiskSim's published figure.
+
 Exit status: 0 on success; 1 when an output could not be written; 2 on bad input (the
 fault named on standard error, nothing on standard output).)";
     return text.c_str();
