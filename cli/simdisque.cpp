@@ -68,7 +68,8 @@ moves up, 2 or Down moves down and space chooses; during a run 8, 2 (or Up, Down
 and space pick the disk shown in detail and q stops. A normal-speed run also takes p
 to pause and resume; while paused n (or Right) makes one pass, b (or Left) goes back
 one pass and s jumps to the next service on any disk; + and - double and halve the
-speed, from 1/4x to 16x. On the results menu G draws the three heads' paths, where
+speed, from 1/4x to 16x; h (or ?) lists these keys on the screen until the next key. On
+the results menu G draws the three heads' paths, where
 Left and Right move a cursor from service to service; any other key goes back.
 
 )t",

@@ -143,6 +143,17 @@ void GFX_VITESSE(int16_t cran, bool pause) {
     GFX_PRINTF(1, 0, 3, ligne, 0);
 }
 
+void GFX_TOUCHES() {
+    // Opaque and padded to the screen's width, so that they cover what the bottom lines
+    // hold (the help lines, a detailed disk's list) until the next key redraws it.
+    for (const auto& [y, t] :
+         {std::pair{180, texte::ecran_touches1}, std::pair{190, texte::ecran_touches2}}) {
+        char ligne[48];
+        std::snprintf(ligne, sizeof ligne, "%-39.39s", TXT(t));
+        GFX_PRINTF(1, static_cast<int16_t>(y), 3, ligne, 0);
+    }
+}
+
 void GFX_DISQUESIMPLE(int16_t y, int16_t nbd, disque* d, const char* nom) {
     ECRIRE_ENTETE(y, nbd, nom);
     ECRIRE_SELECTION(y + 25, d);

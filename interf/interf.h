@@ -38,6 +38,8 @@ void GFX_UPDATESCREEN(disque* d1, disque* d2, disque* d3, int16_t temps, int16_t
 // The pace and pause line of the live screen, top left, drawn after the screen: cran is
 // the speed as a power of two (-2 a quarter of the normal pace, 4 sixteen times it).
 void GFX_VITESSE(int16_t cran, bool pause);
+// The playback keys, on the two bottom lines, in the speed line's colours (h during a run).
+void GFX_TOUCHES();
 void GFX_DISQUE(int16_t y, int16_t nbd, disque* d, const char* nom);
 void GFX_DISQUESIMPLE(int16_t y, int16_t nbd, disque* d, const char* nom);
 // One disk's head path for the chart screen.

@@ -80,6 +80,8 @@ enum class texte : int {
     ecran_aide2,
     ecran_vitesse,
     ecran_pause,
+    ecran_touches1, // h during a run: the playback keys, on two lines of the bottom
+    ecran_touches2,
     // Results menu, completion log, chart.
     fin_titre,
     fin_temps,

@@ -140,6 +140,7 @@ int16_t SIMULER(course* c, RGB_palette* pal, int16_t vitesse) {
         crochets.attendre = [&touches]() { return TOUCHE_ATTENDRE(&touches); };
         crochets.retrace = [] { VERTICAL_RETRACE(); };
         crochets.vitesse = [](int16_t cran, bool pause) { GFX_VITESSE(cran, pause); };
+        crochets.touches = [] { GFX_TOUCHES(); };
         crochets.affichage = [=](int16_t t, int16_t detail, bool complet) {
             if (complet)
                 GFX_MAKESCREEN(d1, d2, d3, t, detail);

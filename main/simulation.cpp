@@ -75,6 +75,7 @@ struct lecture {
     int16_t detail = 0;
     int16_t cran = 0;     // the speed, a power of two of the normal pace
     bool montree = false; // the speed line is drawn (changed once, or paused)
+    bool touches = false; // h: the playback keys are shown until the next key
     bool pause = false;
     bool etendue = false;      // the last key was the 0 of an extended key
     size_t jusqua_service = 0; // s: passes until the services reach this count; 0 none
@@ -92,6 +93,7 @@ int16_t MAIN_SIMULATION(course* c, const crochets_simulation& crochets) {
         if (!crochets.affichage) return;
         crochets.affichage(temps, l.detail, complet);
         if (l.montree && crochets.vitesse) crochets.vitesse(l.cran, l.pause);
+        if (l.touches && crochets.touches) crochets.touches();
     };
     // Paused after pass temps - 1: back to the screen of the pass before it, drawn whole.
     // Before the second pass there is nothing to go back to.
@@ -108,6 +110,17 @@ int16_t MAIN_SIMULATION(course* c, const crochets_simulation& crochets) {
         const bool etendue = l.etendue;
         l.etendue = touche == 0;
         if (touche == 0) return false;
+        // The key after h takes the keys' line away (the next drawing is whole) and acts.
+        if (l.touches) {
+            l.touches = false;
+            l.complet_du = true;
+            if (l.pause && temps > 0) dessiner(static_cast<int16_t>(temps - 1), true);
+        }
+        if (!etendue && (touche == 'h' || touche == 'H' || touche == '?')) {
+            l.touches = crochets.touches != nullptr;
+            if (l.pause && temps > 0) dessiner(static_cast<int16_t>(temps - 1), true);
+            return false;
+        }
         // Page Down's scan code is Q: it still stops the run.
         if (touche == 'q' || touche == 'Q') return true;
         if (etendue) {

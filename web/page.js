@@ -19,7 +19,7 @@
       touches: 'Touches : 8 et 2 (ou ↑ ↓) déplacent, Espace choisit, I et R sur les requêtes, ' +
                'chiffres puis Entrée, q arrête la simulation, p la met en pause (puis n ou → un pas, ' +
                'b ou ← un pas en arrière, s jusqu\'au service suivant), + et - changent la vitesse, ' +
-               'G trace les têtes (← et → y mènent un curseur de service en service).',
+               'h les rappelle à l\'écran, G trace les têtes (← et → y mènent un curseur de service en service).',
       termine: 'Le programme est terminé.',
       recommencer: 'Recommencer',
       pleinEcran: 'Plein écran',
@@ -43,7 +43,7 @@
       touches: 'Keys: 8 and 2 (or ↑ ↓) move, Space chooses, I and R on the requests, ' +
                'digits then Enter, q stops the simulation, p pauses it (then n or → one pass, ' +
                'b or ← one pass back, s to the next service), + and - change the speed, ' +
-               'G draws the heads (← and → move a cursor there from service to service).',
+               'h lists them on the screen, G draws the heads (← and → move a cursor there from service to service).',
       termine: 'The program has ended.',
       recommencer: 'Start again',
       pleinEcran: 'Full screen',

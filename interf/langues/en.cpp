@@ -78,6 +78,8 @@ const traduction textes[] = {
     {ecran_aide2, " 8 and 2 = choose the disk to detail"},
     {ecran_vitesse, "Speed x%s"},
     {ecran_pause, "Paused"},
+    {ecran_touches1, "p pause  n step  b back"},
+    {ecran_touches2, "s next service  +/- speed"},
 
     {fin_titre, "Time to serve the requests:"},
     {fin_temps, "%s = %s milliseconds."},

@@ -78,6 +78,8 @@ const traduction textes[] = {
     {ecran_aide2, " 8 et 2 = choisir disque a detailler"},
     {ecran_vitesse, "Vitesse x%s"},
     {ecran_pause, "Pause"},
+    {ecran_touches1, "p pause  n pas  b recul"},
+    {ecran_touches2, "s service suivant  +/- vitesse"},
 
     {fin_titre, "Temps de traitement des requetes:"},
     {fin_temps, "%s = %s millisecondes."},

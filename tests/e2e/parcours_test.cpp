@@ -156,6 +156,38 @@ TEST(parcours, p_pauses_the_run_and_n_right_and_s_step_it) {
     EXPECT_TRUE(contient(e.texte(12), "Temps = 133,2 ms")) << e.texte(12);
 }
 
+// h (or ?) during a run names the playback keys in the screen's language until the next
+// key, which then acts as usual: n after h makes its pass and takes the keys' line away.
+TEST(parcours, h_names_the_playback_keys_until_the_next_key) {
+    struct cas {
+        const char* langue;
+        const char* touche;
+        const char* ligne1;
+        const char* ligne2;
+        const char* apres; // the time after the n that follows
+    };
+    const cas cases[] = {
+        {"fr", "h", "1 180 3 o p pause  n pas  b recul", "1 190 3 o s service suivant  +/- vitesse",
+         "Temps = 127,3 ms"},
+        {"en", "?", "1 180 3 o p pause  n step  b back", "1 190 3 o s next service  +/- speed",
+         "Time = 127.3 ms"},
+    };
+    for (const cas& c : cases) {
+        const e2e::dossier ici;
+        const fs::path script = ici.chemin / "touches.keys";
+        std::ofstream(script) << "x 2 2 2 <space> x\n<wait:20000> p\n"
+                              << c.touche << "\nn\nq\n<space>\nx\n8 <space>\n";
+        const e2e::execution e = e2e::lancer(script.string(), ici, {{"SIMDISQUE_LANG", c.langue}});
+        EXPECT_EQ(e.statut, 0) << e.erreurs;
+        // 8: paused, when h is read; 9: the keys shown, when n is read; 10: after n's pass.
+        EXPECT_FALSE(contient(e.texte(8), c.ligne1)) << e.texte(8);
+        EXPECT_TRUE(contient(e.texte(9), c.ligne1)) << e.texte(9);
+        EXPECT_TRUE(contient(e.texte(9), c.ligne2)) << e.texte(9);
+        EXPECT_FALSE(contient(e.texte(10), c.ligne1)) << e.texte(10);
+        EXPECT_TRUE(contient(e.texte(10), c.apres)) << e.texte(10);
+    }
+}
+
 TEST(parcours, b_and_left_go_back_while_paused_and_the_run_ends_as_if_never_paused) {
     // Dumps: 7 the live screen when p is read, 8 paused a pass later (127,2 ms); then 9 b
     // and 10 b, a pass back each (127,1 and 127,0 ms), 11 n a pass on, 12 Left a pass
