@@ -104,7 +104,10 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
 
     double now = 0;
     Arm arm{disk.start_cylinder, disk.start_up};
+    uint32_t events = 0;
     for (;;) {
+        if (options.stop && (++events & 4095) == 0 && options.stop->load(std::memory_order_relaxed))
+            throw Stopped();
         admit(now);
         if (candidates.empty() && waiting.empty()) {
             if (next == n) break;

@@ -4,9 +4,11 @@
 // simulated hours do.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "model/disk.h"
@@ -64,6 +66,15 @@ struct RunOptions {
         std::function<double(uint64_t next_index)> think_ms;
     };
     std::optional<Closed> closed;
+
+    // Set from another thread (a caller told to stop, as Python is by Ctrl-C), it ends the
+    // run within a few thousand events with Stopped; null: the run goes to its end.
+    const std::atomic<bool>* stop = nullptr;
+};
+
+// What a run told to stop throws: it has no figures.
+struct Stopped : std::runtime_error {
+    Stopped() : std::runtime_error("the run was stopped") {}
 };
 
 // The run's totals over the requests it counts (all of them without a warm-up).

@@ -35,12 +35,28 @@ void Tally::add(const Served& s) {
 
 namespace {
 
-// The ceil(per_mille·n/1000)-th smallest, in whole numbers so that no rounding moves it.
-double nearest_rank(const std::vector<double>& sorted, uint64_t per_mille) {
-    const uint64_t n = sorted.size();
-    const uint64_t rank = std::max<uint64_t>(1, (per_mille * n + 999) / 1000);
-    return sorted[rank - 1];
-}
+// The ceil(per_mille·n/1000)-th smallest, in whole numbers so that no rounding moves it,
+// asked for in increasing ranks. Each is put in its place by partitioning only what lies
+// above the last one asked for: the values a sort would give, in a fraction of its time (a
+// sort of 3 × 10^7 responses takes seconds, which a run told to stop would wait out).
+class Ranks {
+  public:
+    explicit Ranks(std::vector<double>& values) : values_(values), from_(values.begin()) {}
+
+    double nearest(uint64_t per_mille) {
+        const uint64_t n = values_.size();
+        const uint64_t rank = std::max<uint64_t>(1, (per_mille * n + 999) / 1000);
+        const auto at = values_.begin() + static_cast<std::ptrdiff_t>(rank - 1);
+        std::nth_element(from_, at, values_.end());
+        from_ = at;
+        return *at;
+    }
+    double largest() const { return *std::max_element(from_, values_.end()); }
+
+  private:
+    std::vector<double>& values_;
+    std::vector<double>::iterator from_;
+};
 
 // A figure that no double holds: the run's times add up past the largest one.
 [[noreturn]] void refuse_overflow(const char* key) {
@@ -77,13 +93,13 @@ Figures Tally::finish(const Totals& totals) {
     const double variance = squares / count;
     f.std_ms = std::sqrt(variance);
     f.cv2 = f.mean_ms > 0 ? variance / (f.mean_ms * f.mean_ms) : 0;
-    std::sort(responses_.begin(), responses_.end());
-    f.p50_ms = nearest_rank(responses_, 500);
-    f.p90_ms = nearest_rank(responses_, 900);
-    f.p95_ms = nearest_rank(responses_, 950);
-    f.p99_ms = nearest_rank(responses_, 990);
-    f.p999_ms = nearest_rank(responses_, 999);
-    f.max_ms = responses_.back();
+    Ranks ranks(responses_);
+    f.p50_ms = ranks.nearest(500);
+    f.p90_ms = ranks.nearest(900);
+    f.p95_ms = ranks.nearest(950);
+    f.p99_ms = ranks.nearest(990);
+    f.p999_ms = ranks.nearest(999);
+    f.max_ms = ranks.largest();
     f.mean_wait_ms = wait_ms_ / count;
     f.mean_seek_cylinders = seek_cylinders_ / count;
     f.mean_seek_ms = seek_ms_ / count;
@@ -112,7 +128,7 @@ Figures Tally::finish(const Totals& totals) {
 }
 
 Figures measure(const Disk& disk, const Policy& policy, const Requests& requests, uint64_t warmup,
-                const std::function<void(const Served&)>& also) {
+                const std::function<void(const Served&)>& also, const std::atomic<bool>* stop) {
     Tally tally(warmup, requests.size());
     double last_arrival_ms = 0;
     for (const Request& r : requests)
@@ -125,6 +141,7 @@ Figures measure(const Disk& disk, const Policy& policy, const Requests& requests
     };
     RunOptions options;
     options.warmup = warmup;
+    options.stop = stop;
     const Totals totals = run(disk, policy, requests, sink, options);
     return tally.finish(totals);
 }

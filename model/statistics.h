@@ -49,7 +49,7 @@ class Tally {
     // figures are taken up to. Call before the first add(); without it they stay 0.
     void offered_until(double last_arrival_ms);
     void add(const Served& s);
-    // Sorts what it holds: call once. Throws BadInput when the run's times or a figure
+    // Reorders what it holds: call once. Throws BadInput when the run's times or a figure
     // overflow a double, naming the request or the figure.
     Figures finish(const Totals& totals);
 
@@ -63,8 +63,9 @@ class Tally {
 };
 
 // Runs the policy and makes its figures; `also` sees every served request as it is
-// served (a CSV writer streaming them), and may be empty.
+// served (a CSV writer streaming them), and may be empty; `stop`, as RunOptions::stop.
 Figures measure(const Disk& disk, const Policy& policy, const Requests& requests,
-                uint64_t warmup = 0, const std::function<void(const Served&)>& also = {});
+                uint64_t warmup = 0, const std::function<void(const Served&)>& also = {},
+                const std::atomic<bool>* stop = nullptr);
 
 } // namespace model

@@ -2,6 +2,7 @@
 // the means of their figures with Student's 95 % intervals.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ size_t sweep_points(const Plan& plan);
 // One point of the sweep, as one task runs it alone: the workload at the point's rate drawn
 // with the seed + its replication, and each policy's figures in the plan's order. Throws
 // model::BadInput for a point beyond the sweep.
-std::vector<PointFigures> sweep_point(const Plan& plan, size_t point);
+std::vector<PointFigures> sweep_point(const Plan& plan, size_t point,
+                                      const std::atomic<bool>* stop = nullptr);
 
 // The sweep of every point's figures, point after point, policy after policy within a
 // point: the means over the replications and their Student's intervals. Throws
@@ -49,9 +51,11 @@ Sweep gather_sweep(const Plan& plan, const std::vector<PointFigures>& figures);
 
 // Runs every (rate, replication) point on threads(plan) threads, replication i with the
 // workload's seed + i; `progress` is told (points done, points in all) after each point,
-// from whichever thread finished it, one call at a time.
+// from whichever thread finished it, one call at a time. `stop`, set from another thread,
+// ends it within a few thousand events of each running point with model::Stopped.
 Sweep run_sweep(const Plan& plan,
-                const std::function<void(size_t done, size_t total)>& progress = {});
+                const std::function<void(size_t done, size_t total)>& progress = {},
+                const std::atomic<bool>* stop = nullptr);
 
 std::string sweep_table(const Plan& plan, const Sweep& s);
 std::string sweep_csv(const Sweep& s);

@@ -20,6 +20,7 @@
 #include "model/statistics.h"
 #include "model/workload.h"
 #include "python/src/columns.h"
+#include "python/src/interrupt.h"
 
 namespace binding {
 
@@ -255,7 +256,7 @@ py::dict summary_columns(const modelled::Results& results) {
     std::vector<std::string> names;
     for (const modelled::PolicyResult& r : results.policies)
         names.push_back(r.name);
-    c["name"] = names;
+    c["policy"] = names;
     for (const modelled::Field& f : modelled::fields(model::Figures{})) {
         std::vector<double> values;
         std::vector<int64_t> counts;
@@ -289,10 +290,8 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
         plan.source.kind = modelled::Source::Kind::file;
         plan.source.file = "(Python)";
     }
-    modelled::Results results;
     std::vector<Records> kept;
-    {
-        py::gil_scoped_release unlocked;
+    const modelled::Results results = interruptible([&](const std::atomic<bool>& stop) {
         // A closed workload's think times come with its requests.
         modelled::Loaded loaded;
         if (!arrays) {
@@ -301,6 +300,7 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
         }
         modelled::RunSettings settings;
         if (!loaded.think_ms.empty()) settings.think_ms = &loaded.think_ms;
+        settings.stop = &stop;
         if (records) {
             kept.resize(plan.policies.size());
             for (Records& r : kept)
@@ -309,8 +309,8 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
                 kept[policy].add(s);
             };
         }
-        results = modelled::run_policies(plan, requests, settings);
-    }
+        return modelled::run_policies(plan, requests, settings);
+    });
     py::dict out;
     out["summary"] = summary_columns(results);
     out["records"] = records ? py::object(record_columns(kept, results)) : py::none();
@@ -374,21 +374,20 @@ class SweepFiles {
 
 SweepResult sweep_local(const Options& given, const std::function<void(size_t, size_t)>& told) {
     SweepResult r{plan_of(Command::sweep, given), {}};
-    py::gil_scoped_release unlocked;
-    if (!told) {
-        r.sweep = modelled::run_sweep(r.plan);
-        return r;
-    }
     // Told from the sweep's threads, where an exception would end the process: a progress
     // bar that fails (a closed standard error) is reported as Python reports such faults
     // and the sweep goes on.
-    r.sweep = modelled::run_sweep(r.plan, [&told](size_t done, size_t total) {
+    const auto progress = [&told](size_t done, size_t total) {
         py::gil_scoped_acquire locked;
         try {
             told(done, total);
         } catch (py::error_already_set& e) {
             e.discard_as_unraisable("simdisque's progress bar");
         }
+    };
+    r.sweep = interruptible([&](const std::atomic<bool>& stop) {
+        return told ? modelled::run_sweep(r.plan, progress, &stop)
+                    : modelled::run_sweep(r.plan, {}, &stop);
     });
     return r;
 }
