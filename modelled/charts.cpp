@@ -329,12 +329,14 @@ std::string load_svg(const LoadChart& chart) {
     const Axis x = linear(0, rate_hi > 0 ? rate_hi : 1);
     const Axis y = logarithmic ? decades(lo, hi) : linear(0, hi > 0 ? hi : 1);
 
-    std::string s = page_head(chart.title, chart.details,
-                              "mean response time against the arrival rate, a line per policy; "
-                              "bars: " +
-                                  chart.bars);
-    s += grid_and_labels(x, y, "arrival rate (requests per second)",
-                         logarithmic ? "mean response (ms, log scale)" : "mean response (ms)");
+    std::string s =
+        page_head(chart.title, chart.details,
+                  chart.what + " against the arrival rate, a line per policy; bars: " + chart.bars);
+    std::string axis = chart.axis;
+    if (logarithmic)
+        axis = axis.ends_with(")") ? axis.substr(0, axis.size() - 1) + ", log scale)"
+                                   : axis + " (log scale)";
+    s += grid_and_labels(x, y, "arrival rate (requests per second)", axis);
     s += plot_frame();
     for (size_t i = 0; i < chart.curves.size(); ++i) {
         const LoadCurve& c = chart.curves[i];

@@ -46,10 +46,12 @@ struct LoadChart {
     std::string details; // up to two lines
     std::string bars;    // what the bars are: "95 % intervals over 10 replications"
     std::vector<LoadCurve> curves;
+    std::string what = "mean response time"; // the figure drawn
+    std::string axis = "mean response (ms)"; // its axis
 };
 
-// Mean response against arrival rate, one line per policy with its interval bars; the
-// time axis is logarithmic when the means span more than a factor of 30.
+// A figure (the mean response unless told) against arrival rate, one line per policy with
+// its interval bars; its axis is logarithmic when the values span more than a factor of 30.
 std::string load_svg(const LoadChart& chart);
 
 } // namespace lab::modelled

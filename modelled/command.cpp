@@ -3,7 +3,9 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <vector>
 #include <unistd.h>
 
 #include "cli/progress.h"
@@ -110,12 +112,19 @@ void sweep(const Plan& plan) {
     if (terminal) std::cerr << "\r" << std::string(40, ' ') << "\r" << std::flush;
     OutputFile csv(plan.out_prefix + ".csv"), json(plan.out_prefix + ".json"),
         svg(plan.out_prefix + ".svg");
+    std::optional<OutputFile> runs;
+    if (!plan.per_replication_file.empty()) runs.emplace(plan.per_replication_file);
     csv.write(sweep_csv(s));
     json.write(sweep_json(plan, s));
     svg.write(sweep_svg(plan, s));
-    for (OutputFile* f : {&csv, &json, &svg})
+    std::vector<OutputFile*> files = {&csv, &json, &svg};
+    if (runs) {
+        runs->write(per_replication_csv(plan, s));
+        files.push_back(&*runs);
+    }
+    for (OutputFile* f : files)
         f->finish();
-    for (OutputFile* f : {&csv, &json, &svg})
+    for (OutputFile* f : files)
         f->commit();
     write_stdout(sweep_table(plan, s));
 }

@@ -130,6 +130,13 @@ const std::array descriptions = {
     row("--replications", "K", "runs per rate, K >= 2, with seeds S..S+K-1 (default 5)", sweep,
         sweeping),
     row("--out", "PREFIX", "writes PREFIX.csv, PREFIX.json and PREFIX.svg", sweep, sweeping),
+    row("--per-replication", "FILE.csv",
+        "also write every run's own figures, a line per policy, rate and replication", sweep,
+        sweeping),
+    row("--figure", "FIGURE",
+        "what the load curve draws: mean (default), p50, p95, p99, p999, max, cv2 or "
+        "utilisation",
+        sweep, sweeping),
     row("SEED", "", "the exercise's seed, 0..2^64-1", exercise, homework),
     row("--count", "K", "the exercise's requests (default 5, at most 30)", exercise, homework),
     row("--answers", "",

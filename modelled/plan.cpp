@@ -6,6 +6,7 @@
 
 #include "cli/output.h"
 #include "modelled/drive_load.h"
+#include "modelled/sweep.h"
 #include "model/drive_run.h"
 #include "model/disk_fields.h"
 #include "model/reading.h"
@@ -251,6 +252,8 @@ void check_files(const Plan& p) {
     if (!p.out_prefix.empty())
         for (const char* ext : {".csv", ".json", ".svg"})
             outputs.push_back({"--out", p.out_prefix + ext});
+    if (!p.per_replication_file.empty())
+        outputs.push_back({"--per-replication", p.per_replication_file});
     if (const auto e = lab::refuse_shared_files(inputs, outputs)) refuse(*e);
     // The standard output holds one text: one output may take it (the report then goes to
     // the standard error), not two.
@@ -287,6 +290,16 @@ void read_sweep(const Options& given, Plan& p) {
     const std::string* out = find(given, "--out");
     if (!out || out->empty()) refuse("sweep: --out PREFIX is required");
     p.out_prefix = *out;
+    if (const std::string* v = find(given, "--per-replication")) {
+        if (v->empty()) refuse("--per-replication: needs a file name");
+        p.per_replication_file = *v;
+    }
+    if (const std::string* v = find(given, "--figure")) {
+        if (!find_sweep_figure(*v))
+            refuse("--figure " + model::quoted(*v) +
+                   ": mean, p50, p95, p99, p999, max, cv2 or utilisation");
+        p.figure = *v;
+    }
     if (p.source.kind != Source::Kind::generated)
         refuse("sweep: the rates replace a generated workload's, and FILE gives the requests");
 }

@@ -58,6 +58,8 @@ struct Plan {
     std::vector<double> rates_per_s;
     unsigned replications = 5;
     std::string out_prefix;
+    std::string per_replication_file; // --per-replication, empty: none
+    std::string figure = "mean";      // --figure: what the load curve draws
 
     // exercise
     uint64_t exercise_seed = 0;

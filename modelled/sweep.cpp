@@ -41,8 +41,7 @@ size_t sweep_points(const Plan& plan) {
     return plan.rates_per_s.size() * plan.replications;
 }
 
-std::vector<PointFigures> sweep_point(const Plan& plan, size_t point,
-                                      const std::atomic<bool>* stop) {
+std::vector<PointFigures> sweep_point(const Plan& plan, size_t point) {
     const size_t k = plan.replications;
     if (point >= sweep_points(plan))
         throw model::BadInput("sweep: point " + std::to_string(point) + " is not in the sweep");
@@ -53,8 +52,9 @@ std::vector<PointFigures> sweep_point(const Plan& plan, size_t point,
     std::vector<PointFigures> out;
     out.reserve(plan.policies.size());
     for (const model::Policy& policy : plan.policies) {
-        const model::Figures f = model::measure(plan.disk, policy, requests, plan.warmup, {}, stop);
-        out.push_back({f.mean_ms, f.p95_ms, f.utilisation});
+        const model::Figures f = model::measure(plan.disk, policy, requests, plan.warmup);
+        out.push_back({f.mean_ms, f.p95_ms, f.utilisation, f.p50_ms, f.p99_ms, f.p999_ms, f.max_ms,
+                       f.cv2, saturation(f).empty() ? 0.0 : 1.0});
     }
     return out;
 }
@@ -69,24 +69,36 @@ Sweep gather_sweep(const Plan& plan, const std::vector<PointFigures>& figures) {
     for (size_t p = 0; p < policies; ++p) {
         SweepCurve c{plan.policies[p], plan.policies[p].name(), {}};
         for (size_t r = 0; r < rates; ++r) {
-            std::vector<double> means, p95s;
-            double utilisation = 0;
-            for (size_t i = 0; i < k; ++i) {
-                const PointFigures& x = figures[((r * k) + i) * policies + p];
-                means.push_back(x.mean_ms);
-                p95s.push_back(x.p95_ms);
-                utilisation += x.utilisation;
-            }
-            c.points.push_back({plan.rates_per_s[r], interval95(means), interval95(p95s),
-                                utilisation / static_cast<double>(k)});
+            std::vector<PointFigures> runs;
+            for (size_t i = 0; i < k; ++i)
+                runs.push_back(figures[((r * k) + i) * policies + p]);
+            const auto over = [&](double PointFigures::*figure) {
+                std::vector<double> values;
+                for (const PointFigures& x : runs)
+                    values.push_back(x.*figure);
+                return interval95(values);
+            };
+            SweepPoint point;
+            point.rate_per_s = plan.rates_per_s[r];
+            point.mean_ms = over(&PointFigures::mean_ms);
+            point.p95_ms = over(&PointFigures::p95_ms);
+            point.utilisation = over(&PointFigures::utilisation);
+            point.p50_ms = over(&PointFigures::p50_ms);
+            point.p99_ms = over(&PointFigures::p99_ms);
+            point.p999_ms = over(&PointFigures::p999_ms);
+            point.max_ms = over(&PointFigures::max_ms);
+            point.cv2 = over(&PointFigures::cv2);
+            for (const PointFigures& x : runs)
+                point.saturated = point.saturated || x.saturated != 0;
+            c.points.push_back(point);
         }
         s.curves.push_back(std::move(c));
     }
+    s.runs = figures;
     return s;
 }
 
-Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& progress,
-                const std::atomic<bool>* stop) {
+Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& progress) {
     check_warmup(plan, plan.workload.count);
     const size_t policies = plan.policies.size();
     const size_t total = sweep_points(plan);
@@ -103,7 +115,7 @@ Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& pro
     const auto work = [&] {
         for (size_t point = next++; point < total; point = next++) {
             try {
-                const std::vector<PointFigures> one = sweep_point(plan, point, stop);
+                const std::vector<PointFigures> one = sweep_point(plan, point);
                 std::copy(one.begin(), one.end(),
                           figures.begin() + static_cast<std::ptrdiff_t>(point * policies));
             } catch (...) {
@@ -151,20 +163,83 @@ std::string sweep_table(const Plan& plan, const Sweep& s) {
                  right(two_decimals(p.mean_ms.half_width), 9) +
                  right(two_decimals(p.p95_ms.mean), 11) +
                  right(two_decimals(p.p95_ms.half_width), 9) +
-                 right(two_decimals(p.utilisation), 7);
-            if (p.utilisation > saturated_utilisation) t += "  saturated";
+                 right(two_decimals(p.utilisation.mean), 7);
+            if (p.saturated) t += "  saturated";
             t += "\n";
         }
     return t;
 }
 
+std::vector<SweepValue> sweep_values(const SweepPoint& p) {
+    return {{"mean_ms", p.mean_ms.mean},
+            {"mean_ci95_ms", p.mean_ms.half_width},
+            {"p95_ms", p.p95_ms.mean},
+            {"p95_ci95_ms", p.p95_ms.half_width},
+            {"utilisation", p.utilisation.mean},
+            {"p50_ms", p.p50_ms.mean},
+            {"p50_ci95_ms", p.p50_ms.half_width},
+            {"p99_ms", p.p99_ms.mean},
+            {"p99_ci95_ms", p.p99_ms.half_width},
+            {"p999_ms", p.p999_ms.mean},
+            {"p999_ci95_ms", p.p999_ms.half_width},
+            {"max_ms", p.max_ms.mean},
+            {"max_ci95_ms", p.max_ms.half_width},
+            {"cv2", p.cv2.mean},
+            {"cv2_ci95", p.cv2.half_width},
+            {"utilisation_ci95", p.utilisation.half_width}};
+}
+
+namespace {
+
+constexpr SweepFigure sweep_figures[] = {
+    {"mean", "mean response time", "mean response (ms)", &SweepPoint::mean_ms},
+    {"p50", "median response time", "median response (ms)", &SweepPoint::p50_ms},
+    {"p95", "p95 response time", "p95 response (ms)", &SweepPoint::p95_ms},
+    {"p99", "p99 response time", "p99 response (ms)", &SweepPoint::p99_ms},
+    {"p999", "p99.9 response time", "p99.9 response (ms)", &SweepPoint::p999_ms},
+    {"max", "longest response time", "longest response (ms)", &SweepPoint::max_ms},
+    {"cv2", "CV² of the response time", "CV² of the response time", &SweepPoint::cv2},
+    {"utilisation", "utilisation", "utilisation", &SweepPoint::utilisation},
+};
+
+} // namespace
+
+const SweepFigure* find_sweep_figure(std::string_view name) {
+    for (const SweepFigure& f : sweep_figures)
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
 std::string sweep_csv(const Sweep& s) {
-    std::string t = "policy,rate_per_s,mean_ms,mean_ci95_ms,p95_ms,p95_ci95_ms,utilisation\n";
+    std::string t = "policy,rate_per_s";
+    for (const SweepValue& v : sweep_values(SweepPoint{}))
+        t += std::string(",") + v.key;
+    t += "\n";
     for (const SweepCurve& c : s.curves)
-        for (const SweepPoint& p : c.points)
-            t += c.name + "," + shortest(p.rate_per_s) + "," + shortest(p.mean_ms.mean) + "," +
-                 shortest(p.mean_ms.half_width) + "," + shortest(p.p95_ms.mean) + "," +
-                 shortest(p.p95_ms.half_width) + "," + shortest(p.utilisation) + "\n";
+        for (const SweepPoint& p : c.points) {
+            t += c.name + "," + shortest(p.rate_per_s);
+            for (const SweepValue& v : sweep_values(p))
+                t += "," + shortest(v.value);
+            t += "\n";
+        }
+    return t;
+}
+
+std::string per_replication_csv(const Plan& plan, const Sweep& s) {
+    std::string t = "policy,rate_per_s,replication,seed,mean_ms,p50_ms,p95_ms,p99_ms,p999_ms,"
+                    "max_ms,cv2,utilisation,saturated\n";
+    const size_t k = plan.replications, policies = s.curves.size();
+    for (size_t p = 0; p < policies; ++p)
+        for (size_t r = 0; r < plan.rates_per_s.size(); ++r)
+            for (size_t i = 0; i < k; ++i) {
+                const PointFigures& x = s.runs[((r * k) + i) * policies + p];
+                t += s.curves[p].name + "," + shortest(plan.rates_per_s[r]) + "," +
+                     std::to_string(i) + "," + std::to_string(plan.workload.seed + i);
+                for (const double v : {x.mean_ms, x.p50_ms, x.p95_ms, x.p99_ms, x.p999_ms, x.max_ms,
+                                       x.cv2, x.utilisation})
+                    t += "," + shortest(v);
+                t += x.saturated != 0 ? ",true\n" : ",false\n";
+            }
     return t;
 }
 
@@ -180,12 +255,10 @@ std::string sweep_json(const Plan& plan, const Sweep& s) {
              ", \"points\": [";
         for (size_t j = 0; j < c.points.size(); ++j) {
             const SweepPoint& p = c.points[j];
-            t += std::string(j == 0 ? "" : ", ") + "{\"rate_per_s\": " + shortest(p.rate_per_s) +
-                 ", \"mean_ms\": " + shortest(p.mean_ms.mean) +
-                 ", \"mean_ci95_ms\": " + shortest(p.mean_ms.half_width) +
-                 ", \"p95_ms\": " + shortest(p.p95_ms.mean) +
-                 ", \"p95_ci95_ms\": " + shortest(p.p95_ms.half_width) +
-                 ", \"utilisation\": " + shortest(p.utilisation) + "}";
+            t += std::string(j == 0 ? "" : ", ") + "{\"rate_per_s\": " + shortest(p.rate_per_s);
+            for (const SweepValue& v : sweep_values(p))
+                t += std::string(", \"") + v.key + "\": " + shortest(v.value);
+            t += "}";
         }
         t += "]}";
     }
@@ -193,15 +266,19 @@ std::string sweep_json(const Plan& plan, const Sweep& s) {
 }
 
 std::string sweep_svg(const Plan& plan, const Sweep& s) {
+    const SweepFigure* figure = find_sweep_figure(plan.figure);
+    if (!figure) figure = find_sweep_figure("mean");
     LoadChart chart;
     chart.title = "Load curve";
+    chart.what = figure->what;
+    chart.axis = figure->axis;
     chart.details = disk_line(plan) + "\n" + swept_workload_line(plan);
     chart.bars =
         "Student's 95 % intervals over " + std::to_string(plan.replications) + " replications";
     for (const SweepCurve& c : s.curves) {
         LoadCurve lc{c.name, colour_text(c.policy.entry->colour), {}};
         for (const SweepPoint& p : c.points)
-            lc.points.push_back({p.rate_per_s, p.mean_ms.mean, p.mean_ms.half_width});
+            lc.points.push_back({p.rate_per_s, (p.*figure->of).mean, (p.*figure->of).half_width});
         chart.curves.push_back(std::move(lc));
     }
     return load_svg(chart);

@@ -327,25 +327,22 @@ struct SweepResult {
 
     py::dict columns() const {
         std::vector<std::string> policy;
-        std::vector<double> rate, mean, mean_ci, p95, p95_ci, utilisation;
+        std::vector<double> rate;
+        std::vector<std::vector<double>> values(modelled::sweep_values({}).size());
         for (const modelled::SweepCurve& c : sweep.curves)
             for (const modelled::SweepPoint& p : c.points) {
                 policy.push_back(c.name);
                 rate.push_back(p.rate_per_s);
-                mean.push_back(p.mean_ms.mean);
-                mean_ci.push_back(p.mean_ms.half_width);
-                p95.push_back(p.p95_ms.mean);
-                p95_ci.push_back(p.p95_ms.half_width);
-                utilisation.push_back(p.utilisation);
+                const std::vector<modelled::SweepValue> v = modelled::sweep_values(p);
+                for (size_t i = 0; i < v.size(); ++i)
+                    values[i].push_back(v[i].value);
             }
         py::dict d;
         d["policy"] = policy;
         d["rate_per_s"] = column(std::move(rate));
-        d["mean_ms"] = column(std::move(mean));
-        d["mean_ci95_ms"] = column(std::move(mean_ci));
-        d["p95_ms"] = column(std::move(p95));
-        d["p95_ci95_ms"] = column(std::move(p95_ci));
-        d["utilisation"] = column(std::move(utilisation));
+        const std::vector<modelled::SweepValue> keys = modelled::sweep_values({});
+        for (size_t i = 0; i < keys.size(); ++i)
+            d[keys[i].key] = column(std::move(values[i]));
         return d;
     }
 };
@@ -392,8 +389,8 @@ SweepResult sweep_local(const Options& given, const std::function<void(size_t, s
     return r;
 }
 
-// The figures a sweep keeps of one run, per policy: mean, p95, utilisation.
-constexpr size_t kept_per_policy = 3;
+// The figures a sweep keeps of one run, per policy, PointFigures' doubles in their order.
+constexpr size_t kept_per_policy = modelled::point_figures.size();
 static_assert(sizeof(modelled::PointFigures) == kept_per_policy * sizeof(double));
 
 // One point of a sweep, as one Dask task runs it: a row of each policy's figures.
@@ -402,8 +399,10 @@ py::array_t<double> sweep_point(const Options& given, size_t point) {
     std::vector<double> kept;
     {
         py::gil_scoped_release unlocked;
-        for (const modelled::PointFigures& f : modelled::sweep_point(plan, point))
-            kept.insert(kept.end(), {f.mean_ms, f.p95_ms, f.utilisation});
+        for (const modelled::PointFigures& f : modelled::sweep_point(plan, point)) {
+            for (double modelled::PointFigures::*figure : modelled::point_figures)
+                kept.push_back(f.*figure);
+        }
     }
     return column(std::move(kept));
 }
@@ -422,8 +421,8 @@ sweep_gather(const Options& given,
     std::vector<modelled::PointFigures> figures(n);
     const double* x = points.data();
     for (size_t i = 0; i < n; ++i)
-        figures[i] = {x[i * kept_per_policy], x[i * kept_per_policy + 1],
-                      x[i * kept_per_policy + 2]};
+        for (size_t j = 0; j < kept_per_policy; ++j)
+            figures[i].*modelled::point_figures[j] = x[i * kept_per_policy + j];
     r.sweep = modelled::gather_sweep(r.plan, figures);
     return r;
 }

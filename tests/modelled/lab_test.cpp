@@ -191,12 +191,16 @@ TEST(Reproducible, ThreadsChangeNoByteOfAnyOutput) {
     EXPECT_EQ(occurrences(svg, "class=\"curve\""), 13u);
 }
 
+// Every figure of a sweep's point, and every line of --per-replication, from the same runs
+// made one by one with seeds S..S+K-1.
 TEST(Sweep, PointsAreTheRunsOfSeedsSToSPlusKMinusOneWithStudentsIntervals) {
     const std::string workload = "--disk hp97560 --count 2000 --seed 11 --policies fcfs,satf";
-    const Outcome s = run_lab("sweep " + workload + " --rates 20,40 --replications 3 --out pts");
+    const Outcome s = run_lab("sweep " + workload +
+                              " --rates 20,40 --replications 3 --out pts --per-replication "
+                              "pts-runs.csv --figure p99");
     ASSERT_EQ(s.status, 0) << s.err;
     // The same points run one by one, seeds 11, 12 and 13.
-    std::map<std::pair<std::string, int>, std::vector<std::pair<double, double>>> runs;
+    std::map<std::pair<std::string, int>, std::vector<ordered>> runs;
     for (const int rate : {20, 40})
         for (const int seed : {11, 12, 13}) {
             const Outcome r =
@@ -206,44 +210,76 @@ TEST(Sweep, PointsAreTheRunsOfSeedsSToSPlusKMinusOneWithStudentsIntervals) {
             ASSERT_EQ(r.status, 0) << r.err;
             const ordered j = ordered::parse(r.out);
             for (const ordered& p : j["policies"])
-                runs[{p["name"].get<std::string>(), rate}].emplace_back(p["mean_ms"].get<double>(),
-                                                                        p["p95_ms"].get<double>());
+                runs[{p["name"].get<std::string>(), rate}].push_back(p);
         }
+    const auto cells_of = [](const std::string& line) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        std::string cell;
+        while (std::getline(in, cell, ','))
+            cells.push_back(cell);
+        return cells;
+    };
     std::istringstream csv(read_text(in_test_dir("pts.csv")));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, "policy,rate_per_s,mean_ms,mean_ci95_ms,p95_ms,p95_ci95_ms,utilisation");
+    EXPECT_EQ(line, "policy,rate_per_s,mean_ms,mean_ci95_ms,p95_ms,p95_ci95_ms,utilisation,p50_ms,"
+                    "p50_ci95_ms,p99_ms,p99_ci95_ms,p999_ms,p999_ci95_ms,max_ms,max_ci95_ms,cv2,"
+                    "cv2_ci95,utilisation_ci95");
+    const std::vector<std::string> keys = cells_of(line);
     constexpr double t2 = 4.302652730; // Student's t, 2 degrees of freedom, 97.5 %
     int rows = 0;
     while (std::getline(csv, line)) {
         ++rows;
-        std::istringstream cells(line);
-        std::string name, cell;
-        std::getline(cells, name, ',');
-        std::vector<double> v;
-        while (std::getline(cells, cell, ','))
-            v.push_back(std::stod(cell));
-        ASSERT_EQ(v.size(), 6u) << line;
-        const auto& samples = runs[{name, static_cast<int>(v[0])}];
+        const std::vector<std::string> cells = cells_of(line);
+        ASSERT_EQ(cells.size(), keys.size()) << line;
+        const auto& samples = runs[{cells[0], std::stoi(cells[1])}];
         ASSERT_EQ(samples.size(), 3u) << line;
-        for (const int which : {0, 1}) {
+        for (size_t k = 2; k < keys.size(); ++k) {
+            // "p99_ci95_ms" is the half-width of "p99_ms", "cv2_ci95" of "cv2".
+            std::string figure = keys[k];
+            const size_t ci = figure.find("_ci95");
+            if (ci != std::string::npos) figure.erase(ci, 5);
             double x[3];
             for (int i = 0; i < 3; ++i)
-                x[i] = which == 0 ? samples[i].first : samples[i].second;
+                x[i] = samples[i][figure].get<double>();
             const double mean = (x[0] + x[1] + x[2]) / 3;
             double ss = 0;
             for (const double xi : x)
                 ss += (xi - mean) * (xi - mean);
-            const double half = t2 * std::sqrt(ss / 2) / std::sqrt(3.0);
-            EXPECT_NEAR(v[1 + 2 * which], mean, 1e-9 * mean) << line;
-            EXPECT_NEAR(v[2 + 2 * which], half, 1e-6 * half + 1e-12) << line;
+            const double want = ci == std::string::npos ? mean : t2 * std::sqrt(ss / 2) / std::sqrt(3.0);
+            EXPECT_NEAR(std::stod(cells[k]), want, 1e-6 * want + 1e-12) << keys[k] << ": " << line;
         }
     }
     EXPECT_EQ(rows, 4);
-    EXPECT_TRUE(well_formed_xml(read_text(in_test_dir("pts.svg"))));
+    // A line per run: its own figures, exactly as the run gives them.
+    std::istringstream per(read_text(in_test_dir("pts-runs.csv")));
+    std::getline(per, line);
+    EXPECT_EQ(line, "policy,rate_per_s,replication,seed,mean_ms,p50_ms,p95_ms,p99_ms,p999_ms,"
+                    "max_ms,cv2,utilisation,saturated");
+    const std::vector<std::string> run_keys = cells_of(line);
+    int lines = 0;
+    while (std::getline(per, line)) {
+        ++lines;
+        const std::vector<std::string> cells = cells_of(line);
+        ASSERT_EQ(cells.size(), run_keys.size()) << line;
+        const ordered& run = runs[{cells[0], std::stoi(cells[1])}].at(std::stoul(cells[2]));
+        EXPECT_EQ(std::stoi(cells[3]), 11 + std::stoi(cells[2])) << line;
+        for (size_t k = 4; k + 1 < run_keys.size(); ++k)
+            EXPECT_EQ(std::stod(cells[k]), run[run_keys[k]].get<double>()) << run_keys[k];
+        EXPECT_EQ(cells.back(), run["saturated"].get<bool>() ? "true" : "false") << line;
+    }
+    EXPECT_EQ(lines, 12);
+    const std::string svg = read_text(in_test_dir("pts.svg"));
+    EXPECT_TRUE(well_formed_xml(svg));
+    EXPECT_NE(svg.find("p99 response (ms)"), std::string::npos);
     const ordered j = ordered::parse(read_text(in_test_dir("pts.json")));
     EXPECT_EQ(j["policies"].size(), 2u);
     EXPECT_EQ(j["replications"], 3);
+    std::vector<std::string> json_keys = {"policy"};
+    for (const auto& [k, v] : j["policies"][0]["points"][0].items())
+        json_keys.push_back(k);
+    EXPECT_EQ(json_keys, keys);
     EXPECT_EQ(s.err, ""); // no progress line off a terminal
 }
 
