@@ -41,7 +41,8 @@ size_t sweep_points(const Plan& plan) {
     return plan.rates_per_s.size() * plan.replications;
 }
 
-std::vector<PointFigures> sweep_point(const Plan& plan, size_t point) {
+std::vector<PointFigures> sweep_point(const Plan& plan, size_t point,
+                                      const std::atomic<bool>* stop) {
     const size_t k = plan.replications;
     if (point >= sweep_points(plan))
         throw model::BadInput("sweep: point " + std::to_string(point) + " is not in the sweep");
@@ -52,7 +53,7 @@ std::vector<PointFigures> sweep_point(const Plan& plan, size_t point) {
     std::vector<PointFigures> out;
     out.reserve(plan.policies.size());
     for (const model::Policy& policy : plan.policies) {
-        const model::Figures f = model::measure(plan.disk, policy, requests, plan.warmup);
+        const model::Figures f = model::measure(plan.disk, policy, requests, plan.warmup, {}, stop);
         out.push_back({f.mean_ms, f.p95_ms, f.utilisation, f.p50_ms, f.p99_ms, f.p999_ms, f.max_ms,
                        f.cv2, saturation(f).empty() ? 0.0 : 1.0});
     }
@@ -98,7 +99,8 @@ Sweep gather_sweep(const Plan& plan, const std::vector<PointFigures>& figures) {
     return s;
 }
 
-Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& progress) {
+Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& progress,
+                const std::atomic<bool>* stop) {
     check_warmup(plan, plan.workload.count);
     const size_t policies = plan.policies.size();
     const size_t total = sweep_points(plan);
@@ -115,7 +117,7 @@ Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& pro
     const auto work = [&] {
         for (size_t point = next++; point < total; point = next++) {
             try {
-                const std::vector<PointFigures> one = sweep_point(plan, point);
+                const std::vector<PointFigures> one = sweep_point(plan, point, stop);
                 std::copy(one.begin(), one.end(),
                           figures.begin() + static_cast<std::ptrdiff_t>(point * policies));
             } catch (...) {
