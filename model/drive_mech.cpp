@@ -380,6 +380,32 @@ double Mechanics::wait_ms(uint32_t spt, double angle, double t_ms) const {
     return r * sector_ms;
 }
 
+Mechanics::Piece Mechanics::step(uint64_t lbn, uint64_t left, bool first, double& t_ms,
+                                 uint32_t& cyl, uint32_t& head) const {
+    const Stretch st = layout_.locate(lbn);
+    const auto n = static_cast<uint32_t>(std::min<uint64_t>(st.blocks, left));
+    const Place& p = st.place;
+    const uint32_t spt = layout_.sectors_on(p.cylinder);
+    const double sector_ms = revolution_ / spt;
+    if (first || p.cylinder != cyl || p.head != head)
+        t_ms += reposition_ms(cyl, head, p.cylinder, p.head, false);
+    switch (drive_.access) {
+    case AccessTime::track_switch_plus_rotation:
+        t_ms += wait_ms(spt, layout_.angle(p), t_ms);
+        break;
+    case AccessTime::average_rotation:
+        if (first) t_ms += revolution_ / 2;
+        break;
+    case AccessTime::constant:
+        break;
+    }
+    const Piece piece{lbn, n, t_ms, sector_ms};
+    t_ms += n * sector_ms;
+    cyl = p.cylinder;
+    head = p.head;
+    return piece;
+}
+
 Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, uint32_t cyl,
                                     uint32_t head, bool write, std::vector<double>* marks,
                                     bool immediate, std::vector<Piece>* pieces) const {

@@ -120,6 +120,10 @@ class Mechanics {
     Access access(uint64_t lbn, uint32_t count, double t_ms, uint32_t cyl, uint32_t head,
                   bool write, std::vector<double>* marks = nullptr, bool immediate = false,
                   std::vector<Piece>* pieces = nullptr) const;
+    // One track's part of a read of `left` blocks from lbn, the arm at (cyl, head) at t:
+    // what access() does for it (`first`: the access's first part). Moves t and the arm on.
+    Piece step(uint64_t lbn, uint64_t left, bool first, double& t_ms, uint32_t& cyl,
+               uint32_t& head) const;
 
   private:
     const Drive& drive_;

@@ -226,20 +226,47 @@ class DriveServer {
         bool written = false; // holds a write's data
         uint64_t used = 0;    // the last request that used it, for replacing the oldest
     };
-    // The media's read-ahead into a segment after a read: blocks [from, to), block
-    // from + k under the head by marks[k].
+    // The media's read-ahead into a segment after a read: blocks [from, to), laid out track
+    // by track as far as anyone has asked (most read-aheads are stopped within a track, and
+    // are not worked out past it).
     struct Stream {
         bool active = false;
         size_t segment = 0;
         uint64_t from = 0, to = 0;
-        std::vector<Mechanics::Piece> pieces; // track by track
+        std::vector<Mechanics::Piece> pieces;
+        // Where the laying out has got to: the next block, and the time and arm after the
+        // last piece.
+        uint64_t next = 0;
+        double t_ms = 0;
+        uint32_t cyl = 0, head = 0;
 
-        double last() const {
-            const Mechanics::Piece& p = pieces.back();
-            return p.start_ms + p.count * p.sector_ms;
+        void start(uint64_t from_, uint64_t to_, double t, uint32_t c, uint32_t h) {
+            active = true;
+            from = next = from_;
+            to = to_;
+            t_ms = t;
+            cyl = c;
+            head = h;
+            pieces.clear();
+        }
+        // Lays out the pieces until one ends after t (or all are).
+        void extend(const Mechanics& m, double t) {
+            while (next < to && (pieces.empty() || t_ms <= t)) {
+                pieces.push_back(m.step(next, to - next, pieces.empty(), t_ms, cyl, head));
+                next += pieces.back().count;
+            }
+        }
+        void extend_past(const Mechanics& m, uint64_t b) {
+            while (next <= b && next < to)
+                extend(m, t_ms);
+        }
+        double last(const Mechanics& m) {
+            extend(m, std::numeric_limits<double>::infinity());
+            return t_ms;
         }
         // When block b (from <= b < to) has passed under the head.
-        double mark(uint64_t b) const {
+        double mark(const Mechanics& m, uint64_t b) {
+            extend_past(m, b);
             auto it =
                 std::upper_bound(pieces.begin(), pieces.end(), b,
                                  [](uint64_t x, const Mechanics::Piece& p) { return x < p.lbn; });
@@ -247,7 +274,8 @@ class DriveServer {
             return p.start_ms + static_cast<double>(b - p.lbn + 1) * p.sector_ms;
         }
         // The blocks read by t.
-        uint64_t done_by(double t) const {
+        uint64_t done_by(const Mechanics& m, double t) {
+            extend(m, t);
             uint64_t n = 0;
             for (const Mechanics::Piece& p : pieces) {
                 if (t >= p.start_ms + p.count * p.sector_ms) {
@@ -261,7 +289,6 @@ class DriveServer {
             }
             return n;
         }
-        uint32_t end_cyl = 0, end_head = 0;
     };
 
     double oh(double v) const { return v * scale_; }
@@ -327,17 +354,17 @@ class DriveServer {
     // its segment and the arm where it stopped.
     void settle_background(double now) {
         if (!stream_.active) return;
-        const double last = stream_.last();
-        if (last <= now) {
+        stream_.extend(mech_, now);
+        if (stream_.next == stream_.to && stream_.t_ms <= now) {
             finish_stream(stream_.to);
-            media_free_ = std::max(media_free_, last);
+            media_free_ = std::max(media_free_, stream_.t_ms);
         }
     }
 
     // Stops the read-ahead at `now`: the blocks under the head by then stay in the segment.
     void stop_stream(double now) {
         if (!stream_.active) return;
-        const uint64_t got = stream_.done_by(now);
+        const uint64_t got = stream_.done_by(mech_, now);
         finish_stream(stream_.from + got);
         // The arm stays on the track of the block being read (of the last, once all are).
         const Stretch st = mech_.layout().locate(std::min(stream_.from + got, stream_.to - 1));
@@ -350,8 +377,8 @@ class DriveServer {
         Segment& g = segments_[stream_.segment];
         g.end = std::max(g.end, end);
         trim(g);
-        cyl_ = stream_.end_cyl;
-        head_ = stream_.end_head;
+        cyl_ = stream_.cyl; // where the laying out left it: the caller corrects it if it stopped
+        head_ = stream_.head;
         stream_.active = false;
     }
 
@@ -430,14 +457,8 @@ class DriveServer {
             limit = end;
         limit = std::min<uint64_t>(limit, mech_.layout().blocks());
         if (limit <= end) return;
-        stream_.active = true;
         stream_.segment = seg;
-        stream_.from = end;
-        stream_.to = limit;
-        const auto a = mech_.access(end, static_cast<uint32_t>(limit - end), t, cyl_, head_, false,
-                                    nullptr, false, &stream_.pieces);
-        stream_.end_cyl = a.end_cylinder;
-        stream_.end_head = a.end_head;
+        stream_.start(end, limit, t, cyl_, head_);
     }
 
     // Transfers `count` blocks over the bus from `start`, block k ready at ready[k] (none:
@@ -501,7 +522,7 @@ class DriveServer {
             if (from_stream) have_to = stream_.to;
             const uint64_t covered = std::min(end, have_to);
             for (uint64_t b = r.block; b < covered; ++b) {
-                if (from_stream && b >= stream_.from) ready[b - r.block] = stream_.mark(b);
+                if (from_stream && b >= stream_.from) ready[b - r.block] = stream_.mark(mech_, b);
             }
             full = covered == end;
             if (!full) {
@@ -510,9 +531,9 @@ class DriveServer {
                 double t0;
                 uint32_t c0 = cyl_, h0 = head_;
                 if (from_stream) {
-                    t0 = stream_.last();
-                    c0 = stream_.end_cyl;
-                    h0 = stream_.end_head;
+                    t0 = stream_.last(mech_);
+                    c0 = stream_.cyl;
+                    h0 = stream_.head;
                     stream_.active = false;
                     g.end = stream_.to;
                 } else {
