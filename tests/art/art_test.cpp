@@ -97,7 +97,7 @@ int brightness(const std::array<int, 3>& c) {
 
 const fs::path data_dir = SIMDISQUE_DATA_DIR;
 
-TEST(Pictures, GeneratorWritesExactlyTheCommittedFiles) {
+TEST(pictures, generator_writes_exactly_the_committed_files) {
     const fs::path out =
         fs::path(testing::TempDir()) / ("simdisque-art-" + std::to_string(getpid()));
     fs::remove_all(out);
@@ -114,7 +114,7 @@ TEST(Pictures, GeneratorWritesExactlyTheCommittedFiles) {
     fs::remove_all(out);
 }
 
-TEST(Pictures, EachLanguageNamesItsPicturesBesideTheFrenchOnes) {
+TEST(pictures, each_language_names_its_pictures_beside_the_french_ones) {
     // The build installs and packs titre-en.pcx for titre.pcx: the catalogue must say so.
     for (const std::string& language : languages())
         for (texte p : pictures) {
@@ -124,7 +124,7 @@ TEST(Pictures, EachLanguageNamesItsPicturesBesideTheFrenchOnes) {
         }
 }
 
-TEST(Pictures, EachIsA320x200PictureWithItsPaletteAtTheEnd) {
+TEST(pictures, each_is_a_320x200_picture_with_its_palette_at_the_end) {
     for (const std::string& name : all_names()) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> f = read_file(data_dir / name);
@@ -151,7 +151,7 @@ TEST(Pictures, EachIsA320x200PictureWithItsPaletteAtTheEnd) {
     }
 }
 
-TEST(Pictures, TextColoursReadOnTheScreensThatUseThem) {
+TEST(pictures, text_colours_read_on_the_screens_that_use_them) {
     struct Case {
         texte file;
         int colour;
@@ -189,7 +189,7 @@ TEST(Pictures, TextColoursReadOnTheScreensThatUseThem) {
         }
 }
 
-TEST(Pictures, ResultsMenuTextsSitOnPlainDarkPanel) {
+TEST(pictures, results_menu_texts_sit_on_plain_dark_panel) {
     // The results menu's texts, 8 pixels a character: the title line, the three times
     // (as long as a time can get), the note on unserved requests (one full line), the
     // heading, the three choices and the last one.
@@ -224,7 +224,7 @@ TEST(Pictures, ResultsMenuTextsSitOnPlainDarkPanel) {
     }
 }
 
-TEST(PcxWriter, RunsOfOneTo63AndBytesFromC0hAlwaysAsRuns) {
+TEST(pcx_writer, runs_of_one_to_63_and_bytes_from_c0h_always_as_runs) {
     struct Case {
         const char* what;
         std::vector<uint8_t> line, expected;
@@ -246,7 +246,7 @@ TEST(PcxWriter, RunsOfOneTo63AndBytesFromC0hAlwaysAsRuns) {
     }
 }
 
-TEST(PcxWriter, PaletteLevelsAreStoredShiftedLeftByTwo) {
+TEST(pcx_writer, palette_levels_are_stored_shifted_left_by_two) {
     art::Canvas c;
     c.palette[1] = {63, 32, 0};
     c.pixels[0] = 1;
@@ -260,7 +260,7 @@ TEST(PcxWriter, PaletteLevelsAreStoredShiftedLeftByTwo) {
     EXPECT_EQ(d.data_end, f.size() - 769);
 }
 
-TEST(Icon, EverySizeShowsThePlatterOnATransparentGround) {
+TEST(icon, every_size_shows_the_platter_on_a_transparent_ground) {
     for (int n : art::icon_sizes_px) {
         const std::vector<uint8_t> rgba = art::draw_icon(n);
         ASSERT_EQ(rgba.size(), size_t(n) * size_t(n) * 4) << n;

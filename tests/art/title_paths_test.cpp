@@ -25,7 +25,7 @@ std::vector<int> turns(const std::vector<art::PathPoint>& points) {
     return t;
 }
 
-TEST(TitlePaths, AreTheDefaultRunsPathsUpToEachLastService) {
+TEST(title_paths, are_the_default_runs_paths_up_to_each_last_service) {
     struct Case {
         const char* name;
         std::vector<int> served; // tracks, in service order

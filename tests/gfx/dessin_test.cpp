@@ -9,14 +9,14 @@ namespace {
 
 using Dessin = MachineGfx;
 
-TEST_F(Dessin, EffaceEcranFillsEveryPixelAndKeepsTheLowByte) {
+TEST_F(Dessin, efface_ecran_fills_every_pixel_and_keeps_the_low_byte) {
     GFX_EFFACEECRAN(261);
     EXPECT_EQ(compter(5), vga::taille_ecran);
     GFX_EFFACEECRAN(0);
     EXPECT_EQ(compter(0), vga::taille_ecran);
 }
 
-TEST_F(Dessin, ColourArgumentsStoreTheirLowByte) {
+TEST_F(Dessin, colour_arguments_store_their_low_byte) {
     GFX_ECRITPIXEL(3, 4, 261);
     EXPECT_EQ(pixel(3, 4), 5);
     EXPECT_EQ(GFX_LIREPIXEL(3, 4), 5);
@@ -29,7 +29,7 @@ TEST_F(Dessin, ColourArgumentsStoreTheirLowByte) {
     EXPECT_EQ(GFX_LIREPIXEL(50, 29), 255) << "a pixel reads back as 0 to 255, not signed";
 }
 
-TEST_F(Dessin, SpansTakeTheirEndsInEitherOrder) {
+TEST_F(Dessin, spans_take_their_ends_in_either_order) {
     struct Case {
         const char* nom;
         int a, b, largeur;
@@ -55,7 +55,7 @@ TEST_F(Dessin, SpansTakeTheirEndsInEitherOrder) {
     }
 }
 
-TEST_F(Dessin, ASpanPastTheRightEdgeGoesOnAtTheNextRow) {
+TEST_F(Dessin, a_span_past_the_right_edge_goes_on_at_the_next_row) {
     GFX_LIGNEH(318, 321, 10, 4);
     EXPECT_EQ(pixel(318, 10), 4);
     EXPECT_EQ(pixel(319, 10), 4);
@@ -64,7 +64,7 @@ TEST_F(Dessin, ASpanPastTheRightEdgeGoesOnAtTheNextRow) {
     EXPECT_EQ(compter(4), 4);
 }
 
-TEST_F(Dessin, RectangleFillsRowsFromY1ToY2AndNeverExchangesCorners) {
+TEST_F(Dessin, rectangle_fills_rows_from_y1_to_y2_and_never_exchanges_corners) {
     struct Case {
         const char* nom;
         int x1, y1, x2, y2;
@@ -96,7 +96,7 @@ std::set<std::pair<int, int>> pixels_de(uint8_t couleur) {
     return s;
 }
 
-TEST_F(Dessin, LigneDrawsOnePixelPerStepOfItsLongerSide) {
+TEST_F(Dessin, ligne_draws_one_pixel_per_step_of_its_longer_side) {
     struct Case {
         const char* nom;
         int xo, yo, x1, y1;
@@ -127,7 +127,7 @@ TEST_F(Dessin, LigneDrawsOnePixelPerStepOfItsLongerSide) {
 
 // The chart's segment reaches its far end where GFX_LIGNE stops a row short, and picks
 // its rows by the nearest pixel.
-TEST_F(Dessin, SegmentDrawsBothEndsAndEveryPixelBetween) {
+TEST_F(Dessin, segment_draws_both_ends_and_every_pixel_between) {
     struct Case {
         const char* nom;
         int xa, ya, xb, yb;
@@ -152,7 +152,7 @@ TEST_F(Dessin, SegmentDrawsBothEndsAndEveryPixelBetween) {
     }
 }
 
-TEST_F(Dessin, FlatLineRowStepsComeOnlyPastDx) {
+TEST_F(Dessin, flat_line_row_steps_come_only_past_dx) {
     GFX_LIGNE(0, 0, 10, 3, 12);
     const std::set<std::pair<int, int>> attendu = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1},
                                                    {6, 1}, {7, 2}, {8, 2}, {9, 2}, {10, 2}};
@@ -161,7 +161,7 @@ TEST_F(Dessin, FlatLineRowStepsComeOnlyPastDx) {
 
 // Nothing lands outside the 64000 bytes, whatever the coordinates; inside them a byte
 // is still y * 320 + x.
-TEST_F(Dessin, NothingIsWrittenOrReadOutsideTheFrameBuffer) {
+TEST_F(Dessin, nothing_is_written_or_read_outside_the_frame_buffer) {
     GFX_EFFACEECRAN(9);
     EXPECT_EQ(GFX_LIREPIXEL(-1, 0), 0);
     EXPECT_EQ(GFX_LIREPIXEL(0, 200), 0);
@@ -185,7 +185,7 @@ TEST_F(Dessin, NothingIsWrittenOrReadOutsideTheFrameBuffer) {
     EXPECT_EQ(compter(9), vga::taille_ecran);
 }
 
-TEST_F(Dessin, HugeSpansAreCutToTheScreen) {
+TEST_F(Dessin, huge_spans_are_cut_to_the_screen) {
     GFX_LIGNEH(-32768, 32767, 100, 3);
     EXPECT_EQ(compter(3), vga::taille_ecran) << "row 100 +- 32768 columns covers every byte";
     GFX_RECTANGLE(-32768, -32768, 32767, 32767, 4);
@@ -198,7 +198,7 @@ TEST_F(Dessin, HugeSpansAreCutToTheScreen) {
     EXPECT_EQ(pixel(199, 199), 8) << "the diagonal's visible part";
 }
 
-TEST_F(Dessin, SpansAtTheBufferEndsKeepWhatLiesInside) {
+TEST_F(Dessin, spans_at_the_buffer_ends_keep_what_lies_inside) {
     GFX_EFFACEECRAN(0);
     GFX_LIGNEH(310, 329, 199, 2);
     EXPECT_EQ(compter(2), 10) << "columns 310-319 of the last row, the rest dropped";
@@ -207,7 +207,7 @@ TEST_F(Dessin, SpansAtTheBufferEndsKeepWhatLiesInside) {
     EXPECT_EQ(compter(2), 10) << "columns 0-9 of the first row, the rest dropped";
 }
 
-TEST_F(Dessin, ModeSwitchGoesThroughTheBios) {
+TEST_F(Dessin, mode_switch_goes_through_the_bios) {
     GFX_EFFACEECRAN(7);
     GFX_MODE(0x0103); // only the low byte is the mode
     EXPECT_EQ(vga::mode_courant(), 0x03);
@@ -216,7 +216,7 @@ TEST_F(Dessin, ModeSwitchGoesThroughTheBios) {
     EXPECT_EQ(compter(0), vga::taille_ecran) << "the switch clears the screen";
 }
 
-TEST_F(Dessin, VerticalRetraceCalledDuringARetraceWaitsForTheNextOne) {
+TEST_F(Dessin, vertical_retrace_called_during_a_retrace_waits_for_the_next_one) {
     VERTICAL_RETRACE();
     const double debut = plat::horloge_ms();
     VERTICAL_RETRACE();
@@ -226,7 +226,7 @@ TEST_F(Dessin, VerticalRetraceCalledDuringARetraceWaitsForTheNextOne) {
 // The BIOS tick is 65536 periods of the 1193182 Hz timer.
 constexpr double tick_ms = 65536 * 1000.0 / 1193182;
 
-TEST_F(Dessin, TimeDelayEndsAtTheTickThatMakesItsCount) {
+TEST_F(Dessin, time_delay_ends_at_the_tick_that_makes_its_count) {
     struct Case {
         int16_t clicks;
         double au_moins_ms, au_plus_ms;
@@ -250,7 +250,7 @@ TEST_F(Dessin, TimeDelayEndsAtTheTickThatMakesItsCount) {
     }
 }
 
-TEST_F(Dessin, WaitkeyTakesOneKey) {
+TEST_F(Dessin, waitkey_takes_one_key) {
     plat::ajouter_touches("ab");
     WAITKEY();
     EXPECT_EQ(dos::getch(), 'b');

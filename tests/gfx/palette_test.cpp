@@ -5,7 +5,7 @@ namespace {
 
 using Palette = MachineGfx;
 
-TEST_F(Palette, ARegisterReadsBackWhatWasWritten) {
+TEST_F(Palette, a_register_reads_back_what_was_written) {
     RGB_color c{12, 34, 56};
     GFX_ECRIRECOULEUR_REG(200, &c);
     RGB_color lu{};
@@ -15,7 +15,7 @@ TEST_F(Palette, ARegisterReadsBackWhatWasWritten) {
     EXPECT_EQ(lire_registre(7), c);
 }
 
-TEST_F(Palette, SavedWholePaletteRestoresEveryRegister) {
+TEST_F(Palette, saved_whole_palette_restores_every_register) {
     RGB_palette p{};
     GFX_LIREPALETTE(0, 255, &p);
     const auto avant = copie_registres();
@@ -34,7 +34,7 @@ RGB_palette palette_marquee() {
     return p;
 }
 
-TEST_F(Palette, ARangeSaveFillsOnlyItsEntriesAndRecordsTheRange) {
+TEST_F(Palette, a_range_save_fills_only_its_entries_and_records_the_range) {
     for (int reg = 0; reg < 256; ++reg)
         ecrire_registre(reg, static_cast<uint8_t>(reg % 64), 0, 0);
     RGB_palette p = palette_marquee();
@@ -48,7 +48,7 @@ TEST_F(Palette, ARangeSaveFillsOnlyItsEntriesAndRecordsTheRange) {
     }
 }
 
-TEST_F(Palette, AnEmptyRangeReadsAndWritesNothingButIsRecorded) {
+TEST_F(Palette, an_empty_range_reads_and_writes_nothing_but_is_recorded) {
     RGB_palette p = palette_marquee();
     GFX_LIREPALETTE(20, 10, &p);
     EXPECT_EQ(p.start_reg, 20);
@@ -59,7 +59,7 @@ TEST_F(Palette, AnEmptyRangeReadsAndWritesNothingButIsRecorded) {
     EXPECT_EQ(copie_registres(), avant);
 }
 
-TEST_F(Palette, LoadGoesByItsArgumentsNotTheSavedRange) {
+TEST_F(Palette, load_goes_by_its_arguments_not_the_saved_range) {
     RGB_palette p{};
     for (int reg = 0; reg < 256; ++reg)
         p.colors[reg] = RGB_color{static_cast<uint8_t>(reg % 64), 5, 6};
@@ -70,7 +70,7 @@ TEST_F(Palette, LoadGoesByItsArgumentsNotTheSavedRange) {
         EXPECT_EQ(lire_registre(reg), p.colors[reg]) << reg;
 }
 
-TEST_F(Palette, ARangePastTheRecordIsCutTo0Through255) {
+TEST_F(Palette, a_range_past_the_record_is_cut_to_0_through_255) {
     RGB_palette p = palette_marquee();
     GFX_LIREPALETTE(-40, 300, &p); // would reach 40 entries before and after the record
     EXPECT_EQ(p.start_reg, -40);

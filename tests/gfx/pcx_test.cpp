@@ -80,7 +80,7 @@ class Pcx : public MachineGfx {
     fs::path dossier_, ancien_;
 };
 
-TEST_F(Pcx, RunBytesAndPlainPixels) {
+TEST_F(Pcx, run_bytes_and_plain_pixels) {
     struct Case {
         const char* nom;
         Octets debut;
@@ -106,7 +106,7 @@ TEST_F(Pcx, RunBytesAndPlainPixels) {
     }
 }
 
-TEST_F(Pcx, PaletteLevelsAreShiftedDownToSixBits) {
+TEST_F(Pcx, palette_levels_are_shifted_down_to_six_bits) {
     Octets p = palette_fichier();
     p[3] = 0xFC, p[4] = 0x80, p[5] = 0x03;
     ecrire("image.pcx", fichier(donnees({}, 0), p));
@@ -122,7 +122,7 @@ TEST_F(Pcx, PaletteLevelsAreShiftedDownToSixBits) {
 
 // A picture encoded the usual way (a run for every repeat, any colour from C0h up as a
 // run of one, runs crossing line ends) comes back byte for byte.
-TEST_F(Pcx, AWholePictureDecodesIntoTheFrameBuffer) {
+TEST_F(Pcx, a_whole_picture_decodes_into_the_frame_buffer) {
     std::vector<uint8_t> image(vga::taille_ecran);
     for (int i = 0; i < vga::taille_ecran; ++i)
         image[i] = static_cast<uint8_t>((i / 7) * 37 % 256);
@@ -140,7 +140,7 @@ TEST_F(Pcx, AWholePictureDecodesIntoTheFrameBuffer) {
     EXPECT_EQ(copie_ecran(), image);
 }
 
-TEST_F(Pcx, AMissingFileGivesZeroAndChangesNothing) {
+TEST_F(Pcx, a_missing_file_gives_zero_and_changes_nothing) {
     for (int i = 0; i < vga::taille_ecran; ++i)
         ecran()[i] = static_cast<uint8_t>(i);
     ecrire_registre(3, 1, 2, 3);
@@ -153,7 +153,7 @@ TEST_F(Pcx, AMissingFileGivesZeroAndChangesNothing) {
 
 // Short and odd files: missing bytes read as FFh, and nothing is read or written past
 // a buffer (the sanitizer build checks the second half).
-TEST_F(Pcx, ShortFilesReadTheirMissingBytesAsFFh) {
+TEST_F(Pcx, short_files_read_their_missing_bytes_as_ffh) {
     struct Case {
         const char* nom;
         Octets octets;
@@ -191,7 +191,7 @@ TEST_F(Pcx, ShortFilesReadTheirMissingBytesAsFFh) {
     }
 }
 
-TEST_F(Pcx, ARunPastTheLastPixelStopsThere) {
+TEST_F(Pcx, a_run_past_the_last_pixel_stops_there) {
     // 63990 pixels, then a run of 63 of colour 9 and more pixels before the palette.
     Octets d = donnees({}, 10);
     d.insert(d.end(), {0xFF, 0x09});
@@ -204,7 +204,7 @@ TEST_F(Pcx, ARunPastTheLastPixelStopsThere) {
     EXPECT_EQ(lire_registre(1), (RGB_color{1, 63, 0})) << "the palette is still the last 768";
 }
 
-TEST_F(Pcx, TheFileIsClosedEveryTime) {
+TEST_F(Pcx, the_file_is_closed_every_time) {
     ecrire("image.pcx", fichier(donnees({}, 0)));
     auto descripteurs = [] {
         return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
@@ -217,7 +217,7 @@ TEST_F(Pcx, TheFileIsClosedEveryTime) {
     EXPECT_EQ(descripteurs(), avant);
 }
 
-TEST_F(Pcx, TheDecoderReadsAMemoryStreamAndLeavesTheRegisters) {
+TEST_F(Pcx, the_decoder_reads_a_memory_stream_and_leaves_the_registers) {
     Octets f = fichier(donnees({0x2A}, 1));
     std::FILE* flux = fmemopen(f.data(), f.size(), "r");
     ASSERT_NE(flux, nullptr);

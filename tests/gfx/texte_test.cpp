@@ -21,7 +21,7 @@ const uint8_t* rom(char c) {
     return vga::rom_char_set() + static_cast<uint8_t>(c) * 8;
 }
 
-TEST_F(Texte, EmptyTextPaintsOnlyTheZeroCell) {
+TEST_F(Texte, empty_text_paints_only_the_zero_cell) {
     GFX_EFFACEECRAN(9);
     GFX_PRINTF(0, 0, 15, "", 0);
     EXPECT_EQ(compter(0), 64);
@@ -32,7 +32,7 @@ TEST_F(Texte, EmptyTextPaintsOnlyTheZeroCell) {
     EXPECT_EQ(compter(9), vga::taille_ecran);
 }
 
-TEST_F(Texte, OpaqueTextPaintsItsCellsAndOneCellOfZeroAfterThem) {
+TEST_F(Texte, opaque_text_paints_its_cells_and_one_cell_of_zero_after_them) {
     GFX_EFFACEECRAN(9);
     GFX_PRINTF(16, 40, 0x10F, "Ab", 0);
     EXPECT_TRUE(cellule_montre(16, 40, rom('A'), 15, 0));
@@ -41,7 +41,7 @@ TEST_F(Texte, OpaqueTextPaintsItsCellsAndOneCellOfZeroAfterThem) {
     EXPECT_EQ(compter(9), vga::taille_ecran - 3 * 64) << "24 columns, 8 rows, nothing else";
 }
 
-TEST_F(Texte, TransparentTextKeepsEveryNonGlyphPixel) {
+TEST_F(Texte, transparent_text_keeps_every_non_glyph_pixel) {
     for (int i = 0; i < vga::taille_ecran; ++i)
         ecran()[i] = static_cast<uint8_t>(1 + i % 7);
     const auto avant = copie_ecran();
@@ -57,7 +57,7 @@ TEST_F(Texte, TransparentTextKeepsEveryNonGlyphPixel) {
     }
 }
 
-TEST_F(Texte, AShorterTextRedrawnInPlaceLeavesNoTrace) {
+TEST_F(Texte, a_shorter_text_redrawn_in_place_leaves_no_trace) {
     GFX_EFFACEECRAN(0);
     GFX_PRINTF(40, 100, 7, "(99,4)", 0);
     const auto seul = copie_ecran();
@@ -67,7 +67,7 @@ TEST_F(Texte, AShorterTextRedrawnInPlaceLeavesNoTrace) {
     EXPECT_EQ(copie_ecran(), seul);
 }
 
-TEST_F(Texte, CellsAreCutAtTheLeftAndRightEdgesOfTheirOwnRows) {
+TEST_F(Texte, cells_are_cut_at_the_left_and_right_edges_of_their_own_rows) {
     // 4100 cells from x = -32768: the last four and the zero's reach x 0 to 39.
     const std::string loin(4100, 'A');
     struct Cas {
@@ -108,7 +108,7 @@ TEST_F(Texte, CellsAreCutAtTheLeftAndRightEdgesOfTheirOwnRows) {
         }
 }
 
-TEST_F(Texte, CellRowsBelowTheLastRowAreDropped) {
+TEST_F(Texte, cell_rows_below_the_last_row_are_dropped) {
     GFX_EFFACEECRAN(9);
     GFX_PRINTF(0, 196, 15, "AB", 0);
     // Three cells keep their top four rows each; the rest would lie past the last byte.
@@ -121,7 +121,7 @@ TEST_F(Texte, CellRowsBelowTheLastRowAreDropped) {
     EXPECT_EQ(compter(9), vga::taille_ecran - 3 * 32);
 }
 
-TEST_F(Texte, CodesFrom128DrawTheirCodePage437Glyph) {
+TEST_F(Texte, codes_from_128_draw_their_code_page_437_glyph) {
     GFX_EFFACEECRAN(9);
     GFX_PRINTCHAR(0, 0, 0xC9, 4, 0);
     EXPECT_TRUE(cellule_montre(0, 0, vga::police_cp437() + 0xC9 * 8, 4, 0));
@@ -129,7 +129,7 @@ TEST_F(Texte, CodesFrom128DrawTheirCodePage437Glyph) {
     EXPECT_EQ(pixel(8, 7), 9) << "'A' has an empty bottom row, left alone when transparent";
 }
 
-TEST_F(Texte, EachTextIsNotedOnceForTheDumpAndAClearForgetsThem) {
+TEST_F(Texte, each_text_is_noted_once_for_the_dump_and_a_clear_forgets_them) {
     GFX_EFFACEECRAN(0);
     GFX_PRINTF(8, 76, 0x1D1, "Temps", 1);
     GFX_PRINTF(55, 12, 3, "FIFO", 0);

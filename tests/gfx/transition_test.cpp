@@ -17,7 +17,7 @@ void preparer() {
                         static_cast<uint8_t>((reg * 7) % 64));
 }
 
-TEST_F(Transition, UnknownEffectsChangeNothing) {
+TEST_F(Transition, unknown_effects_change_nothing) {
     preparer();
     const auto image = copie_ecran();
     const auto palette = copie_registres();
@@ -28,7 +28,7 @@ TEST_F(Transition, UnknownEffectsChangeNothing) {
     }
 }
 
-TEST_F(Transition, FadeToBlackLowersEveryLevelBy3AndLeavesRegisters0And255) {
+TEST_F(Transition, fade_to_black_lowers_every_level_by_3_and_leaves_registers_0_and_255) {
     preparer();
     ecrire_registre(1, 63, 63, 63);
     ecrire_registre(2, 42, 42, 42);
@@ -58,7 +58,7 @@ TEST_F(Transition, FadeToBlackLowersEveryLevelBy3AndLeavesRegisters0And255) {
     EXPECT_LE(duree_ms, 20 * 65536 * 1000.0 / 1193182 + 0.01);
 }
 
-TEST_F(Transition, FadeToWhiteRaisesEveryRegisterTo63) {
+TEST_F(Transition, fade_to_white_raises_every_register_to_63) {
     preparer();
     ecrire_registre(0, 1, 2, 3);
     ecrire_registre(255, 4, 5, 6);
@@ -71,7 +71,7 @@ TEST_F(Transition, FadeToWhiteRaisesEveryRegisterTo63) {
     EXPECT_EQ(copie_ecran(), image);
 }
 
-TEST_F(Transition, WipesBlackTheWholeScreenAndKeepThePalette) {
+TEST_F(Transition, wipes_black_the_whole_screen_and_keep_the_palette) {
     struct Case {
         int16_t effet;
         int retraces;
@@ -94,7 +94,7 @@ TEST_F(Transition, WipesBlackTheWholeScreenAndKeepThePalette) {
 // The dissolve takes y before x from the generator 300001 times: replaying the
 // generator from the same reset gives exactly the pixels it blacked, and the generator
 // is left 600002 numbers on.
-TEST_F(Transition, DissolveBlacks300001RandomPlacesAndNothingElse) {
+TEST_F(Transition, dissolve_blacks_300001_random_places_and_nothing_else) {
     GFX_EFFACEECRAN(7);
     const auto palette = copie_registres();
     GFX_TRANSITION(4);

@@ -52,7 +52,7 @@ int statut_arret(const std::function<void()>& f) {
     return -1;
 }
 
-TEST(Console, PrintfTabsGoToTheNextMultipleOfEight) {
+TEST(console, printf_tabs_go_to_the_next_multiple_of_eight) {
     demarrer();
     dos::printf("a\tb\n1234567\tX\n12345678\tY\n%d|%s", -42, "ok");
     auto r = rangees();
@@ -62,7 +62,7 @@ TEST(Console, PrintfTabsGoToTheNextMultipleOfEight) {
     EXPECT_EQ(r[3], "-42|ok");
 }
 
-TEST(Console, PrintfScrollsAtTheBottomRowAndWrapsAtTheRightEdge) {
+TEST(console, printf_scrolls_at_the_bottom_row_and_wraps_at_the_right_edge) {
     demarrer();
     for (int i = 0; i < 26; ++i)
         dos::printf("ligne %d\n", i);
@@ -78,14 +78,14 @@ TEST(Console, PrintfScrollsAtTheBottomRowAndWrapsAtTheRightEdge) {
     EXPECT_EQ(r[1], "xxxxx");
 }
 
-TEST(Console, AccentedTextIsStoredInCodePage437AndDumpedAsUtf8) {
+TEST(console, accented_text_is_stored_in_code_page_437_and_dumped_as_utf8) {
     demarrer();
     dos::gotoxy(2, 1);
     dos::printf("Simulateur de stratégies à l'écran: ç è ê ù ô î ï ë É   ");
     EXPECT_EQ(rangees()[0], " Simulateur de stratégies à l'écran: ç è ê ù ô î ï ë É");
 }
 
-TEST(Console, PcSymbolsAreCodes1To31And127TypedAndDumped) {
+TEST(console, pc_symbols_are_codes_1_to_31_and_127_typed_and_dumped) {
     demarrer("☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂");
     std::vector<int> codes;
     while (statut_arret([&] { codes.push_back(dos::getch()); }) != 3) {
@@ -104,7 +104,7 @@ TEST(Console, PcSymbolsAreCodes1To31And127TypedAndDumped) {
     EXPECT_EQ(rangees()[0], "☺☻♥♦♣♠•◘♂♀♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂");
 }
 
-TEST(Console, GotoxyAndClrscr) {
+TEST(console, gotoxy_and_clrscr) {
     demarrer();
     dos::gotoxy(10, 5);
     dos::printf("ici");
@@ -116,7 +116,7 @@ TEST(Console, GotoxyAndClrscr) {
     EXPECT_EQ(r[4], "");
 }
 
-TEST(Console, NumberInputTable) {
+TEST(console, number_input_table) {
     struct Cas {
         const char* pourquoi;
         const char* touches;
@@ -182,7 +182,7 @@ TEST(Console, NumberInputTable) {
     }
 }
 
-TEST(Console, TextModeEchoAtTheCursorThenTheNextLine) {
+TEST(console, text_mode_echo_at_the_cursor_then_the_next_line) {
     demarrer("abc<enter>42<enter>");
     dos::gotoxy(5, 3);
     dos::printf("? ");
@@ -193,7 +193,7 @@ TEST(Console, TextModeEchoAtTheCursorThenTheNextLine) {
     EXPECT_EQ(rangees()[3], "suite");
 }
 
-TEST(Console, GraphicModeEchoIsDrawnInTheFontAndNotedForTheDump) {
+TEST(console, graphic_mode_echo_is_drawn_in_the_font_and_noted_for_the_dump) {
     demarrer("43<bs>");
     vga::int10_mode(0x13);
     dos::gotoxy(3, 2); // pixel (16, 8)
@@ -209,7 +209,7 @@ TEST(Console, GraphicModeEchoIsDrawnInTheFontAndNotedForTheDump) {
         }
 }
 
-TEST(Console, GraphicModeRefusedAnswerIsErasedAndAskedAgainInPlace) {
+TEST(console, graphic_mode_refused_answer_is_erased_and_asked_again_in_place) {
     demarrer("xy<enter>7<enter>");
     vga::int10_mode(0x13);
     dos::gotoxy(1, 4);
@@ -218,7 +218,7 @@ TEST(Console, GraphicModeRefusedAnswerIsErasedAndAskedAgainInPlace) {
     EXPECT_EQ(vga::video_buffer()[24 * 320 + 8 + 2], 0); // the 'y' of "xy" was wiped
 }
 
-TEST(Keys, ScriptNamesAndCharacters) {
+TEST(keys, script_names_and_characters) {
     demarrer(
         "a<up><down><left><right><pgup><pgdn><home><end><ins><del><f1><f10> <lt>é<space><enter>"
         "<esc><bs><tab>");
@@ -230,12 +230,12 @@ TEST(Keys, ScriptNamesAndCharacters) {
                                 79,  0, 82, 0, 83, 0, 59, 0, 68, '<', 130, ' ', 13, 27, 8,  9}));
 }
 
-TEST(Keys, BadScriptsAreRefused) {
+TEST(keys, bad_scripts_are_refused) {
     for (const char* s : {"<nothing>", "<wait:abc>", "<enter", "<wait:>"})
         EXPECT_THROW(demarrer(s), std::invalid_argument) << s;
 }
 
-TEST(Keys, KbhitNeverWaitsAndAWaitHoldsTheNextKeyBack) {
+TEST(keys, kbhit_never_waits_and_a_wait_holds_the_next_key_back) {
     demarrer("<wait:500> q r");
     EXPECT_EQ(dos::kbhit(), 0);
     EXPECT_EQ(plat::horloge_ms(), 0.0);
@@ -258,7 +258,7 @@ TEST(Keys, KbhitNeverWaitsAndAWaitHoldsTheNextKeyBack) {
     EXPECT_DOUBLE_EQ(plat::horloge_ms(), 250.0);
 }
 
-TEST(Dumps, OneBeforeEachTokenAndOneAtTheEnd) {
+TEST(dumps, one_before_each_token_and_one_at_the_end) {
     fs::path d = fs::temp_directory_path() / ("simdisque_dumps_essai_" + std::to_string(getpid()));
     fs::remove_all(d);
     demarrer("ab <wait:10> <enter>", d);
@@ -280,7 +280,7 @@ TEST(Dumps, OneBeforeEachTokenAndOneAtTheEnd) {
     fs::remove_all(d);
 }
 
-TEST(Dumps, AFolderThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
+TEST(dumps, a_folder_that_cannot_be_written_is_named_and_the_run_goes_on) {
     const fs::path fichier =
         fs::temp_directory_path() / ("simdisque_dumps_fichier_" + std::to_string(getpid()));
     std::ofstream(fichier) << "not a folder";

@@ -53,7 +53,7 @@ int retrace_comme_le_programme() {
     return lectures;
 }
 
-TEST_F(Machine, ColourRegistersKeepSixBitsAndTheIndexMovesOnAfterThreeAccesses) {
+TEST_F(Machine, colour_registers_keep_six_bits_and_the_index_moves_on_after_three_accesses) {
     vga::outp(vga::port_dac_ecriture, 10);
     for (uint8_t v : std::initializer_list<uint8_t>{1, 2, 3, 0xFF, 0x40, 63})
         vga::outp(vga::port_dac_donnee, v);
@@ -64,7 +64,7 @@ TEST_F(Machine, ColourRegistersKeepSixBitsAndTheIndexMovesOnAfterThreeAccesses) 
     EXPECT_EQ(lus, (std::vector<int>{1, 2, 3, 63, 0, 63}));
 }
 
-TEST_F(Machine, PaletteSavedAndRestoredThroughThePortsComesBackWhole) {
+TEST_F(Machine, palette_saved_and_restored_through_the_ports_comes_back_whole) {
     vga::int10_mode(0x13);
     std::vector<uint8_t> sauve(768);
     vga::outp(vga::port_dac_lecture, 0);
@@ -84,7 +84,7 @@ TEST_F(Machine, PaletteSavedAndRestoredThroughThePortsComesBackWhole) {
     EXPECT_EQ(relu, sauve);
 }
 
-TEST_F(Machine, Mode13hLoadsTheBiosDefaultPalette) {
+TEST_F(Machine, mode_13h_loads_the_bios_default_palette) {
     vga::outp(vga::port_dac_ecriture, 40);
     for (int i = 0; i < 3; ++i)
         vga::outp(vga::port_dac_donnee, 1);
@@ -105,7 +105,7 @@ TEST_F(Machine, Mode13hLoadsTheBiosDefaultPalette) {
         EXPECT_EQ(registre(c.index), c.rgb) << "register " << int(c.index);
 }
 
-TEST_F(Machine, EverySixBitLevelShowsAsItsEightBitValue) {
+TEST_F(Machine, every_six_bit_level_shows_as_its_eight_bit_value) {
     vga::int10_mode(0x13);
     vga::video_buffer()[0] = 0;
     for (int v = 0; v < 64; ++v) {
@@ -122,7 +122,7 @@ TEST_F(Machine, EverySixBitLevelShowsAsItsEightBitValue) {
     EXPECT_EQ((std::vector<int>{image[0], image[1], image[2]}), (std::vector<int>{255, 170, 0}));
 }
 
-TEST_F(Machine, ModeSwitchClearsTheScreenAndTheFrameBufferNeverMoves) {
+TEST_F(Machine, mode_switch_clears_the_screen_and_the_frame_buffer_never_moves) {
     uint8_t* avant = vga::video_buffer();
     vga::int10_mode(0x13);
     avant[1234] = 7;
@@ -135,7 +135,7 @@ TEST_F(Machine, ModeSwitchClearsTheScreenAndTheFrameBufferNeverMoves) {
     EXPECT_EQ(vga::mode_courant(), 3);
 }
 
-TEST_F(Machine, RetraceWaitBegunDuringARetraceEndsAtTheStartOfTheNextOne) {
+TEST_F(Machine, retrace_wait_begun_during_a_retrace_ends_at_the_start_of_the_next_one) {
     // At time 0 the first retrace is under way.
     EXPECT_TRUE(vga::inp(vga::port_etat) & vga::bit_retrace);
     int lectures = retrace_comme_le_programme();
@@ -152,7 +152,7 @@ TEST_F(Machine, RetraceWaitBegunDuringARetraceEndsAtTheStartOfTheNextOne) {
     EXPECT_NEAR(plat::horloge_ms(), 1000.0 / 70, 0.001);
 }
 
-TEST_F(Machine, ARetraceThatFindsOnlyAFreshClearDoesNotShowIt) {
+TEST_F(Machine, a_retrace_that_finds_only_a_fresh_clear_does_not_show_it) {
     // The live screen's full redraw: retrace, clear, retrace, draw, then the next pass's
     // retrace. The cleared frame is never shown, so the window does not flash black.
     vga::int10_mode(0x13);
@@ -181,7 +181,7 @@ TEST_F(Machine, ARetraceThatFindsOnlyAFreshClearDoesNotShowIt) {
     EXPECT_EQ(plat::images_montrees(), avant + 3);
 }
 
-TEST_F(Machine, TickWaitLastsItsCountOfBiosTicks) {
+TEST_F(Machine, tick_wait_lasts_its_count_of_bios_ticks) {
     // The program's delay: read the count once, then until it has moved by `clicks`.
     for (int clicks : {1, 5, 18}) {
         plat::reset(plat::Config{});
@@ -197,7 +197,7 @@ TEST_F(Machine, TickWaitLastsItsCountOfBiosTicks) {
     }
 }
 
-TEST_F(Machine, TheClocksKeepCountingAfterTheLongestWaitsAScriptCanHold) {
+TEST_F(Machine, the_clocks_keep_counting_after_the_longest_waits_a_script_can_hold) {
     // Eight of the longest waits put the clock at 7999999992000 us, where the timer's
     // 1193182 Hz times the time no longer fits in 64 bits.
     std::string script;
@@ -222,7 +222,7 @@ TEST_F(Machine, TheClocksKeepCountingAfterTheLongestWaitsAScriptCanHold) {
     EXPECT_DOUBLE_EQ(plat::horloge_ms(), 8000000000.0);
 }
 
-TEST_F(Machine, FontHasGlyphsForSymbolsAndTextAndGlyphZeroIsEmpty) {
+TEST_F(Machine, font_has_glyphs_for_symbols_and_text_and_glyph_zero_is_empty) {
     std::string vide;
     for (int y = 0; y < 8; ++y)
         vide += "........\n";
@@ -264,7 +264,7 @@ TEST_F(Machine, FontHasGlyphsForSymbolsAndTextAndGlyphZeroIsEmpty) {
             EXPECT_NE(glyphe(uint8_t(a)), glyphe(uint8_t(b))) << a << " " << b;
 }
 
-TEST_F(Machine, TextsOnTheGraphicScreenReplaceTheirPlaceAndAClearEmptiesThem) {
+TEST_F(Machine, texts_on_the_graphic_screen_replace_their_place_and_a_clear_empties_them) {
     vga::int10_mode(0x13);
     plat::noter_texte(10, 20, 5, true, "abc");
     plat::noter_texte(0, 0, 1, false, "x");
@@ -275,7 +275,7 @@ TEST_F(Machine, TextsOnTheGraphicScreenReplaceTheirPlaceAndAClearEmptiesThem) {
     EXPECT_EQ(plat::texte_ecran(), "mode 13h\n1 2 3 t y\n");
 }
 
-TEST_F(Machine, PngHoldsTheScreenAsAPersonSeesIt) {
+TEST_F(Machine, png_holds_the_screen_as_a_person_sees_it) {
     vga::int10_mode(0x13);
     vga::video_buffer()[0] = 4;               // red, top-left pixel
     vga::video_buffer()[199 * 320 + 319] = 1; // blue, bottom-right pixel
@@ -295,7 +295,7 @@ TEST_F(Machine, PngHoldsTheScreenAsAPersonSeesIt) {
     EXPECT_EQ(couleur(637, 477), (std::vector<int>{0, 0, 0}));
 }
 
-TEST_F(Machine, TextModePictureUsesTheTextColours) {
+TEST_F(Machine, text_mode_picture_uses_the_text_colours) {
     dos::printf("A");
     auto image = plat::image_ecran_rgb();
     // Row 1 of 'A' has pixels 1 to 4 lit: light grey on black, 640 columns for 80 cells.
@@ -307,7 +307,7 @@ TEST_F(Machine, TextModePictureUsesTheTextColours) {
     EXPECT_EQ(px(5), 0);
 }
 
-TEST(Cadre, PictureRectangleForWindowSizes) {
+TEST(cadre, picture_rectangle_for_window_sizes) {
     struct Cas {
         int w, h;
         plat::Cadre attendu;
@@ -327,7 +327,7 @@ TEST(Cadre, PictureRectangleForWindowSizes) {
         EXPECT_EQ(plat::cadre_image(c.w, c.h), c.attendu) << c.pourquoi;
 }
 
-TEST_F(Machine, GeneratorGivesTheClassicSequenceFromSeedOne) {
+TEST_F(Machine, generator_gives_the_classic_sequence_from_seed_one) {
     std::vector<int> v;
     for (int i = 0; i < 5; ++i)
         v.push_back(dos::rand());
@@ -336,7 +336,7 @@ TEST_F(Machine, GeneratorGivesTheClassicSequenceFromSeedOne) {
     EXPECT_EQ(dos::rand(), 16838);
 }
 
-TEST_F(Machine, ImageFilesComeFromTheCurrentDirectoryThenTheProgramsDataFolder) {
+TEST_F(Machine, image_files_come_from_the_current_directory_then_the_programs_data_folder) {
     fs::path ici = fs::current_path();
     fs::path tmp =
         fs::temp_directory_path() / ("simdisque_fopen_image_" + std::to_string(getpid()));
@@ -363,7 +363,7 @@ TEST_F(Machine, ImageFilesComeFromTheCurrentDirectoryThenTheProgramsDataFolder) 
     fs::remove_all(tmp);
 }
 
-TEST_F(Machine, AMissingOrUnreadablePictureIsNamedOnceOnTheErrorStream) {
+TEST_F(Machine, a_missing_or_unreadable_picture_is_named_once_on_the_error_stream) {
     fs::path ici = fs::current_path();
     fs::path tmp =
         fs::temp_directory_path() / ("simdisque_image_absente_" + std::to_string(getpid()));
@@ -382,7 +382,7 @@ TEST_F(Machine, AMissingOrUnreadablePictureIsNamedOnceOnTheErrorStream) {
     fs::remove_all(tmp);
 }
 
-TEST(ScriptTouches, ABadNameIsQuotedShortenedAndNeverCutInsideACharacter) {
+TEST(script_touches, a_bad_name_is_quoted_shortened_and_never_cut_inside_a_character) {
     struct cas {
         const char* nom;
         std::string script;

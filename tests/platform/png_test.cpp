@@ -25,7 +25,7 @@ struct CasImage {
     std::function<std::vector<uint8_t>(int x, int y)> attendu; // RGB of each pixel
 };
 
-TEST(Png, EachKindOfPixelsReadsBackTheSame) {
+TEST(png, each_kind_of_pixels_reads_back_the_same) {
     constexpr int l = 7, h = 5;
     std::vector<uint8_t> rgb, rgba, indices, palette;
     for (int y = 0; y < h; ++y)
@@ -68,14 +68,14 @@ TEST(Png, EachKindOfPixelsReadsBackTheSame) {
     }
 }
 
-TEST(Png, AScreenOfOneColourIsCompressed) {
+TEST(png, a_screen_of_one_colour_is_compressed) {
     const std::vector<uint8_t> bleu(640 * 480 * 3, 170);
     const std::vector<uint8_t> png = plat::encoder_png(640, 480, bleu);
     EXPECT_LT(png.size(), 640u * 480 * 3 / 100);
     EXPECT_EQ(essai::decoder_png(png).rgb, bleu);
 }
 
-TEST(Png, PixelsThatDoNotFitTheSizeAreRefused) {
+TEST(png, pixels_that_do_not_fit_the_size_are_refused) {
     const std::vector<uint8_t> six(6, 0), deux_couleurs = {0, 0, 0, 255, 255, 255};
     const std::vector<uint8_t> index_2 = {0, 1, 2, 1, 0, 1};
     const struct {

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(Rendu, OnlyTheRasterisersThatRunOnTheCpuSendTheWindowToItsSurface) {
+TEST(rendu, only_the_rasterisers_that_run_on_the_cpu_send_the_window_to_its_surface) {
     struct Cas {
         const char* renderer;
         bool logiciel;

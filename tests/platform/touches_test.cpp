@@ -18,7 +18,7 @@ std::vector<int> codes(const plat::CodesTouche& c) {
     return {c.codes.begin(), c.codes.begin() + c.n};
 }
 
-TEST(ClavierPage, KeyboardEventKeysGiveTheProgramsCodes) {
+TEST(clavier_page, keyboard_event_keys_give_the_programs_codes) {
     struct Cas {
         const char* cle;
         std::vector<int> attendus;
@@ -46,7 +46,7 @@ TEST(ClavierPage, KeyboardEventKeysGiveTheProgramsCodes) {
         EXPECT_EQ(codes(plat::codes_page(c.cle)), c.attendus) << c.pourquoi;
 }
 
-TEST(ClavierPage, EveryNamedKeyIsTheSameKeyInTheScriptAndInThePage) {
+TEST(clavier_page, every_named_key_is_the_same_key_in_the_script_and_in_the_page) {
     for (const plat::DescriptionTouche& d : plat::table_touches) {
         plat::Config config;
         config.script_touches = "<" + std::string(d.script) + ">#";
@@ -59,7 +59,7 @@ TEST(ClavierPage, EveryNamedKeyIsTheSameKeyInTheScriptAndInThePage) {
     plat::reset(plat::Config{});
 }
 
-TEST(ImageEcran, TheTextCursorUnderlinesItsCellsTwoBottomRows) {
+TEST(image_ecran, the_text_cursor_underlines_its_cells_two_bottom_rows) {
     // Cell (3, 2) holds source rows 16 to 23; rows 22 and 23 are the picture's rows 53 to 57
     // (200 rows stretched to 480), columns 24 to 31. The cursor is light grey on black.
     plat::reset(plat::Config{});
@@ -82,7 +82,7 @@ TEST(ImageEcran, TheTextCursorUnderlinesItsCellsTwoBottomRows) {
     EXPECT_EQ(pixel(28, 55), noir);
 }
 
-TEST(ImageEcran, TheCanvasFormatPutsRedInTheFirstByte) {
+TEST(image_ecran, the_canvas_format_puts_red_in_the_first_byte) {
     // Colour register 4 is red (42, 0, 0): 170 in the red byte, which a canvas's ImageData
     // reads first, and in bits 16 to 23 of SDL's ARGB word.
     plat::reset(plat::Config{});
@@ -100,7 +100,7 @@ TEST(ImageEcran, TheCanvasFormatPutsRedInTheFirstByte) {
     EXPECT_EQ(image[2], 0xFF000000u);
 }
 
-TEST(ImageEcran, ABandRedrawsOnlyThePictureRowsItsScreenRowsMake) {
+TEST(image_ecran, a_band_redraws_only_the_picture_rows_its_screen_rows_make) {
     // 200 rows stretched to 480: screen row 1 starts at picture row 3, row 57 makes rows 137
     // to 139, the last row makes 478 and 479.
     EXPECT_EQ(plat::ligne_image(0), 0);
@@ -141,7 +141,7 @@ TEST(ImageEcran, ABandRedrawsOnlyThePictureRowsItsScreenRowsMake) {
     }
 }
 
-TEST(ImageEcran, TheTrackerReportsTheScreenRowsChangedSinceTheLastPicture) {
+TEST(image_ecran, the_tracker_reports_the_screen_rows_changed_since_the_last_picture) {
     plat::reset(plat::Config{});
     vga::int10_mode(0x13);
     plat::SuiviImage suivi;

@@ -65,7 +65,7 @@ std::vector<int> codes(const std::vector<Evenement>& evenements) {
     return lus;
 }
 
-TEST_F(Clavier, KeyTranslationTable) {
+TEST_F(Clavier, key_translation_table) {
     struct Cas {
         const char* pourquoi;
         std::vector<Evenement> evenements;
@@ -99,7 +99,7 @@ TEST_F(Clavier, KeyTranslationTable) {
         EXPECT_EQ(codes(c.evenements), c.attendus) << c.pourquoi;
 }
 
-TEST_F(Clavier, AFullBufferLosesAnExtendedKeyWholeNeverHalf) {
+TEST_F(Clavier, a_full_buffer_loses_an_extended_key_whole_never_half) {
     // 63 keys leave room for one code: the arrow's 0 and 72 do not fit, the '#' does.
     for (int i = 0; i < 63; ++i)
         pousser(tape("x"));
@@ -113,7 +113,7 @@ TEST_F(Clavier, AFullBufferLosesAnExtendedKeyWholeNeverHalf) {
     EXPECT_EQ(lus, attendus);
 }
 
-TEST_F(Clavier, KbhitSeesAWaitingKeyWithoutTakingIt) {
+TEST_F(Clavier, kbhit_sees_a_waiting_key_without_taking_it) {
     pousser(tape("x"));
     // kbhit looks at the window only every 1/70 s, however fast it is polled: poll it
     // for up to about two seconds, resting a millisecond every thousand polls.
@@ -125,7 +125,7 @@ TEST_F(Clavier, KbhitSeesAWaitingKeyWithoutTakingIt) {
     EXPECT_EQ(dos::getch(), 'x');
 }
 
-TEST_F(Clavier, ClosingTheWindowEndsTheProgramWithStatusZero) {
+TEST_F(Clavier, closing_the_window_ends_the_program_with_status_zero) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     SDL_PushEvent(&e);
