@@ -593,7 +593,7 @@ class Parser {
         const Token as = lex_.next();
         if (as.kind != Tok::word || as.text != "as")
             lex_.fail(as.place, "expected 'as' after the instances' names, found " + shown(as));
-        i.spec = expect(Tok::word, "the name of a block after 'as'").text;
+        i.source_block = expect(Tok::word, "the name of a block after 'as'").text;
         doc_.instances.push_back(std::move(i));
     }
 

@@ -3,7 +3,7 @@
 //
 // The grammar, as DiskSim 4.0 reads it
 // - A file is a sequence of block definitions `TYPE NAME { NAME = VALUE, ... }`,
-//   instantiations `instantiate [ NAMES ] as SPEC` and topologies
+//   instantiations `instantiate [ NAMES ] as BLOCK` and topologies
 //   `topology TYPE NAME [ CHILDREN ]`.
 // - A parameter's name is one or more words joined by single blanks ("Segment size (in
 //   blks)"); `[ NAME, NAME ] = VALUE` gives several names one value. A name given twice in
@@ -93,7 +93,7 @@ struct Topology {
 
 struct Instance {
     std::vector<std::string> names; // the instances made ("disk0")
-    std::string spec;               // the block they are made from
+    std::string source_block;       // the block they are made from
     Place place;
 };
 

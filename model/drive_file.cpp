@@ -388,12 +388,12 @@ void read_mechanics(Reader& disk, Drive& d, const disksim::FileReader& files) {
 }
 
 // dm_disk: the geometry, the layout and the mechanics.
-void read_model(Reader& spec, Drive& d, const disksim::FileReader& files) {
-    const Block& model = spec.block_value("Model");
+void read_model(Reader& disk, Drive& d, const disksim::FileReader& files) {
+    const Block& model = disk.block_value("Model");
     if (model.type != "dm_disk")
-        spec.fail(model.place,
+        disk.fail(model.place,
                   "\"Model\": expected a dm_disk block, found " + model::quoted(model.type));
-    Reader r(spec.doc(), model, spec.warnings());
+    Reader r(disk.doc(), model, disk.warnings());
     d.cylinders = r.count("Number of cylinders", 1);
     d.surfaces = r.count("Number of data surfaces", 1);
     d.block_count = static_cast<uint64_t>(r.whole("Block count", 1, INT64_MAX));
@@ -481,11 +481,11 @@ void read_overheads(Reader& r, Drive& d) {
 }
 
 // disksim_disk: the drive's controller, cache and model.
-Drive read_disk(const Document& doc, const Block& spec, Warnings& warnings,
+Drive read_disk(const Document& doc, const Block& disk_block, Warnings& warnings,
                 const disksim::FileReader& files) {
     Drive d;
-    d.name = spec.name;
-    Reader r(doc, spec, warnings);
+    d.name = disk_block.name;
+    Reader r(doc, disk_block, warnings);
     read_model(r, d, files);
     read_overheads(r, d);
     read_cache(r, d);
@@ -511,7 +511,7 @@ struct Path {
 const Block* spec_of(const Document& doc, const std::string& instance) {
     for (const disksim::Instance& i : doc.instances)
         for (const std::string& n : i.names)
-            if (n == instance) return doc.find_block(i.spec);
+            if (n == instance) return doc.find_block(i.source_block);
     return nullptr;
 }
 
@@ -645,14 +645,14 @@ DriveReading drive_of(const Document& doc, bool with_bus, const disksim::FileRea
     const Block* controller = nullptr;
     if (with_bus) {
         std::vector<std::string> disks;
-        std::string spec;
         for (const disksim::Instance& i : doc.instances) {
-            const Block* b = doc.find_block(i.spec);
+            const Block* b = doc.find_block(i.source_block);
             if (!b)
                 throw BadInput(doc.where(i.place) + ": instantiate ... as " +
-                               model::quoted(i.spec) + ": no block of that name is defined before");
+                               model::quoted(i.source_block) +
+                               ": no block of that name is defined before");
             if (b->type == "disksim_simpledisk")
-                throw BadInput(doc.where(i.place) + ": " + model::quoted(i.spec) +
+                throw BadInput(doc.where(i.place) + ": " + model::quoted(i.source_block) +
                                " is a disksim_simpledisk, a fixed access time, not a drive");
             if (b->type != "disksim_disk") continue;
             disks.insert(disks.end(), i.names.begin(), i.names.end());

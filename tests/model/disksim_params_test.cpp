@@ -100,7 +100,7 @@ topology disksim_iodriver driver0 [
 
     ASSERT_EQ(doc.instances.size(), 1u);
     EXPECT_EQ(doc.instances[0].names, std::vector<std::string>{"disk0"});
-    EXPECT_EQ(doc.instances[0].spec, "DISK");
+    EXPECT_EQ(doc.instances[0].source_block, "DISK");
     ASSERT_EQ(doc.topologies.size(), 1u);
     const auto& top = doc.topologies[0];
     EXPECT_EQ(top.name, "driver0");
