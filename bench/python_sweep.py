@@ -2,11 +2,11 @@
 """The Python module's sweep: this machine's cores against a Dask LocalCluster of
 single-threaded worker processes, and what the distributed path costs per task.
 
-    PYTHONPATH=build/ci/python /usr/bin/python3 bench/python_sweep.py
+    PYTHONPATH=build/release/python /usr/bin/python3 bench/python_sweep.py
 
 The default is the full sweep (20 rates x every policy x 30 replications x 10^5 requests,
-a few minutes a path on 15 cores); --replications and --count make it smaller. The cluster
-listens on 127.0.0.1 only.
+about 15 s a path on 15 cores, a point 0.2 s of one core); --replications and --count make
+it smaller. The cluster listens on 127.0.0.1 only.
 """
 
 import argparse
@@ -47,6 +47,11 @@ def main():
           f"{os.cpu_count()} cores", flush=True)
 
     local, local_s = timed("local cores, no client", lambda: simdisque.sweep(disk, **sweep))
+    # Two points of the middle rate one after the other on one thread: a point's cost.
+    middle = dict(sweep, rates=[rates[len(rates) // 2]], replications=2, jobs=1)
+    _, two_s = timed(f"two points at {middle['rates'][0]:g} a second on one core",
+                     lambda: simdisque.sweep(disk, **middle))
+    print(f"a point: {two_s / 2:.2f} s of one core", flush=True)
     cluster = distributed.LocalCluster(n_workers=args.workers, threads_per_worker=1,
                                        processes=True, host="127.0.0.1",
                                        dashboard_address="127.0.0.1:0",

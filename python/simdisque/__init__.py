@@ -17,7 +17,9 @@ The faithful engine (the figures of ``simdisque-batch``)::
 Every figure is the command-line tool's, to the last digit: the module calls the same
 library, with the interpreter's lock released while a run runs, and hands the results
 back as numpy arrays and DataFrames. A bad argument raises ValueError with the tool's
-message, which names the option as the command line spells it (``--arrivals``).
+message, naming the argument as this module spells it (``request_size``, not the command
+line's ``--request-size``). Ctrl-C stops a run or a sweep within a few milliseconds with
+KeyboardInterrupt.
 """
 
 from __future__ import annotations
@@ -26,6 +28,7 @@ import io
 import json
 import math
 import os
+import re
 import tempfile
 import warnings
 from typing import Any, Iterable, Mapping, Sequence, Union
@@ -55,6 +58,11 @@ __all__ = [
 ]
 
 
+def __dir__() -> list[str]:
+    # What the module offers, not what it imports (np, pd, os...).
+    return sorted(__all__)
+
+
 def _option_text(value: Any) -> str:
     """A Python value as the command line would spell it."""
     if isinstance(value, bool):
@@ -65,6 +73,31 @@ def _option_text(value: Any) -> str:
     if isinstance(value, (list, tuple)):
         return ",".join(_option_text(v) for v in value)
     return str(value)
+
+
+# The tools' options that this module takes under another name than their own.
+_KEYWORDS = {"--disk": "preset"}
+
+# An option as a message names it: "--request-size", not within a quoted value.
+_NAMED_OPTION = re.compile(r"(?<![\w\"'-])--([a-z][a-z0-9]*(?:-[a-z0-9]+)*)")
+
+
+def _keyword(option: str) -> str:
+    return _KEYWORDS.get(option, option[2:].replace("-", "_"))
+
+
+def _in_python(message: str) -> str:
+    """A message of the tools' with every option it names spelled as this module's keyword
+    argument: ``--request-size "x": ...`` is ``request_size "x": ...``."""
+    return _NAMED_OPTION.sub(lambda m: _keyword(m.group(0)), message)
+
+
+def _core(function: Any, *args: Any) -> Any:
+    """A call into the compiled core, its refusals in this module's words."""
+    try:
+        return function(*args)
+    except ValueError as e:
+        raise ValueError(_in_python(str(e))) from None
 
 
 def _options(**given: Any) -> dict[str, str]:
@@ -117,7 +150,7 @@ class Disk:
             overhead=overhead,
             phase=phase,
         )
-        self._fields: dict[str, Any] = _simdisque.disk(options)
+        self._fields: dict[str, Any] = _core(_simdisque.disk, options)
         self._options = options
 
     @classmethod
@@ -193,7 +226,7 @@ class Disk:
     def seek_ms(self, cylinders: Union[int, Sequence[int], np.ndarray]) -> Any:
         """The seek time in ms for a distance (or an array of distances) in cylinders."""
         d = _distances(cylinders)
-        times = _simdisque.seek_ms(self._options, d.ravel())
+        times = _core(_simdisque.seek_ms, self._options, d.ravel())
         return float(times[0]) if d.ndim == 0 else times.reshape(d.shape)
 
     @property
@@ -249,7 +282,7 @@ def _distances(cylinders: Any) -> np.ndarray:
 
 def _disk_from_options(options: dict[str, str]) -> Disk:
     disk = Disk.__new__(Disk)
-    disk._fields = _simdisque.disk(options)
+    disk._fields = _core(_simdisque.disk, options)
     disk._options = dict(options)
     return disk
 
@@ -262,7 +295,7 @@ def presets() -> pd.DataFrame:
 def policies(names: Union[str, Sequence[str]] = "all") -> list[str]:
     """The policies a list names, as every output prints them: ``policies("vr,bsatf:3")``
     is ``["VR:0.2", "BSATF:3"]``; ``"all"`` is every policy of the table with its default."""
-    return _simdisque.policy_names(_option_text(names))
+    return _core(_simdisque.policy_names, _option_text(names))
 
 
 class Workload:
@@ -286,7 +319,7 @@ class Workload:
         """The requests drawn on the disk (the default preset's when none), in arrival
         order: columns ``time_ms, block, sectors, op``, as a request file holds them."""
         options = {**(disk._options if disk is not None else {}), **self._options}
-        return _requests_frame(_simdisque.generate(options))
+        return _requests_frame(_core(_simdisque.generate, options))
 
     def with_options(self, **changes: Any) -> "Workload":
         """The same workload with some options changed: ``w.with_options(seed=2)``."""
@@ -332,7 +365,7 @@ def workload(
         seed=seed,
         **more,
     )
-    _simdisque.check_workload(options)
+    _core(_simdisque.check_workload, options)
     return Workload(options)
 
 
@@ -351,8 +384,12 @@ def _requests_frame(columns: Mapping[str, np.ndarray]) -> pd.DataFrame:
     return frame
 
 
-def _request_arrays(requests: Any) -> tuple[np.ndarray, np.ndarray, np.ndarray, np.ndarray]:
-    """A DataFrame, a mapping of arrays or a tuple of four arrays, as the engine's columns."""
+def _request_arrays(
+    requests: Any, disk: Disk
+) -> tuple[np.ndarray, np.ndarray, np.ndarray, np.ndarray]:
+    """A DataFrame, a mapping of arrays or a tuple of four arrays, as the engine's columns,
+    held to a request file's rules; a bad request is named by its row, counted from 1 as a
+    file's lines are."""
     if isinstance(requests, pd.DataFrame):
         missing = [c for c in _REQUEST_COLUMNS if c not in requests.columns]
         if missing:
@@ -376,42 +413,57 @@ def _request_arrays(requests: Any) -> tuple[np.ndarray, np.ndarray, np.ndarray, 
         raise ValueError("requests: the columns time_ms, block, sectors, op differ in length")
     if n == 0:
         raise ValueError("requests: no request, as a request file without one is refused")
+    for name, column in zip(_REQUEST_COLUMNS[:3], columns[:3]):
+        if column.dtype.kind not in "iuf":
+            raise ValueError(f"requests: {name} must hold numbers")
+    _check_requests(time_ms, block, sectors, op, disk.blocks)
     return (
-        _numbers(time_ms, np.float64, "time_ms"),
-        _numbers(block, np.uint64, "block"),
-        _numbers(sectors, np.uint32, "sectors"),
-        _op_codes(op),
+        np.ascontiguousarray(time_ms, dtype=np.float64),
+        np.ascontiguousarray(block, dtype=np.uint64),
+        np.ascontiguousarray(sectors, dtype=np.uint32),
+        (np.asarray(op, dtype=object) == "W").astype(np.uint8),
     )
 
 
-def _numbers(column: np.ndarray, dtype: type, name: str) -> np.ndarray:
-    if column.dtype.kind not in "iuf" and not (column.dtype.kind == "O" and len(column) == 0):
-        raise ValueError(f"requests: {name} must hold numbers")
-    if dtype is not np.float64:
-        if column.dtype.kind == "f" and not np.all(np.floor(column) == column):
-            raise ValueError(f"requests: {name} must hold whole numbers")
-        if len(column) and column.min() < 0:
-            row = int(np.argmax(column < 0))
-            raise ValueError(f"requests: request {row}: {name} {column[row]} is negative")
-        limit = np.iinfo(dtype).max
-        if len(column) and column.max() > limit:
-            row = int(np.argmax(column > limit))
-            raise ValueError(f"requests: request {row}: {name} {column[row]} is out of range")
-    return np.ascontiguousarray(column, dtype=dtype)
-
-
-def _op_codes(op: np.ndarray) -> np.ndarray:
-    """R or W (any case), as a request file writes them: 0 for a read, 1 for a write."""
-    if isinstance(op.dtype, pd.CategoricalDtype):
-        op = np.asarray(op, dtype=object)
-    if op.dtype.kind in "OUS":
-        text = pd.Series(op, dtype="object").astype(str).str.upper()
-        bad = ~text.isin(["R", "W"])
-        if bad.any():
-            row = int(np.argmax(bad.to_numpy()))
-            raise ValueError(f"requests: request {row}: op {op[row]!r} is not R or W")
-        return (text == "W").to_numpy(dtype=np.uint8)
-    raise ValueError("requests: op must hold R or W")
+def _check_requests(
+    time_ms: np.ndarray, block: np.ndarray, sectors: np.ndarray, op: np.ndarray, blocks: int
+) -> None:
+    """Raises ValueError for the first request that a request file's line would not be,
+    with that line's first fault, in the order the file's reader checks them."""
+    with np.errstate(invalid="ignore"):
+        t = time_ms.astype(np.float64)
+        b = block.astype(np.float64) if block.dtype.kind == "f" else block
+        s = sectors.astype(np.float64) if sectors.dtype.kind == "f" else sectors
+        ops = np.asarray(op, dtype=object)
+        disk = f"the disk (blocks 0..{blocks - 1})"
+        # R or W exactly, as a file writes them: a lower-case r is no operation there.
+        is_op = (ops == "R") | (ops == "W")
+        rules = [
+            (~np.isfinite(t), lambda i: f"time_ms {t[i]!r} is not a number of milliseconds"),
+            (np.signbit(t), lambda i: f"time_ms {t[i]!r} is negative"),
+        ]
+        for name, v, most in (("block", b, 2**64 - 1), ("sectors", s, 2**32 - 1)):
+            if v.dtype.kind == "f":
+                rules.append((~(np.floor(v) == v), lambda i, v=v, name=name:
+                              f"{name} {v[i]!r} is not a whole number"))
+            rules.append((v < 0, lambda i, v=v, name=name: f"{name} {v[i]} is negative"))
+            rules.append((v > most, lambda i, v=v, name=name: f"{name} {v[i]} is out of range"))
+        rules += [
+            (~is_op, lambda i: f"op {ops[i]!r} is neither R nor W"),
+            (s == 0, lambda i: "a request of 0 sectors"),
+            (b >= blocks, lambda i: f"block {int(b[i])} is beyond {disk}"),
+            (s > blocks - np.minimum(b, blocks),
+             lambda i: f"the request of {int(s[i])} sectors from block {int(b[i])} runs past "
+                       f"the end of {disk}"),
+        ]
+    faults = [np.asarray(mask, dtype=bool) for mask, _ in rules]
+    anywhere = np.logical_or.reduce(faults)
+    if not anywhere.any():
+        return
+    row = int(np.argmax(anywhere))
+    for mask, message in zip(faults, (m for _, m in rules)):
+        if mask[row]:
+            raise ValueError(f"requests: request {row + 1}: {message(row)}")
 
 
 class ModelledResult:
@@ -477,9 +529,9 @@ def run(
         options["--warmup"] = _option_text(warmup)
     if isinstance(requests, Workload):
         options.update(requests._options)
-        raw = _simdisque.run(options, None, records)
+        raw = _core(_simdisque.run, options, None, records)
     else:
-        raw = _simdisque.run(options, _request_arrays(requests), records)
+        raw = _core(_simdisque.run, options, _request_arrays(requests, disk), records)
     return ModelledResult(raw)
 
 
@@ -497,6 +549,7 @@ def sweep(
     client: Any = None,
     *,
     warmup: int = 0,
+    jobs: int | None = None,
     out: str | None = None,
     progress: bool | None = None,
     **workload_options: Any,
@@ -509,27 +562,32 @@ def sweep(
     replications of each run's mean, p95 and utilisation, and the half-widths of Student's
     95 % intervals), the same numbers as the command line's.
 
-    Without a client the points run on this machine's cores; with a ``distributed.Client``
-    each point (rate × replication) is a Dask task on the cluster's workers, which must
-    import simdisque too. ``out`` also writes PREFIX.csv, PREFIX.json and PREFIX.svg, as
-    ``--out`` does. ``progress`` draws a bar on standard error; by default, when it is a
-    terminal. Further keyword arguments are the workload's (:func:`workload`).
+    Without a client the points run on this machine's cores, ``jobs`` points at once (every
+    core by default; the results do not depend on it); with a ``distributed.Client`` each
+    point (rate × replication) is a Dask task on the cluster's workers, which must import
+    simdisque too, and ``jobs`` is not used. ``warmup`` leaves each run's first arrivals out
+    of its figures, as in :func:`run`. ``out`` also writes PREFIX.csv, PREFIX.json and
+    PREFIX.svg, as ``--out`` does. ``progress`` draws a bar on standard error; by default,
+    when it is a terminal. Further keyword arguments are the workload's (:func:`workload`).
     """
     from . import _sweep
 
-    return _sweep.sweep(
-        disk,
-        rates,
-        policies=policies,
-        replications=replications,
-        count=count,
-        seed=seed,
-        client=client,
-        warmup=warmup,
-        out=out,
-        progress=progress,
-        workload_options=workload_options,
-    )
+    try:
+        return _sweep.sweep(
+            disk,
+            rates,
+            policies=policies,
+            replications=replications,
+            count=count,
+            seed=seed,
+            client=client,
+            warmup=warmup,
+            out=out,
+            progress=progress,
+            workload_options={**workload_options, "jobs": jobs},
+        )
+    except ValueError as e:
+        raise ValueError(_in_python(str(e))) from None
 
 
 # ---------------------------------------------------------------------------------------
@@ -638,6 +696,11 @@ class FaithfulResult:
         self._raw = raw
         if raw["warning"]:
             warnings.warn(raw["warning"], stacklevel=3)
+        # A policy that left requests unserved is told as the runner's table tells it, one
+        # line a policy saying why, so that a script hears of it without reading the table.
+        for line in raw["table"].splitlines():
+            if line.startswith("Warning: "):
+                warnings.warn(line[len("Warning: "):], stacklevel=3)
         self.passes: int = raw["passes"]
         self.summary: pd.DataFrame = pd.DataFrame(raw["summary"])
         names = list(raw["summary"]["policy"])
@@ -703,7 +766,7 @@ def queue(
     )
     if steps:
         options["--steps"] = ""
-    return FaithfulResult(_simdisque.faithful(options))
+    return FaithfulResult(_core(_simdisque.faithful, options))
 
 
 def batch(
@@ -730,7 +793,9 @@ def batch(
     16-bit fields) or ``"wide"``; ``order``: ``"entry"`` (the entry screen's) or ``"file"``.
     The disk's keyword arguments are the batch runner's options: ``tracks``, ``sectors``,
     ``start`` (``(track, sector)``), ``rotation``, ``scan_direction``, ``track_time`` and
-    ``sector_time`` (ms).
+    ``sector_time`` (ms). A policy that leaves requests unserved (timed after the run's
+    end, off the disk, still pending at ``max_ms``) gives the runner's warning, saying why,
+    as a Python warning.
     """
     options = _options(
         policies=policies,
@@ -747,10 +812,10 @@ def batch(
     )
     if requests is None:
         options["--defaults"] = ""
-        return FaithfulResult(_simdisque.faithful(options))
+        return FaithfulResult(_core(_simdisque.faithful, options))
     if isinstance(requests, (str, os.PathLike)):
         options["FILE"] = os.fspath(requests)
-        return FaithfulResult(_simdisque.faithful(options))
+        return FaithfulResult(_core(_simdisque.faithful, options))
     # The requests go through the batch runner's own request-file reader, so that they are
     # checked, timed and ordered exactly as the same lines in a file would be.
     with tempfile.TemporaryDirectory(prefix="simdisque-") as folder:
@@ -759,7 +824,7 @@ def batch(
             f.write(_triples_text(requests))
         options["FILE"] = path
         try:
-            return FaithfulResult(_simdisque.faithful(options))
+            return FaithfulResult(_core(_simdisque.faithful, options))
         except ValueError as e:
             raise ValueError(str(e).replace(path, "requests")) from None
 
@@ -777,11 +842,14 @@ def _triples_text(requests: Any) -> str:
     else:
         rows = requests
     lines = []
-    for i, row in enumerate(rows):
+    # Counted from 1, as the reader counts the lines they become.
+    for i, row in enumerate(rows, start=1):
         try:
             time_ms, track, sector = row
         except (TypeError, ValueError):
-            raise ValueError(f"requests: row {i}: a (time_ms, track, sector) triple") from None
+            raise ValueError(
+                f"requests:{i}: a (time_ms, track, sector) triple is expected"
+            ) from None
         lines.append(f"{_number_text(time_ms)} {_number_text(track)} {_number_text(sector)}\n")
     return "".join(lines)
 

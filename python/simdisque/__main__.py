@@ -8,6 +8,9 @@ runs each point (rate x replication) as a task on a running Dask scheduler's wor
 from __future__ import annotations
 
 import argparse
+import logging
+import math
+import re
 import sys
 
 from . import _simdisque, _sweep
@@ -15,6 +18,14 @@ from . import _simdisque, _sweep
 BAD_INPUT = 2
 FAILED = 1
 PROGRAM = "python3 -m simdisque"
+
+# How long the client waits for the scheduler to answer, in seconds.
+TIMEOUT_DEFAULT_S = 5.0
+TIMEOUT_MOST_S = 3600.0
+# A decimal number as the tools write one: an optional +, decimals, an exponent.
+_DECIMAL = re.compile(r"\+?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?")
+# The options of the client's connection, by their attribute names.
+_TLS = {"--tls-ca-file": "tls_ca_file", "--tls-cert": "tls_cert", "--tls-key": "tls_key"}
 
 
 def _parser() -> argparse.ArgumentParser:
@@ -59,29 +70,107 @@ def _parser() -> argparse.ArgumentParser:
     cluster.add_argument(
         "--timeout",
         metavar="SECONDS",
-        type=float,
-        default=5.0,
-        help="how long to wait for the scheduler to answer (default 5)",
+        help="how long to wait for the scheduler to answer, more than 0 and at most "
+        f"{TIMEOUT_MOST_S:g} (default {TIMEOUT_DEFAULT_S:g})",
     )
     return parser
 
 
+def _quoted(text: str) -> str:
+    """A token typed, quoted whole when short, else by its start and its length."""
+    if len(text) <= 40:
+        return f'"{text}"'
+    return f'"{text[:32]}..." ({len(text)} characters)'
+
+
+def _timeout_s(text: str | None) -> float:
+    if text is None:
+        return TIMEOUT_DEFAULT_S
+    value = float(text) if _DECIMAL.fullmatch(text) else math.nan
+    if not 0 < value <= TIMEOUT_MOST_S:
+        raise ValueError(
+            f"--timeout {_quoted(text)}: a number of seconds more than 0 and at most "
+            f"{TIMEOUT_MOST_S:g}"
+        )
+    return value
+
+
+def _check_cluster_options(args: argparse.Namespace) -> None:
+    """Refuses the cluster's options that would do nothing (any of them without
+    --scheduler) or that could not work (a TLS file that cannot be read, TLS files for a
+    tcp:// address), before anything runs."""
+    given = [o for o, name in _TLS.items() if getattr(args, name) is not None]
+    if args.timeout is not None:
+        given.append("--timeout")
+    _timeout_s(args.timeout)
+    if args.scheduler is None:
+        if given:
+            raise ValueError(
+                f"{', '.join(given)}: only with --scheduler ADDRESS; without it the sweep "
+                "runs on this machine's cores"
+            )
+        return
+    if "://" not in args.scheduler:
+        raise ValueError(
+            f"--scheduler {_quoted(args.scheduler)}: an address such as tcp://host:8786 or "
+            "tls://host:8786"
+        )
+    for option, name in _TLS.items():
+        path = getattr(args, name)
+        if path is None:
+            continue
+        try:
+            open(path, "rb").close()
+        except OSError as e:
+            raise ValueError(f"{option} {_quoted(path)}: cannot be read ({e.strerror})") from None
+    tls_given = [o for o in given if o.startswith("--tls-")]
+    if tls_given and not args.scheduler.startswith("tls://"):
+        raise ValueError(
+            f"{', '.join(tls_given)}: the scheduler's address must then be tls://HOST:PORT"
+        )
+
+
 def _security(args: argparse.Namespace):
     """Dask's security for the scheduler's address: the TLS files given, else Dask's own
-    configuration (distributed.comm.tls.* in ~/.config/dask/ or DASK_DISTRIBUTED__...)."""
+    configuration (distributed.comm.tls.* in ~/.config/dask/ or DASK_DISTRIBUTED__...).
+    A tls:// address needs the certificate authority and the client's certificate, from
+    one or the other; they are loaded here, so that files that are no certificates are
+    named as such rather than as a scheduler that does not answer."""
+    import ssl
+
     from distributed.security import Security
 
-    files = {
+    given = {
         "tls_ca_file": args.tls_ca_file,
         "tls_client_cert": args.tls_cert,
         "tls_client_key": args.tls_key,
     }
-    given = {k: v for k, v in files.items() if v}
-    if given:
-        if not args.scheduler.startswith("tls://"):
-            raise ValueError("--tls-*: the scheduler's address must then be tls://HOST:PORT")
-        return Security(require_encryption=True, **given)
-    return Security()
+    given = {k: v for k, v in given.items() if v is not None}
+    security = Security(require_encryption=True, **given) if given else Security()
+    if not args.scheduler.startswith("tls://"):
+        return security
+    tls = security.get_tls_config_for_role("client")
+    missing = [
+        f"{option} ({what})"
+        for option, key, what in (
+            ("--tls-ca-file", "ca_file", "the certificate authority to trust"),
+            ("--tls-cert", "cert", "this client's certificate"),
+        )
+        if not tls.get(key)
+    ]
+    if missing:
+        raise ValueError(
+            f"--scheduler {args.scheduler}: TLS needs {' and '.join(missing)}, given as "
+            "options or in Dask's configuration (distributed.comm.tls)"
+        )
+    try:
+        security.get_connection_args("client")
+    except (ssl.SSLError, OSError) as e:
+        raise ValueError(
+            "--tls-ca-file, --tls-cert, --tls-key: the files are not a certificate "
+            f"authority, a certificate and its key ({e})"
+        ) from None
+    return security
 
 
 def _client(args: argparse.Namespace):
@@ -91,16 +180,14 @@ def _client(args: argparse.Namespace):
         raise ValueError(
             "--scheduler: Dask's distributed is not installed (apt install python3-distributed)"
         ) from None
-    if "://" not in args.scheduler:
-        raise ValueError(
-            f"--scheduler {args.scheduler!r}: an address such as tcp://host:8786 or tls://host:8786"
-        )
+    security = _security(args)
+    timeout = _timeout_s(args.timeout)
     try:
-        return Client(args.scheduler, timeout=args.timeout, security=_security(args))
+        return Client(args.scheduler, timeout=timeout, security=security)
     except (OSError, TimeoutError) as e:
         raise ConnectionError(
             f"--scheduler {args.scheduler}: no Dask scheduler answered within "
-            f"{args.timeout:g} s ({e})"
+            f"{timeout:g} s ({e})"
         ) from None
 
 
@@ -112,8 +199,9 @@ def main(argv: list[str] | None = None) -> int:
     client = None
     try:
         _simdisque.sweep_size(given)  # the options refused before anything else
+        _check_cluster_options(args)
         files = _simdisque.SweepFiles(given["--out"])
-        if args.scheduler:
+        if args.scheduler is not None:
             client = _client(args)
         result = _sweep.run_sweep(given, client)
         files.write(result)
@@ -123,12 +211,25 @@ def main(argv: list[str] | None = None) -> int:
     except ValueError as e:
         print(f"{PROGRAM}: {e}", file=sys.stderr)
         return BAD_INPUT
+    except _sweep.ClusterError as e:
+        # The client's own reports of the connection it lost would follow this line.
+        logging.disable(logging.CRITICAL)
+        print(f"{PROGRAM}: --scheduler {args.scheduler}: {e}", file=sys.stderr)
+        return FAILED
     except (ConnectionError, OSError) as e:
         print(f"{PROGRAM}: {e}", file=sys.stderr)
         return FAILED
     finally:
         if client is not None:
-            client.close()
+            _close(client)
+
+
+def _close(client) -> None:
+    """Closes the client; one whose scheduler is gone is left to the process's end."""
+    try:
+        client.close(timeout=2)
+    except Exception:  # noqa: BLE001: the sweep's outcome is already told
+        pass
 
 
 if __name__ == "__main__":

@@ -13,6 +13,11 @@ from . import _simdisque
 NO_PREFIX = "-"
 
 
+class ClusterError(ConnectionError):
+    """The cluster could not run the sweep: its scheduler went away, or its workers cannot
+    import the module. Nothing was written."""
+
+
 def sweep_options(
     disk: Any,
     rates: Iterable[float],
@@ -104,16 +109,36 @@ def run_sweep(
 def _distributed(options: dict[str, str], client: Any, told: Callable[[int, int], None]) -> Any:
     import distributed
 
+    from concurrent.futures import CancelledError
+
+    from distributed.comm import CommClosedError
+
     total = _simdisque.sweep_size(options)  # refuses bad options before anything is sent
-    # Pure tasks: a point's key follows from its options, so a worker lost in the middle has
-    # its points run again elsewhere with the same result.
-    futures = client.map(point, [options] * total, range(total), pure=True)
     done = 0
-    told(0, total)
-    for _ in distributed.as_completed(futures):
-        done += 1
-        told(done, total)
-    rows = client.gather(futures)
+    try:
+        # Pure tasks: a point's key follows from its options, so a worker lost in the middle
+        # has its points run again elsewhere with the same result.
+        futures = client.map(point, [options] * total, range(total), pure=True)
+        told(0, total)
+        for future in distributed.as_completed(futures):
+            if future.status != "finished":
+                future.result()  # raises what the point met: a worker's error, or cancelled
+            done += 1
+            told(done, total)
+        rows = client.gather(futures)
+    except (CancelledError, CommClosedError):
+        # The scheduler cancels nothing of a sweep's; its futures end so when it is gone.
+        raise ClusterError(
+            f"the Dask scheduler went away during the sweep ({done} of {total} points "
+            "done); nothing was written"
+        ) from None
+    except ImportError as e:
+        if (e.name or "").partition(".")[0] != "simdisque":
+            raise
+        raise ClusterError(
+            f"the Dask workers cannot import simdisque ({e}); docs/PYTHON.md, \"How the "
+            "module reaches every worker\", says how they get it"
+        ) from None
     return _simdisque.sweep_gather(options, np.vstack(rows))
 
 

@@ -1,6 +1,7 @@
 """The faithful engine from Python gives simdisque-batch's figures under English names."""
 
 import json
+import warnings
 
 import pandas as pd
 import pytest
@@ -76,6 +77,19 @@ def test_timed_requests_give_the_runners_json(batch_tool, tmp_path, keywords, ar
     assert_same_as_the_runner(simdisque.batch(path, **keywords), document)
 
 
+def test_requests_left_unserved_are_a_python_warning_per_policy_saying_why():
+    with pytest.warns(UserWarning) as told:
+        result = simdisque.batch([(0, 10, 2), (5, 150, 7)], tracks=100, start=(1, 0),
+                                 policies="fifo,scan")
+    assert result.summary.unserved.tolist() == [1, 1]
+    assert [str(w.message) for w in told] == [
+        f"{policy} left 1 of 2 requests unserved: 1 unreachable (off the disk)."
+        for policy in ("FIFO", "SCAN")]
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        simdisque.batch([(0, 10, 2), (5, 50, 7)], tracks=100, start=(1, 0))
+
+
 def test_no_requests_are_the_programs_nine_defaults(batch_tool):
     assert_same_as_the_runner(simdisque.batch(), batch_tool.json("--defaults", "--format", "json"))
 
@@ -83,6 +97,8 @@ def test_no_requests_are_the_programs_nine_defaults(batch_tool):
 REFUSED = {
     "a track that is not a number": (
         lambda: simdisque.batch([(0, 10, 2), (5, "x", 7)]), None, "requests:2:"),
+    "a request that is no triple, counted from 1 as the lines are": (
+        lambda: simdisque.batch([(0, 10, 2), (5, 7)]), None, "requests:2: a (time_ms,"),
     "a decimal time on the faithful clock": (
         lambda: simdisque.batch([(0.5, 10, 2)]), None, "requests:1:"),
     "a cylinder off the disk": (
@@ -99,10 +115,14 @@ REFUSED = {
 
 @pytest.mark.parametrize("call, args, start", REFUSED.values(), ids=REFUSED.keys())
 def test_bad_arguments_raise_value_error_with_the_runners_message(batch_tool, call, args, start):
+    """The runner's message, naming the keyword where the runner names its option."""
     with pytest.raises(ValueError) as raised:
         call()
     if args is not None:
-        assert str(raised.value) == batch_tool.refusal(*args)
+        message = batch_tool.refusal(*args)
+        option = next(a for a in args if message.startswith(a + ":"))
+        keyword = option[2:]  # every option of these cases is one word
+        assert str(raised.value) == keyword + message[len(option):]
     else:
         assert str(raised.value).startswith(start)
 

@@ -17,8 +17,12 @@ def summary_rows(result):
 
 def assert_same_figures(result, document):
     """Every figure of the JSON, exactly: the JSON writes the shortest decimal that reads
-    back the same double, so equal doubles are equal figures."""
+    back the same double, so equal doubles are equal figures. The frame's column policy is
+    the JSON's key name, as in the requests' frame and every CSV."""
     rows = summary_rows(result)
+    assert "name" not in result.summary.columns
+    for row in rows:
+        row["name"] = row.pop("policy")
     assert [r["name"] for r in rows] == [p["name"] for p in document["policies"]]
     for row, policy in zip(rows, document["policies"]):
         assert set(row) == set(policy)
@@ -125,44 +129,79 @@ def test_a_workload_draws_the_requests_the_command_line_writes(lab, tmp_path):
     assert [l[3] for l in lines] == frame.op.astype(str).tolist()
 
 
+# A bad argument, the command line's option for it, and the keyword the message names.
 REFUSED = {
-    "a rate below zero": (dict(), dict(arrivals="poisson:-1"), "all", ["--arrivals", "poisson:-1"]),
-    "an unknown policy": (dict(), dict(), "fcfs,nope", ["--policies", "fcfs,nope"]),
-    "no cylinder": (dict(cylinders=0), dict(), "all", ["--cylinders", "0"]),
-    "a curve of one number": (dict(seek="curve:1"), dict(), "all", ["--seek", "curve:1"]),
-    "an unknown preset": (dict(preset="rk05"), dict(), "all", ["--disk", "rk05"]),
-    "a count that is not a number": (dict(), dict(count="x"), "all", ["--count", "x"]),
+    "a rate below zero": (dict(), dict(arrivals="poisson:-1"), "all", ["--arrivals", "poisson:-1"],
+                          "arrivals"),
+    "an unknown policy": (dict(), dict(), "fcfs,nope", ["--policies", "fcfs,nope"], "policies"),
+    "no cylinder": (dict(cylinders=0), dict(), "all", ["--cylinders", "0"], "cylinders"),
+    "a curve of one number": (dict(seek="curve:1"), dict(), "all", ["--seek", "curve:1"], "seek"),
+    "an unknown preset": (dict(preset="rk05"), dict(), "all", ["--disk", "rk05"], "preset"),
+    "a count that is not a number": (dict(), dict(count="x"), "all", ["--count", "x"], "count"),
+    "a request size of none": (dict(), dict(request_size=0), "all", ["--request-size", "0"],
+                               "request_size"),
 }
 
 
-@pytest.mark.parametrize("disk, load, policies, args", REFUSED.values(), ids=REFUSED.keys())
-def test_bad_arguments_raise_value_error_with_the_tools_message(lab, disk, load, policies, args):
+@pytest.mark.parametrize("disk, load, policies, args, keyword", REFUSED.values(),
+                         ids=REFUSED.keys())
+def test_bad_arguments_raise_the_tools_message_naming_the_keyword(lab, disk, load, policies,
+                                                                  args, keyword):
     message = lab.refusal("run", *(["--policies", policies] if "--policies" not in args else []),
                           *args)
+    assert message.startswith(args[0] + " ")
     with pytest.raises(ValueError) as raised:
         simdisque.run(simdisque.Disk(**disk), simdisque.workload(**load), policies)
-    assert str(raised.value) == message
+    assert str(raised.value) == keyword + message[len(args[0]):]
 
 
+def test_a_keyword_of_no_option_is_named_as_python_spells_it():
+    with pytest.raises(ValueError) as raised:
+        simdisque.workload(request_sizes=8)
+    assert str(raised.value).startswith("request_sizes")
+    assert "--" not in str(raised.value)
+
+
+# The second of two requests changed, and what the run says of it: the frame is held to a
+# request file's rules, and its rows are counted from 1 as the file's lines are.
 BAD_REQUESTS = {
-    "a negative time": ({"time_ms": [-1.0]}, "requests: request 0"),
-    "a block beyond the disk": ({"block": [3 * 12]}, "requests: request 0"),
-    "a request past the disk's end": ({"block": [35], "sectors": [2]}, "requests: request 0"),
-    "no sector": ({"sectors": [0]}, "requests: request 0"),
-    "an op that is neither R nor W": ({"op": ["X"]}, "requests: request 0: op 'X'"),
-    "a time that is not a number": ({"time_ms": [float("nan")]}, "requests: request 0"),
-    "a fractional block": ({"block": [1.5]}, "requests: block must hold whole numbers"),
-    "no request at all": ({k: [] for k in ("time_ms", "block", "sectors", "op")},
-                          "requests: no request"),
+    "a negative time": ({"time_ms": -1.0}, "request 2: time_ms -1.0 is negative"),
+    "a time of minus zero, as a file refuses -0": ({"time_ms": -0.0}, "request 2: time_ms -0.0"),
+    "a time that is not a number": ({"time_ms": float("nan")}, "request 2: time_ms nan is not"),
+    "an endless time": ({"time_ms": float("inf")}, "request 2: time_ms inf is not"),
+    "a block beyond the disk": ({"block": 3 * 12}, "request 2: block 36 is beyond the disk"),
+    "a request past the disk's end": ({"block": 35, "sectors": 2},
+                                      "request 2: the request of 2 sectors from block 35"),
+    "no sector": ({"sectors": 0}, "request 2: a request of 0 sectors"),
+    "a negative block": ({"block": -1}, "request 2: block -1 is negative"),
+    "a fractional block": ({"block": 1.5}, "request 2: block 1.5 is not a whole number"),
+    "sectors past 32 bits": ({"sectors": 2**32}, "request 2: sectors 4294967296 is out of range"),
+    "an op that is neither R nor W": ({"op": "X"}, "request 2: op 'X' is neither R nor W"),
+    "a lower-case op, which a request file refuses": ({"op": "r"},
+                                                      "request 2: op 'r' is neither R nor W"),
 }
 
 
-@pytest.mark.parametrize("change, start", BAD_REQUESTS.values(), ids=BAD_REQUESTS.keys())
-def test_bad_requests_are_refused_naming_the_row(change, start):
-    frame = {"time_ms": [0.0], "block": [0], "sectors": [1], "op": ["R"], **change}
+@pytest.mark.parametrize("change, message", BAD_REQUESTS.values(), ids=BAD_REQUESTS.keys())
+def test_bad_requests_are_refused_naming_the_row_from_1(change, message):
+    rows = {"time_ms": [0.0, 0.0], "block": [0, 0], "sectors": [1, 1], "op": ["R", "R"]}
+    for column, value in change.items():
+        rows[column][1] = value
+    frame = pd.DataFrame(rows)
     with pytest.raises(ValueError) as raised:
-        simdisque.run(simdisque.Disk.preset("ostep"), pd.DataFrame(frame), "fcfs")
-    assert str(raised.value).startswith(start)
+        simdisque.run(simdisque.Disk.preset("ostep"), frame, "fcfs")
+    assert str(raised.value).startswith("requests: " + message)
+
+
+def test_frames_that_are_no_requests_are_refused():
+    disk = simdisque.Disk.preset("ostep")
+    for frame, start in (
+        ({k: [] for k in ("time_ms", "block", "sectors", "op")}, "requests: no request"),
+        ({"time_ms": ["0"], "block": [0], "sectors": [1], "op": ["R"]},
+         "requests: time_ms must hold numbers"),
+    ):
+        with pytest.raises(ValueError, match="^" + start):
+            simdisque.run(disk, pd.DataFrame(frame), "fcfs")
 
 
 def test_the_interpreter_runs_on_while_a_run_runs():

@@ -34,3 +34,9 @@ def test_every_public_name_is_documented():
         assert inspect.getdoc(thing), name
     assert "time_ms, block, sectors, op" in inspect.getdoc(simdisque.run)
     assert os.path.exists(os.path.join(os.path.dirname(simdisque.__file__), "py.typed"))
+
+
+def test_dir_lists_what_the_module_offers_not_what_it_imports():
+    assert dir(simdisque) == sorted(simdisque.__all__)
+    assert not {"np", "pd", "os", "json", "warnings"} & set(dir(simdisque))
+    assert all(hasattr(simdisque, name) for name in simdisque.__all__)

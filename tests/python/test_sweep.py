@@ -78,11 +78,25 @@ def test_bad_sweep_options_are_refused_with_the_tools_message_and_status(lab, tm
 
 
 def test_a_bad_sweep_call_raises_value_error_with_the_tools_message(lab, tmp_path):
+    """The tool's message, with the keyword where the tool names its option."""
     message = lab.refusal("sweep", "--rates", "10,0", "--replications", "3", "--out",
                           str(tmp_path / "x"))
+    assert message.startswith("--rates ")
     with pytest.raises(ValueError) as raised:
         simdisque.sweep(simdisque.Disk(), rates=[10, 0], replications=3)
-    assert str(raised.value) == message
+    assert str(raised.value) == "rates" + message[len("--rates"):]
+
+
+def test_a_sweeps_jobs_are_its_threads_and_leave_its_figures_as_they_are():
+    import inspect
+
+    assert "jobs" in inspect.signature(simdisque.sweep).parameters
+    assert "jobs" in inspect.getdoc(simdisque.sweep)
+    points = dict(rates=[10, 30], replications=3, count=400, policies="fcfs,satf")
+    one = simdisque.sweep(simdisque.Disk(), jobs=1, **points)
+    assert one.equals(simdisque.sweep(simdisque.Disk(), jobs=3, **points))
+    with pytest.raises(ValueError, match="^jobs "):
+        simdisque.sweep(simdisque.Disk(), jobs=0, **points)
 
 
 def test_a_progress_bar_that_fails_leaves_the_sweep_to_finish():
