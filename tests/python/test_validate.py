@@ -98,3 +98,20 @@ def test_a_closed_workload_runs_as_the_command_line_runs_it(lab):
     assert result.workload["closed"] == 4
     with pytest.raises(ValueError, match="closed"):
         simdisque.sweep(disk, rates=[10], replications=2, count=100, closed=2)
+
+
+def test_a_measured_drive_is_a_preset_as_on_the_command_line(lab):
+    try:
+        drive = simdisque.Disk.preset("CHEETAH9LP")
+    except ValueError as e:
+        if "in none of the folders" in str(e):
+            pytest.skip("the presets' drive files are not built")
+        raise
+    assert drive.name == "CHEETAH9LP" and drive.blocks == 17783240 and drive.heads == 12
+    document = lab.json("run", "--disk", "cheetah9lp", "--count", "2000", "--policies", "fcfs",
+                        "--format", "json")
+    result = simdisque.run(simdisque.Disk.preset("cheetah9lp"), simdisque.workload(count=2000),
+                           "fcfs")
+    assert result.summary["mean_ms"][0] == document["policies"][0]["mean_ms"]
+    with pytest.raises(ValueError, match="rpm: sets a field of a plain disk"):
+        simdisque.Disk.preset("cheetah9lp", rpm=7200)
