@@ -307,7 +307,8 @@ void read_sweep(const Options& given, Plan& p) {
 void read_exercise(const Options& given, Plan& p) {
     const std::string* seed = find(given, "SEED");
     if (!seed) refuse("exercise: SEED is required");
-    p.exercise_seed = model::parse_seed(*seed);
+    // The seed is the exercise's argument, not the workload's --seed.
+    p.exercise_seed = whole("exercise: SEED", *seed, 0, UINT64_MAX);
     if (const std::string* v = find(given, "--count"))
         p.exercise_count = static_cast<unsigned>(whole("--count", *v, 1, 30));
     p.answers = find(given, "--answers") != nullptr;

@@ -376,7 +376,11 @@ TEST(Refusals, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
          "--warmup 3: leaves none of the 3 requests"},
         {"an exercise without its seed", "exercise", "", "SEED"},
         {"an option of another command", "exercise 3 --disk ostep", "", "--disk"},
-        {"no command", "", "", "subcommand"},
+        {"no command", "", "", "simdisque-lab: A subcommand is required"},
+        {"a misspelt command, named", "runn --count 5", "",
+         "simdisque-lab: \"runn\" is not a subcommand (run, sweep, exercise"},
+        {"an exercise's seed out of range, blamed on the seed", "exercise 18446744073709551616", "",
+         "simdisque-lab: exercise: SEED \"18446744073709551616\": out of range"},
     };
     for (const Refusal& c : cases) {
         const Outcome r = run_lab(c.args, c.input);
