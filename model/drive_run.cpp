@@ -233,6 +233,7 @@ class DriveServer {
         bool active = false;
         size_t segment = 0;
         uint64_t from = 0, to = 0;
+        uint64_t least = 0; // it cannot be stopped before this block
         std::vector<Mechanics::Piece> pieces;
         // Where the laying out has got to: the next block, and the time and arm after the
         // last piece.
@@ -364,6 +365,9 @@ class DriveServer {
     // Stops the read-ahead at `now`: the blocks under the head by then stay in the segment.
     void stop_stream(double now) {
         if (!stream_.active) return;
+        // Not before `Minimum read-ahead` blocks past the request have been read.
+        if (stream_.least > stream_.from)
+            now = std::max(now, stream_.mark(mech_, stream_.least - 1));
         const uint64_t got = stream_.done_by(mech_, now);
         finish_stream(stream_.from + got);
         // The arm stays on the track of the block being read (of the last, once all are).
@@ -459,6 +463,7 @@ class DriveServer {
         if (limit <= end) return;
         stream_.segment = seg;
         stream_.start(end, limit, t, cyl_, head_);
+        stream_.least = std::min<uint64_t>(limit, end + c.read_ahead_min);
     }
 
     // Transfers `count` blocks over the bus from `start`, block k ready at ready[k] (none:

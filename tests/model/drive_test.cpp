@@ -352,6 +352,15 @@ TEST(DriveCache, ReadAheadServesTheNextReadFromTheBuffer) {
     EXPECT_FALSE(u[1].cache_hit); // a partial hit: its last blocks come off the media
     EXPECT_NEAR(u[1].end_ms, 18 + 0.1 + 0.05, 1e-9);
 
+    // A minimum read-ahead holds the media until that much past the request is read: the
+    // read of block 30 at 14.2 ms waits for block 13 (read by 24 ms).
+    model::Drive least = d;
+    least.cache.read_ahead_min = 10;
+    const auto w0 = served(d, {{0, 0, 4, model::Op::read}, {14.2, 30, 1, model::Op::read}});
+    const auto w1 = served(least, {{0, 0, 4, model::Op::read}, {14.2, 30, 1, model::Op::read}});
+    EXPECT_LT(w0[1].end_ms, 24);
+    EXPECT_GE(w1[1].end_ms, 24 + 1);
+
     // No cache: no hit.
     model::Drive off = d;
     off.cache.enable = 0;
