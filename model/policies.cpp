@@ -373,7 +373,10 @@ std::optional<Policy> read_policy(std::string_view text, std::string* why) {
         value = value.substr(0, slash);
     }
     const std::optional<double> v = read_number(value);
-    if (!v || !in_range(*e, *v)) {
+    // A whole parameter is whole as typed, not once rounded to a double ("1.0000000000000001").
+    uint64_t typed_whole = 0;
+    if (!v || !in_range(*e, *v) ||
+        (e->whole && text::read_whole(value, typed_whole) != text::NumberRead::ok)) {
         if (why)
             *why = std::string(e->name) + ":" + e->parameter +
                    (too_large(value, e->whole)

@@ -78,6 +78,9 @@ TEST(numbers, bad_numbers_are_refused_with_the_kind_or_the_range) {
          "BSATF:W \"99999999999999999999\" is out of range (1..4294967295)"},
         {"--policies vr:1e400", "VR:R \"1e400\" is out of range (0..1.7976931348623157e308)"},
         {"--policies bsatf:2.5", "BSATF:W takes a whole number of 1 or more, not \"2.5\""},
+        // Whole as typed, not once rounded to the double 1.
+        {"--policies bsatf:1.0000000000000001",
+         "BSATF:W takes a whole number of 1 or more, not \"1.0000000000000001\""},
         {"--seek linear:" + nines(311) + ",1",
          "(311 characters) in \"linear:9999999999999999999999999...\" (320 characters) is out "
          "of range (0..1.7976931348623157e308)"},
