@@ -56,3 +56,26 @@ TEST(ClosedRun, IsTheOpenRunOfItsIssueTimes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClosedRun, EveryPolicyServesEveryRequestOnce) {
+    const model::Disk& disk = model::find_preset("hp97560")->disk;
+    model::Workload w;
+    w.count = 1500;
+    w.seed = 5;
+    w.arrivals.rate_per_s = 100; // the times are ignored
+    const model::Requests rs = model::generate(w, disk.blocks());
+    for (const model::Policy& p : model::all_policies()) {
+        SCOPED_TRACE(p.name());
+        model::RunOptions o;
+        o.closed = model::RunOptions::Closed{3, [](uint64_t) { return 2.0; }};
+        std::vector<int> seen(rs.size());
+        model::Sink sink;
+        sink.served = [&](const model::Served& s) { ++seen[s.request]; };
+        EXPECT_EQ(model::run(disk, p, rs, sink, o).served, rs.size());
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(rs.size()));
+    }
+}
+
+} // namespace
