@@ -562,7 +562,9 @@ class DriveServer {
             } else if (from_stream) {
                 media_end = std::max(now, ready.back());
             }
-            s.cylinder = places_cyl(r.block);
+            const Place first = mech_.layout().locate(r.block).place;
+            s.cylinder = first.cylinder;
+            s.sector = first.sector;
         }
         double bus_start;
         uint32_t water = 1;
@@ -687,10 +689,6 @@ class DriveServer {
         last_write_ = true;
         last_end_ = end;
         return cyl_;
-    }
-
-    uint32_t places_cyl(uint64_t block) const {
-        return mech_.layout().locate(block).place.cylinder;
     }
 
     const Drive& d_;
