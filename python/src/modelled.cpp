@@ -181,6 +181,7 @@ model::Requests requests_of_arrays(const RequestArrays& arrays, const modelled::
 // Every served request of one policy, in service order, column by column.
 struct Records {
     std::vector<uint32_t> request, cylinder, sector, sectors, seek_cylinders;
+    std::vector<uint64_t> block; // the request's first block, as the request file names it
     std::vector<double> arrival_ms, start_ms, end_ms, seek_ms, latency_ms, transfer_ms, response_ms;
     std::vector<uint8_t> op;
 
@@ -190,10 +191,12 @@ struct Records {
         for (auto* v :
              {&arrival_ms, &start_ms, &end_ms, &seek_ms, &latency_ms, &transfer_ms, &response_ms})
             v->reserve(n);
+        block.reserve(n);
         op.reserve(n);
     }
-    void add(const model::Served& s) {
+    void add(const model::Served& s, uint64_t first_block = 0) {
         request.push_back(s.request);
+        block.push_back(first_block);
         arrival_ms.push_back(s.arrival_ms);
         start_ms.push_back(s.start_ms);
         end_ms.push_back(s.end_ms);
@@ -235,6 +238,7 @@ py::dict record_columns(std::vector<Records>& all, const modelled::Results& resu
     c["policy"] = column(std::move(policy));
     c["policy_names"] = names;
     c["request"] = column(joined(all, &Records::request));
+    c["block"] = column(joined(all, &Records::block));
     c["arrival_ms"] = column(joined(all, &Records::arrival_ms));
     c["start_ms"] = column(joined(all, &Records::start_ms));
     c["end_ms"] = column(joined(all, &Records::end_ms));
@@ -305,8 +309,8 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
             kept.resize(plan.policies.size());
             for (Records& r : kept)
                 r.reserve(requests.size());
-            settings.served = [&kept](size_t policy, const model::Served& s) {
-                kept[policy].add(s);
+            settings.served = [&kept, &requests](size_t policy, const model::Served& s) {
+                kept[policy].add(s, requests[s.request].block);
             };
         }
         return modelled::run_policies(plan, requests, settings);

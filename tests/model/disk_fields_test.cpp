@@ -20,9 +20,9 @@ TEST(disk_fields, each_field_is_written_from_its_row) {
     };
     const std::vector<Case> cases = {
         {"--cylinders", "cylinders", "cylinders", "3 cylinders"},
-        {"--heads", "heads", "heads", "1 heads"},
+        {"--heads", "heads", "heads", "1 head"}, // one head, not one heads
         {"--sectors", "sectors", "sectors", "12 sectors"},
-        {"--rpm", "rpm", "rpm", "166.66666666666666 rpm"},
+        {"--rpm", "rpm", "rpm", "166.667 rpm"}, // to six digits, the JSON keeping the double
         {"--seek", "seek", "seek", "seek linear:0,40"},
         {"--overhead", "overhead_ms", "overhead", "overhead 0.25 ms"},
         {"--phase", "phase_sectors", "phase", "phase 6.5"},
