@@ -138,7 +138,10 @@ Totals run_loop(Server& server, const Policy& policy, const Requests& requests, 
 
     double now = 0;
     Arm arm{server.view().start_cylinder, server.view().start_up};
+    uint32_t events = 0;
     for (;;) {
+        if (options.stop && (++events & 4095) == 0 && options.stop->load(std::memory_order_relaxed))
+            throw Stopped();
         admit(now);
         if (candidates.empty() && waiting.empty()) {
             if (!more()) break;
