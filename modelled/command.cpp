@@ -148,7 +148,8 @@ void validate(const Plan& plan) {
     progress.doing("writing the results");
     if (per_request) {
         per_request->write(validation_requests_header());
-        validation_requests(v, [&](std::string_view lines) { per_request->write(lines); });
+        validation_requests(v, loaded.requests,
+                            [&](std::string_view lines) { per_request->write(lines); });
     }
     if (cdf) cdf->write(validation_cdf(plan, v));
     for (OutputFile* f : {per_request.get(), cdf.get()})

@@ -117,6 +117,14 @@ model::Figures measure_on(const Plan& plan, const model::Policy& policy,
                           const std::vector<double>* think_ms,
                           const std::function<void(const model::Served&)>& also) {
     model::Tally tally(plan.warmup, requests.size());
+    // An open run's saturation is read from its arrivals, as model::measure reads them; a
+    // closed loop has none to fall behind.
+    if (!plan.closed) {
+        double last_arrival_ms = 0;
+        for (const model::Request& r : requests)
+            last_arrival_ms = std::max(last_arrival_ms, r.arrival_ms);
+        tally.offered_until(last_arrival_ms);
+    }
     model::Sink sink;
     sink.served = [&](const model::Served& s) {
         tally.add(s);

@@ -293,11 +293,12 @@ std::string validation_cdf(const Plan& plan, const Validation& v) {
 }
 
 const char* validation_requests_header() {
-    return "request,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,seek_cylinders,"
+    return "request,block,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,seek_cylinders,"
            "seek_ms,latency_ms,transfer_ms,response_ms,measured_ms,baseline_ms,cache_hit\n";
 }
 
-void validation_requests(const Validation& v, const std::function<void(std::string_view)>& write) {
+void validation_requests(const Validation& v, const model::Requests& requests,
+                         const std::function<void(std::string_view)>& write) {
     std::string out;
     for (size_t i = 0; i < v.served.size(); ++i) {
         if (out.size() >= 1 << 16) {
@@ -305,7 +306,7 @@ void validation_requests(const Validation& v, const std::function<void(std::stri
             out.clear();
         }
         const model::Served& r = v.served[i];
-        out += std::to_string(r.request);
+        out += std::to_string(r.request) + ',' + std::to_string(requests[r.request].block);
         for (const double x : {r.arrival_ms, r.start_ms, r.end_ms})
             out += "," + shortest(x);
         out += ',' + std::to_string(r.cylinder) + ',' + std::to_string(r.sector) + ',' +

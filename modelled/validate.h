@@ -69,9 +69,11 @@ std::string validation_csv(const Validation& v);
 // --cdf: the measured, simulated and mechanics-alone distributions on one chart.
 std::string validation_cdf(const Plan& plan, const Validation& v);
 
-// --requests: the header, and every request's line in trace order (v.served kept), handed
-// to `write` a few dozen kilobytes at a time.
+// --requests: the header, and every request's line in trace order (v.served kept, the
+// requests those of its replay), handed to `write` a few dozen kilobytes at a time; the
+// run's columns without the policy, then measured_ms, baseline_ms and cache_hit.
 const char* validation_requests_header();
-void validation_requests(const Validation& v, const std::function<void(std::string_view)>& write);
+void validation_requests(const Validation& v, const model::Requests& requests,
+                         const std::function<void(std::string_view)>& write);
 
 } // namespace lab::modelled

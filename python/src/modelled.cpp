@@ -453,9 +453,10 @@ py::dict validate(const Options& given, bool records) {
         modelled::make_plan(Command::validate, given,
                             modelled::command_line(static_cast<int>(argv.size()), argv.data()));
     modelled::Validation v;
+    modelled::Loaded loaded;
     {
         py::gil_scoped_release unlocked;
-        const modelled::Loaded loaded = modelled::load_requests(plan);
+        loaded = modelled::load_requests(plan);
         v = modelled::validate(plan, loaded, records);
     }
     py::dict out;
@@ -472,11 +473,12 @@ py::dict validate(const Options& given, bool records) {
     std::vector<uint8_t> hit;
     hit.reserve(v.served.size());
     for (const model::Served& s : v.served) {
-        r.add(s);
+        r.add(s, loaded.requests[s.request].block);
         hit.push_back(s.cache_hit);
     }
     py::dict c;
     c["request"] = column(std::move(r.request));
+    c["block"] = column(std::move(r.block));
     c["arrival_ms"] = column(std::move(r.arrival_ms));
     c["start_ms"] = column(std::move(r.start_ms));
     c["end_ms"] = column(std::move(r.end_ms));

@@ -4,9 +4,11 @@
 // trace end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,19 @@ const char* const three = "R Hit 0 1 195000 0\n"
                           "W Hit 6 1 300000 0\n";
 
 double rms_all = std::sqrt((80.0 * 80 + 0 + 50.0 * 50) / 3);
+
+// A CSV file's lines, split at their commas (the lab's CSV quotes nothing).
+std::vector<std::vector<std::string>> csv_rows(const std::string& path) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(read_text(path));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            row.push_back(cell);
+    }
+    return rows;
+}
 
 TEST(Validate, AReplayGivesTheHandWorkedFiguresOfMerit) {
     write_text("three.trace", three);
@@ -86,11 +101,11 @@ TEST(Validate, TheRequestLinesSetTheMeasuredTimeBesideTheSimulatedOne) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string csv = read_text(in_test_dir("lines.csv"));
     EXPECT_EQ(csv.substr(0, csv.find('\n') + 1),
-              "request,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,seek_cylinders,"
+              "request,block,arrival_ms,start_ms,end_ms,cylinder,sector,sectors,op,seek_cylinders,"
               "seek_ms,latency_ms,transfer_ms,response_ms,measured_ms,baseline_ms,cache_hit\n");
     EXPECT_EQ(occurrences(csv, "\n"), 4u);
     // The third request, issued 10 ms after the second completes.
-    EXPECT_NE(csv.find("\n2,385,385,735,0,6,1,W,2,80,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n2,6,385,385,735,0,6,1,W,2,80,"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",350,300,350,0\n"), std::string::npos) << csv;
     const std::string svg = read_text(in_test_dir("lines.svg"));
     EXPECT_TRUE(well_formed_xml(svg));
@@ -160,9 +175,19 @@ TEST(Closed, OneOutstandingWaitsForEachCompletionAndItsThinkTime) {
     EXPECT_NEAR(p["mean_ms"].get<double>(), (195 + 170 + 350) / 3.0, 1e-9);
     // The achieved throughput: three requests in 735 ms.
     EXPECT_NEAR(p["throughput_per_s"].get<double>(), 3 / 0.735, 1e-9);
-    const std::string csv = read_text(in_test_dir("closed.csv"));
-    EXPECT_NE(csv.find("\nFCFS,1,205,205,375,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\nFCFS,2,385,385,735,"), std::string::npos) << csv;
+    // Each request's issue (its arrival_ms), start and end, by the CSV's column names.
+    const std::vector<std::vector<std::string>> rows = csv_rows(in_test_dir("closed.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    const std::vector<std::string> columns = {"request", "arrival_ms", "start_ms", "end_ms"};
+    const std::vector<std::vector<std::string>> want = {
+        {"0", "0", "0", "195"}, {"1", "205", "205", "375"}, {"2", "385", "385", "735"}};
+    for (size_t i = 0; i < want.size(); ++i)
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const auto at = std::find(rows[0].begin(), rows[0].end(), columns[c]);
+            ASSERT_NE(at, rows[0].end()) << columns[c];
+            EXPECT_EQ(rows[i + 1][static_cast<size_t>(at - rows[0].begin())], want[i][c])
+                << "request " << i << ", " << columns[c];
+        }
 
     // As many outstanding as there are requests, without a think time: all at 0, as the
     // open run of the same requests at time 0.
@@ -211,6 +236,28 @@ TEST(Validate, ARealDriveRunsItsTraceEndToEnd) {
     const double rms = j["rms_ms"].get<double>();
     EXPECT_TRUE(rms > 0 && std::isfinite(rms)) << rms;
     EXPECT_TRUE(std::isfinite(j["baseline_rms_ms"].get<double>()));
+}
+
+} // namespace
+
+namespace {
+
+// A described drive's open run is held to the saturation rule as the plain disk's is; a
+// closed loop, busy all the time by design, is not.
+TEST(Closed, ADriveOverloadedIsSaturatedAndAClosedLoopIsNot) {
+    const std::string parv = std::string(DATA_DRIVES) + "/cheetah9LP/cheetah9LP.parv";
+    const Outcome open = run_lab("run --disk " + parv +
+                                 " --arrivals poisson:300 --count 3000 --policies fcfs "
+                                 "--format json");
+    ASSERT_EQ(open.status, 0) << open.err;
+    EXPECT_EQ(json::parse(open.out)["policies"][0]["saturated"], true);
+    const Outcome closed =
+        run_lab("run --disk " + parv + " --closed 8 --count 3000 --policies fcfs --format json");
+    ASSERT_EQ(closed.status, 0) << closed.err;
+    const json doc = json::parse(closed.out);
+    const json& p = doc["policies"][0];
+    EXPECT_GT(p["utilisation"].get<double>(), 0.99);
+    EXPECT_EQ(p["saturated"], false);
 }
 
 } // namespace
