@@ -76,7 +76,7 @@ def _option_text(value: Any) -> str:
 
 
 # The tools' options that this module takes under another name than their own.
-_KEYWORDS = {"--disk": "preset"}
+_KEYWORDS = {"--disk": "preset", "--from": "format"}
 
 # An option as a message names it: "--request-size", not within a quoted value.
 _NAMED_OPTION = re.compile(r"(?<![\w\"'-])--([a-z][a-z0-9]*(?:-[a-z0-9]+)*)")

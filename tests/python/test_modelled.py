@@ -160,6 +160,9 @@ def test_a_keyword_of_no_option_is_named_as_python_spells_it():
         simdisque.workload(request_sizes=8)
     assert str(raised.value).startswith("request_sizes")
     assert "--" not in str(raised.value)
+    # validate's format is the command line's --from.
+    with pytest.raises(ValueError, match='^format "nope": not a trace format'):
+        simdisque.validate(simdisque.Disk.preset("hp97560"), __file__, format="nope")
 
 
 # The second of two requests changed, and what the run says of it: the frame is held to a
