@@ -114,7 +114,46 @@ Arrivals parse_arrivals(std::string_view text) {
            "not an arrival process (poisson:RATE, constant:RATE or onoff:RATE,ON_MS,OFF_MS)");
 }
 
+namespace {
+
+// A weight after "@" or ":", a fraction; the weights of a list must sum to 1.
+void check_weights(std::string_view option, std::string_view text, double sum) {
+    if (std::fabs(sum - 1) > 1e-9) refuse(option, text, "the weights must sum to 1");
+}
+
+Addresses single_addresses(std::string_view text);
+
+} // namespace
+
 Addresses parse_addresses(std::string_view text) {
+    constexpr std::string_view option = "--addresses";
+    if (text.find('+') == std::string_view::npos && text.find('@') == std::string_view::npos)
+        return single_addresses(text);
+    Addresses mix;
+    double sum = 0;
+    std::string_view rest = text;
+    for (;;) {
+        const size_t plus = rest.find('+');
+        const std::string_view part = rest.substr(0, plus);
+        const size_t at = part.rfind('@');
+        if (at == std::string_view::npos)
+            refuse(option, text, "each part of a mix is PATTERN@WEIGHT, not " + quoted(part));
+        Addresses::Part p{single_addresses(part.substr(0, at)), 0};
+        p.weight = fraction(option, text, part.substr(at + 1), "the weight");
+        sum += p.weight;
+        mix.mix.push_back(std::move(p));
+        if (plus == std::string_view::npos) break;
+        rest.remove_prefix(plus + 1);
+    }
+    check_weights(option, text, sum);
+    // A mix of one pattern is that pattern, and draws nothing to choose it.
+    if (mix.mix.size() == 1) return mix.mix[0].pattern;
+    return mix;
+}
+
+namespace {
+
+Addresses single_addresses(std::string_view text) {
     constexpr std::string_view option = "--addresses";
     const Form f = form_of(text);
     Addresses a;
@@ -140,12 +179,90 @@ Addresses parse_addresses(std::string_view text) {
         if (!(a.run_requests >= 1)) refuse(option, text, "the mean run must be 1 or more");
         return a;
     }
-    refuse(option, text, "not an address pattern (uniform, hot:F,P or sequential:LEN)");
+    refuse(option, text,
+           "not an address pattern (uniform, hot:F,P or sequential:LEN, or a mix of them: "
+           "PATTERN@WEIGHT+PATTERN@WEIGHT...)");
 }
+
+} // namespace
 
 uint32_t parse_request_size(std::string_view text) {
     return static_cast<uint32_t>(
         whole("--request-size", text, 1, std::numeric_limits<uint32_t>::max()));
+}
+
+void parse_request_sizes(std::string_view text, Workload& w) {
+    constexpr std::string_view option = "--request-size";
+    Sizes sizes;
+    const auto size = [&](std::string_view t) {
+        uint32_t v = 0;
+        try {
+            v = parse_request_size(t);
+        } catch (const BadInput&) {
+            refuse(option, text,
+                   "the size " + quoted(t) + " is not a whole number of sectors (1.." +
+                       std::to_string(std::numeric_limits<uint32_t>::max()) + ")");
+        }
+        return v;
+    };
+    if (text::lower_case(text.substr(0, 8)) == "uniform:") {
+        const std::string_view range = text.substr(8);
+        const size_t dots = range.find("..");
+        if (dots == std::string_view::npos)
+            refuse(option, text, "expected uniform:LOW..HIGH, sizes in sectors");
+        sizes.kind = Sizes::Kind::uniform;
+        sizes.low = size(range.substr(0, dots));
+        sizes.high = size(range.substr(dots + 2));
+        if (sizes.low > sizes.high) refuse(option, text, "LOW must be at most HIGH");
+        if (sizes.low == sizes.high) sizes = Sizes{};
+        w.request_sectors =
+            sizes.kind == Sizes::Kind::one ? size(range.substr(0, dots)) : sizes.high;
+        w.sizes = sizes;
+        return;
+    }
+    if (text.find(':') == std::string_view::npos && text.find('/') == std::string_view::npos) {
+        w.request_sectors = parse_request_size(text);
+        w.sizes = Sizes{};
+        return;
+    }
+    sizes.kind = Sizes::Kind::weighted;
+    double sum = 0;
+    uint32_t largest = 0;
+    std::string_view rest = text;
+    for (;;) {
+        const size_t slash = rest.find('/');
+        const std::string_view item = rest.substr(0, slash);
+        const size_t colon = item.find(':');
+        if (colon == std::string_view::npos)
+            refuse(option, text, "each size of a list is SECTORS:WEIGHT, not " + quoted(item));
+        const uint32_t s = size(item.substr(0, colon));
+        const double weight = fraction(option, text, item.substr(colon + 1), "the weight");
+        sizes.weighted.emplace_back(s, weight);
+        sum += weight;
+        largest = std::max(largest, s);
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    check_weights(option, text, sum);
+    w.request_sectors = largest;
+    // One size, or one with all the weight, draws nothing.
+    if (sizes.weighted.size() == 1) sizes = Sizes{};
+    w.sizes = sizes;
+}
+
+std::string sizes_text(const Workload& w) {
+    switch (w.sizes.kind) {
+    case Sizes::Kind::one:
+        return std::to_string(w.request_sectors);
+    case Sizes::Kind::uniform:
+        return "uniform:" + std::to_string(w.sizes.low) + ".." + std::to_string(w.sizes.high);
+    case Sizes::Kind::weighted:
+        break;
+    }
+    std::string t;
+    for (const auto& [size, weight] : w.sizes.weighted)
+        t += (t.empty() ? "" : "/") + std::to_string(size) + ":" + shortest_decimal(weight);
+    return t;
 }
 
 double parse_reads(std::string_view text) {
@@ -202,6 +319,13 @@ std::string arrivals_text(const Arrivals& a) {
 }
 
 std::string addresses_text(const Addresses& a) {
+    if (!a.mix.empty()) {
+        std::string t;
+        for (const Addresses::Part& p : a.mix)
+            t += (t.empty() ? "" : "+") + addresses_text(p.pattern) + "@" +
+                 shortest_decimal(p.weight);
+        return t;
+    }
     switch (a.kind) {
     case Addresses::Kind::uniform:
         return "uniform";
@@ -243,51 +367,118 @@ class Clock {
     double t_ms_ = 0; // poisson: the last arrival; onoff: the on-time elapsed
 };
 
-// The first blocks, one call per request in order.
+// The first blocks of one pattern, one call per request in order; `largest` is the largest
+// size it will be asked to place.
 class Placer {
   public:
-    Placer(const Addresses& a, uint32_t sectors, uint64_t capacity)
-        : a_(a), sectors_(sectors), capacity_(capacity) {
-        if (sectors > capacity)
-            throw BadInput("--request-size " + std::to_string(sectors) +
+    Placer(const Addresses& a, uint32_t largest, uint64_t capacity, const std::string& text)
+        : a_(a), capacity_(capacity) {
+        if (largest > capacity)
+            throw BadInput("--request-size " + std::to_string(largest) +
                            ": larger than the disk (" + std::to_string(capacity) + " blocks)");
         if (a.kind != Addresses::Kind::hot) return;
         hot_end_ = static_cast<uint64_t>(a.hot_blocks * static_cast<double>(capacity));
         const auto refuse_region = [&](const char* which, uint64_t blocks) {
-            throw BadInput("--addresses " + addresses_text(a) + ": the " + which + " region (" +
+            throw BadInput("--addresses " + text + ": the " + which + " region (" +
                            std::to_string(blocks) + " of " + std::to_string(capacity) +
-                           " blocks) holds no " + std::to_string(sectors) + "-sector request");
+                           " blocks) holds no " + std::to_string(largest) + "-sector request");
         };
-        if (a.hot_requests > 0 && hot_end_ < sectors) refuse_region("hot", hot_end_);
-        if (a.hot_requests < 1 && capacity - hot_end_ < sectors)
+        if (a.hot_requests > 0 && hot_end_ < largest) refuse_region("hot", hot_end_);
+        if (a.hot_requests < 1 && capacity - hot_end_ < largest)
             refuse_region("cold", capacity - hot_end_);
     }
 
-    uint64_t next(Random& r, uint64_t index) {
+    uint64_t next(Random& r, uint64_t sectors) {
+        const uint64_t index = placed_++;
         switch (a_.kind) {
         case Addresses::Kind::uniform:
-            return r.below(capacity_ - sectors_ + 1);
+            return r.below(capacity_ - sectors + 1);
         case Addresses::Kind::hot:
-            if (r.uniform() < a_.hot_requests) return r.below(hot_end_ - sectors_ + 1);
-            return hot_end_ + r.below(capacity_ - hot_end_ - sectors_ + 1);
+            if (r.uniform() < a_.hot_requests) return r.below(hot_end_ - sectors + 1);
+            return hot_end_ + r.below(capacity_ - hot_end_ - sectors + 1);
         case Addresses::Kind::sequential:
             break;
         }
         uint64_t block = next_;
         if (index == 0 || r.uniform() < 1.0 / a_.run_requests)
-            block = r.below(capacity_ - sectors_ + 1);
-        else if (capacity_ - block < sectors_)
+            block = r.below(capacity_ - sectors + 1);
+        else if (capacity_ - block < sectors)
             block = 0;
-        next_ = block + sectors_;
+        next_ = block + sectors;
         return block;
     }
 
   private:
     const Addresses& a_;
-    uint64_t sectors_;
     uint64_t capacity_;
     uint64_t hot_end_ = 0; // hot: the first block of the cold region
-    uint64_t next_ = 0;    // sequential: where the last request ended
+    uint64_t next_ = 0;    // sequential: where its last request ended
+    uint64_t placed_ = 0;  // the requests it has placed
+};
+
+// The pattern of each request: the single one, or the part of a mix its draw falls in.
+class Patterns {
+  public:
+    Patterns(const Addresses& a, uint32_t largest, uint64_t capacity) {
+        const std::string text = addresses_text(a);
+        if (a.mix.empty()) {
+            parts_.emplace_back(a, largest, capacity, text);
+            return;
+        }
+        for (const Addresses::Part& p : a.mix) {
+            parts_.emplace_back(p.pattern, largest, capacity, text);
+            weights_.push_back(p.weight);
+        }
+    }
+
+    uint64_t next(Random& r, uint64_t sectors) {
+        if (weights_.empty()) return parts_[0].next(r, sectors);
+        return parts_[pick(weights_, r.uniform())].next(r, sectors);
+    }
+
+    // The first whose cumulated weight passes u; the last of any weight when rounding
+    // leaves u beyond them all.
+    static size_t pick(const std::vector<double>& weights, double u) {
+        double sum = 0;
+        size_t last = 0;
+        for (size_t i = 0; i < weights.size(); ++i) {
+            if (weights[i] > 0) last = i;
+            sum += weights[i];
+            if (u < sum) return i;
+        }
+        return last;
+    }
+
+  private:
+    std::vector<Placer> parts_;
+    std::vector<double> weights_; // empty: a single pattern
+};
+
+// A request's size: no draw for one, one uniform() draw for weighted sizes, below() for a
+// uniform range.
+class Sizer {
+  public:
+    explicit Sizer(const Workload& w) : w_(w) {
+        for (const auto& sw : w.sizes.weighted)
+            weights_.push_back(sw.second);
+    }
+
+    uint32_t next(Random& r) const {
+        switch (w_.sizes.kind) {
+        case Sizes::Kind::one:
+            return w_.request_sectors;
+        case Sizes::Kind::uniform:
+            return w_.sizes.low +
+                   static_cast<uint32_t>(r.below(uint64_t{w_.sizes.high} - w_.sizes.low + 1));
+        case Sizes::Kind::weighted:
+            break;
+        }
+        return w_.sizes.weighted[Patterns::pick(weights_, r.uniform())].first;
+    }
+
+  private:
+    const Workload& w_;
+    std::vector<double> weights_;
 };
 
 } // namespace
@@ -315,7 +506,8 @@ std::vector<double> think_times(const Think& t, uint64_t count, uint64_t seed) {
 Requests generate(const Workload& w, uint64_t capacity_blocks, std::vector<double>* think_ms) {
     Random r(w.seed);
     Clock clock(w.arrivals);
-    Placer placer(w.addresses, w.request_sectors, capacity_blocks);
+    Patterns placer(w.addresses, w.request_sectors, capacity_blocks);
+    const Sizer sizer(w);
     Requests requests;
     const std::string too_many = "--count " + std::to_string(w.count) + ": more requests than " +
                                  "the memory holds (" + std::to_string(sizeof(Request)) +
@@ -341,8 +533,8 @@ Requests generate(const Workload& w, uint64_t capacity_blocks, std::vector<doubl
             throw BadInput("--arrivals " + arrivals_text(w.arrivals) + ": request " +
                            std::to_string(i + 1) + " would arrive beyond the largest time");
         q.op = r.uniform() < w.reads ? Op::read : Op::write;
-        q.block = placer.next(r, i);
-        q.sectors = w.request_sectors;
+        q.sectors = sizer.next(r);
+        q.block = placer.next(r, q.sectors);
         requests.push_back(q);
     }
     return requests;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,26 @@ struct Addresses {
     double hot_requests = 0; // hot: the fraction of the requests in the hot region
     double hot_blocks = 0;   // hot: the hot region's fraction of the blocks, from block 0
     double run_requests = 0; // sequential: the mean length of a run, in requests
+
+    // A mix of patterns ("hot:0.9,0.1@0.7+sequential:8@0.3"): each request takes the part
+    // its draw falls in, weights summing to 1; empty for a single pattern, which is this
+    // one. A part's runs are its own: a sequential part goes on from its own last request.
+    struct Part;
+    std::vector<Part> mix;
+};
+
+struct Addresses::Part {
+    Addresses pattern; // a single one
+    double weight = 0;
+};
+
+// A request's length in sectors: one size (Workload::request_sectors), sizes with their
+// weights summing to 1 ("8:0.5/16:0.5"), or uniform over a range ("uniform:1..128").
+struct Sizes {
+    enum class Kind : uint8_t { one, weighted, uniform };
+    Kind kind = Kind::one;
+    std::vector<std::pair<uint32_t, double>> weighted; // size and weight, in the order given
+    uint32_t low = 0, high = 0;                        // uniform: low..high
 };
 
 // A closed workload's wait between a completion and the request it issues.
@@ -47,7 +68,8 @@ struct Closed {
 struct Workload {
     Arrivals arrivals;
     Addresses addresses;
-    uint32_t request_sectors = 8;
+    uint32_t request_sectors = 8; // the size when `sizes` is one, else the largest
+    Sizes sizes;
     double reads = 1; // the fraction of reads
     uint64_t count = 10000;
     uint64_t seed = 1;
@@ -56,9 +78,11 @@ struct Workload {
 
 // The option values, as the command line gives them; each throws BadInput naming the
 // option and the bad value.
-Arrivals parse_arrivals(std::string_view text);   // --arrivals poisson:RATE ...
-Addresses parse_addresses(std::string_view text); // --addresses uniform|hot:F,P|...
-uint32_t parse_request_size(std::string_view text);
+Arrivals parse_arrivals(std::string_view text);     // --arrivals poisson:RATE ...
+Addresses parse_addresses(std::string_view text);   // --addresses uniform|hot:F,P|...
+uint32_t parse_request_size(std::string_view text); // a single size
+// --request-size SECTORS | S:W/S:W... | uniform:LOW..HIGH; sets both size fields.
+void parse_request_sizes(std::string_view text, Workload& w);
 double parse_reads(std::string_view text);
 uint64_t parse_count(std::string_view text);
 uint64_t parse_seed(std::string_view text);
@@ -69,7 +93,8 @@ Think parse_think(std::string_view text);     // --think MS | exp:MS
 // as the shortest decimal that reads back.
 std::string arrivals_text(const Arrivals& a);
 std::string addresses_text(const Addresses& a);
-std::string think_text(const Think& t); // "5", "exp:5"
+std::string think_text(const Think& t);    // "5", "exp:5"
+std::string sizes_text(const Workload& w); // "8", "8:0.5/16:0.5", "uniform:1..128"
 
 // The requests of the workload on a disk of capacity_blocks blocks, in arrival order.
 // Throws BadInput when a request cannot fit the disk, or the hot or cold region. A closed

@@ -71,9 +71,13 @@ const std::array descriptions = {
         run | sweep, workload),
     row("--addresses", "SPREAD",
         "uniform (default), hot:F,P (a fraction F of the requests on the first "
-        "fraction P of the blocks) or sequential:LEN (runs of mean LEN requests)",
+        "fraction P of the blocks) or sequential:LEN (runs of mean LEN requests), or a mix "
+        "of them with weights summing to 1 (hot:0.9,0.1@0.7+sequential:8@0.3)",
         run | sweep, workload),
-    row("--request-size", "SECTORS", "sectors a request (default 8)", run | sweep, workload),
+    row("--request-size", "SECTORS",
+        "sectors a request (default 8), or sizes with weights summing to 1 (8:0.5/16:0.5), or "
+        "uniform:LOW..HIGH",
+        run | sweep, workload),
     row("--reads", "FRACTION", "the fraction of reads (default 1)", run | sweep, workload),
     row("--count", "N", "the number of requests generated (default 10000)", run | sweep, workload),
     row("--seed", "S",

@@ -141,8 +141,7 @@ void read_source(const Options& given, Plan& p) {
         w.arrivals.rate_per_s = 20;
     }
     if (const std::string* v = find(given, "--addresses")) w.addresses = model::parse_addresses(*v);
-    if (const std::string* v = find(given, "--request-size"))
-        w.request_sectors = model::parse_request_size(*v);
+    if (const std::string* v = find(given, "--request-size")) model::parse_request_sizes(*v, w);
     if (const std::string* v = find(given, "--reads")) w.reads = model::parse_reads(*v);
     if (p.command != Command::exercise) {
         if (const std::string* v = find(given, "--count")) w.count = model::parse_count(*v);

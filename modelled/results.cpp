@@ -91,9 +91,8 @@ std::string workload_line(const Plan& plan, uint64_t requests) {
     const model::Workload& w = plan.workload;
     return n + ": " +
            (w.closed ? closed_words(plan) : "arrivals " + model::arrivals_text(w.arrivals)) +
-           ", addresses " + model::addresses_text(w.addresses) + ", " +
-           std::to_string(w.request_sectors) + " sectors, reads " + shortest(w.reads) + ", seed " +
-           std::to_string(w.seed);
+           ", addresses " + model::addresses_text(w.addresses) + ", " + model::sizes_text(w) +
+           " sectors, reads " + shortest(w.reads) + ", seed " + std::to_string(w.seed);
 }
 
 std::string table_text(const Plan& plan, const Results& results) {
@@ -182,7 +181,9 @@ std::string workload_json(const Plan& plan) {
         const model::Workload& w = plan.workload;
         s += "\"arrivals\": " + json_string(model::arrivals_text(w.arrivals)) +
              ", \"addresses\": " + json_string(model::addresses_text(w.addresses)) +
-             ", \"request_size\": " + std::to_string(w.request_sectors) +
+             ", \"request_size\": " +
+             (w.sizes.kind == model::Sizes::Kind::one ? std::to_string(w.request_sectors)
+                                                      : json_string(model::sizes_text(w))) +
              ", \"reads\": " + shortest(w.reads) + ", \"count\": " + std::to_string(w.count) +
              ", \"seed\": " + std::to_string(w.seed);
         break;

@@ -189,11 +189,105 @@ TEST(Workload, OptionsAreReadBackAsWritten) {
     EXPECT_EQ(addresses_text(parse_addresses("hot:.8,0.2")), "hot:0.8,0.2");
     EXPECT_EQ(addresses_text(parse_addresses("sequential:16")), "sequential:16");
     EXPECT_EQ(addresses_text(parse_addresses("UNIFORM")), "uniform");
+    EXPECT_EQ(addresses_text(parse_addresses("hot:.9,0.1@0.70+Sequential:8@.3")),
+              "hot:0.9,0.1@0.7+sequential:8@0.3");
+    for (const char* sizes : {"8", "8:0.5/16:0.5", "uniform:1..128"}) {
+        Workload w;
+        parse_request_sizes(sizes, w);
+        EXPECT_EQ(sizes_text(w), sizes);
+    }
     EXPECT_EQ(parse_seed("18446744073709551615"), UINT64_MAX);
     EXPECT_EQ(parse_reads("1"), 1.0);
     EXPECT_EQ(think_text(parse_think("EXP:2.50")), "exp:2.5");
     EXPECT_EQ(think_text(parse_think("0")), "0");
     EXPECT_EQ(parse_closed("4294967295"), UINT32_MAX);
+}
+
+// Stated by the recipe of docs/LAB.md (pick, draw_size, Pattern): the size drawn after the
+// operation, then the part of the mix, then its block; a sequential part goes on from its
+// own last request between the others' requests.
+TEST(Workload, SizesAndPatternsMixedAreDrawnInTheRecipesOrder) {
+    struct Sized {
+        double arrival_ms;
+        uint64_t block;
+        uint32_t sectors;
+    };
+    const struct Case {
+        const char* what;
+        const char* arrivals;
+        const char* addresses;
+        const char* sizes;
+        uint64_t capacity, count, seed;
+        std::vector<Sized> want;
+    } cases[] = {
+        {"two sizes, a hot part and a sequential one",
+         "constant:10",
+         "hot:0.9,0.1@0.7+sequential:8@0.3",
+         "8:0.5/16:0.5",
+         1000,
+         6,
+         3,
+         {{100, 56, 16},
+          {200, 959, 8},
+          {300, 967, 16},
+          {400, 983, 16},
+          {500, 21, 8},
+          {600, 61, 8}}},
+        {"sizes uniform over 1..64",
+         "poisson:40",
+         "uniform",
+         "uniform:1..64",
+         500,
+         4,
+         9,
+         {{28.671130582564917, 218, 55},
+          {36.28517132663211, 357, 13},
+          {42.46581354820563, 33, 33},
+          {148.74323833840285, 5, 18}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workload w = workload(c.arrivals, c.addresses, c.count, c.seed);
+        parse_request_sizes(c.sizes, w);
+        const Requests got = generate(w, c.capacity);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].arrival_ms, c.want[i].arrival_ms) << i;
+            EXPECT_EQ(got[i].block, c.want[i].block) << i;
+            EXPECT_EQ(got[i].sectors, c.want[i].sectors) << i;
+        }
+    }
+}
+
+// A single size or pattern written as a list of one, or a range of one, draws nothing more
+// than the plain option: the same seed gives the same requests.
+TEST(Workload, AListOfOneDrawsAsThePlainOption) {
+    const struct Case {
+        const char *plain_addresses, *plain_size, *addresses, *size;
+    } cases[] = {
+        {"uniform", "8", "uniform@1", "8:1"},
+        {"hot:0.9,0.1", "16", "hot:0.9,0.1@1", "uniform:16..16"},
+        {"sequential:4", "8", "sequential:4@1", "8"},
+    };
+    for (const Case& c : cases) {
+        Workload plain = workload("poisson:40", c.plain_addresses, 200, 7);
+        parse_request_sizes(c.plain_size, plain);
+        Workload listed = workload("poisson:40", c.addresses, 200, 7);
+        parse_request_sizes(c.size, listed);
+        const Requests a = generate(plain, hp97560_blocks), b = generate(listed, hp97560_blocks);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_TRUE(a[i].arrival_ms == b[i].arrival_ms && a[i].block == b[i].block &&
+                        a[i].sectors == b[i].sectors && a[i].op == b[i].op)
+                << c.addresses << " " << c.size << ", request " << i;
+    }
+    // Over many draws the weights hold.
+    Workload w = workload("poisson:40", "hot:0.9,0.1@0.25+uniform@0.75", 100000, 3);
+    parse_request_sizes("8:0.2/64:0.8", w);
+    uint64_t large = 0;
+    for (const Request& q : generate(w, hp97560_blocks))
+        large += q.sectors == 64;
+    EXPECT_NEAR(static_cast<double>(large) / 100000, 0.8, 0.005);
 }
 
 TEST(Workload, AClosedWorkloadDrawsItsThinkTimesWhereArrivalsWouldBe) {
@@ -258,6 +352,44 @@ TEST(Workload, BadOptionValuesAreNamed) {
          "expected uniform, without a parameter"},
         {"a size of 0", [] { parse_request_size("0"); },
          "--request-size \"0\": out of range (1..4294967295)"},
+        {"weights that do not sum to 1",
+         [] {
+             Workload w;
+             parse_request_sizes("8:0.5/16:0.4", w);
+         },
+         "--request-size \"8:0.5/16:0.4\": the weights must sum to 1"},
+        {"a size of a list without its weight",
+         [] {
+             Workload w;
+             parse_request_sizes("8/16:1", w);
+         },
+         "each size of a list is SECTORS:WEIGHT, not \"8\""},
+        {"a range upside down",
+         [] {
+             Workload w;
+             parse_request_sizes("uniform:9..2", w);
+         },
+         "LOW must be at most HIGH"},
+        {"a range of no size",
+         [] {
+             Workload w;
+             parse_request_sizes("uniform:0..2", w);
+         },
+         "the size \"0\" is not a whole number of sectors"},
+        {"a part of a mix without its weight", [] { parse_addresses("uniform+hot:0.9,0.1@1"); },
+         "each part of a mix is PATTERN@WEIGHT, not \"uniform\""},
+        {"a mix whose weights do not sum to 1",
+         [] { parse_addresses("uniform@0.5+sequential:4@0.6"); }, "the weights must sum to 1"},
+        {"a mix of a bad pattern", [] { parse_addresses("uniform@0.5+hot:2,0.1@0.5"); },
+         "the fraction of requests must be between 0 and 1"},
+        {"a mix's largest size too large for its hot part",
+         [] {
+             Workload w;
+             w.addresses = parse_addresses("hot:0.5,0.01@0.5+uniform@0.5");
+             parse_request_sizes("4:0.5/16:0.5", w);
+             generate(w, 1000);
+         },
+         "the hot region (10 of 1000 blocks) holds no 16-sector request"},
         {"a fractional count", [] { parse_count("1.5"); },
          "--count \"1.5\": not a whole number (1..18446744073709551615)"},
         {"a seed beyond 64 bits", [] { parse_seed("18446744073709551616"); },
