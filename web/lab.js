@@ -320,8 +320,9 @@
     return o;
   }
 
-  // The time a cylinder the form holds, as typed; empty: cylinders only.
-  function cylinderTime() { return $('cylinder-time').value.trim(); }
+  // The time a cylinder the form holds, a decimal comma read as the point the lab takes;
+  // empty: cylinders only.
+  function cylinderTime() { return $('cylinder-time').value.trim().replace(',', '.'); }
 
   // The lab's refusal in the page's language, kept so that a change of language says it
   // again in the other.

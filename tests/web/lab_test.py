@@ -292,9 +292,13 @@ class LabPage(unittest.TestCase):
         self.assertIn("« 250 » n'est pas un cylindre du disque (0..199)", self.message())
         self.browser.find_element("id", "langue").click()
         self.assertIn("250 is not a cylinder of the disk (0..199)", self.message())
-        self.open("queue=98,37&head=5&cylinders=200&cylinder_time=6,5")
-        self.assertIn("--cylinder-time : « 6,5 » n'est pas un nombre de millisecondes",
+        self.open("queue=98,37&head=5&cylinders=200&cylinder_time=six")
+        self.assertIn("--cylinder-time : « six » n'est pas un nombre de millisecondes",
                       self.message())
+        # A French decimal comma is the lab's point.
+        self.open("queue=98,37&head=53&cylinders=200&policies=fifo&cylinder_time=0,25")
+        self.assertEqual(self.message(), "")
+        self.assertEqual(self.rows("#resume tbody tr")[0][2], "26,5 ms")
 
     def test_an_exercise_states_its_variants_and_keeps_its_command_for_the_answers(self):
         self.open("seed=7&size=6&lang=en")
