@@ -498,7 +498,8 @@ def _records_frame(records: Mapping[str, Any] | None) -> pd.DataFrame | None:
             frame[name] = pd.Categorical.from_codes(column, categories=["R", "W"])
         elif name != "policy_names":
             frame[name] = column
-    return pd.DataFrame(frame)
+    # The columns are the engine's own arrays: wrapped, not copied into blocks of one dtype.
+    return pd.DataFrame(frame, copy=False)
 
 
 def run(

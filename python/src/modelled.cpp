@@ -3,6 +3,7 @@
 // handed back as columns.
 #include "python/src/modelled.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <filesystem>
 #include <pybind11/functional.h>
@@ -178,79 +179,97 @@ model::Requests requests_of_arrays(const RequestArrays& arrays, const modelled::
     return requests;
 }
 
-// Every served request of one policy, in service order, column by column.
+// Every served request of every policy, column by column, each column made once at its final
+// size: policy p's k-th service goes to row p·n + k, n the requests, so that the frame Python
+// gets is these very arrays and the run never holds a second copy of them. Each policy's
+// thread writes its own rows only.
 struct Records {
+    size_t n = 0;                // rows a policy
+    std::vector<size_t> written; // rows written, a policy
     std::vector<uint32_t> request, cylinder, sector, sectors, seek_cylinders;
     std::vector<uint64_t> block; // the request's first block, as the request file names it
     std::vector<double> arrival_ms, start_ms, end_ms, seek_ms, latency_ms, transfer_ms, response_ms;
     std::vector<uint8_t> op;
 
-    void reserve(size_t n) {
+    template <class F> void each(F&& f) {
         for (auto* v : {&request, &cylinder, &sector, &sectors, &seek_cylinders})
-            v->reserve(n);
+            f(*v);
+        f(block);
         for (auto* v :
              {&arrival_ms, &start_ms, &end_ms, &seek_ms, &latency_ms, &transfer_ms, &response_ms})
-            v->reserve(n);
-        block.reserve(n);
-        op.reserve(n);
+            f(*v);
+        f(op);
     }
-    void add(const model::Served& s, uint64_t first_block = 0) {
-        request.push_back(s.request);
-        block.push_back(first_block);
-        arrival_ms.push_back(s.arrival_ms);
-        start_ms.push_back(s.start_ms);
-        end_ms.push_back(s.end_ms);
-        cylinder.push_back(s.cylinder);
-        sector.push_back(s.sector);
-        sectors.push_back(s.sectors);
-        op.push_back(s.op == model::Op::write);
-        seek_cylinders.push_back(s.seek_cylinders);
-        seek_ms.push_back(s.seek_ms);
-        latency_ms.push_back(s.latency_ms);
-        transfer_ms.push_back(s.transfer_ms);
-        response_ms.push_back(s.response_ms);
+    void size(size_t policies, size_t requests) {
+        n = requests;
+        written.assign(policies, 0);
+        each([&](auto& v) { v.resize(policies * requests); });
+    }
+    void add(size_t policy, const model::Served& s, uint64_t first_block) {
+        // A policy serves each request once: a row past its share would be another's.
+        if (written[policy] >= n) return;
+        const size_t i = policy * n + written[policy]++;
+        request[i] = s.request;
+        block[i] = first_block;
+        arrival_ms[i] = s.arrival_ms;
+        start_ms[i] = s.start_ms;
+        end_ms[i] = s.end_ms;
+        cylinder[i] = s.cylinder;
+        sector[i] = s.sector;
+        sectors[i] = s.sectors;
+        op[i] = s.op == model::Op::write;
+        seek_cylinders[i] = s.seek_cylinders;
+        seek_ms[i] = s.seek_ms;
+        latency_ms[i] = s.latency_ms;
+        transfer_ms[i] = s.transfer_ms;
+        response_ms[i] = s.response_ms;
+    }
+    // Where a policy served fewer than n, the rows after its own close up, in place.
+    void close_up() {
+        size_t to = 0;
+        for (size_t p = 0; p < written.size(); ++p) {
+            const size_t from = p * n, count = written[p];
+            if (to != from)
+                each([&](auto& v) {
+                    std::copy(v.begin() + static_cast<std::ptrdiff_t>(from),
+                              v.begin() + static_cast<std::ptrdiff_t>(from + count),
+                              v.begin() + static_cast<std::ptrdiff_t>(to));
+                });
+            to += count;
+        }
+        each([&](auto& v) {
+            v.resize(to);
+            if (v.capacity() > to) v.shrink_to_fit();
+        });
     }
 };
 
-template <class T>
-std::vector<T> joined(std::vector<Records>& all, std::vector<T> Records::*field) {
-    size_t n = 0;
-    for (const Records& r : all)
-        n += (r.*field).size();
-    std::vector<T> out;
-    out.reserve(n);
-    for (Records& r : all) {
-        out.insert(out.end(), (r.*field).begin(), (r.*field).end());
-        (r.*field) = {};
-    }
-    return out;
-}
-
 // The --requests CSV's columns, the policies one after the other in the plan's order.
-py::dict record_columns(std::vector<Records>& all, const modelled::Results& results) {
+py::dict record_columns(Records& all, const modelled::Results& results) {
+    all.close_up();
     std::vector<uint16_t> policy;
     std::vector<std::string> names;
-    for (size_t i = 0; i < all.size(); ++i) {
-        policy.insert(policy.end(), all[i].request.size(), static_cast<uint16_t>(i));
+    for (size_t i = 0; i < all.written.size(); ++i) {
+        policy.insert(policy.end(), all.written[i], static_cast<uint16_t>(i));
         names.push_back(results.policies[i].name);
     }
     py::dict c;
     c["policy"] = column(std::move(policy));
     c["policy_names"] = names;
-    c["request"] = column(joined(all, &Records::request));
-    c["block"] = column(joined(all, &Records::block));
-    c["arrival_ms"] = column(joined(all, &Records::arrival_ms));
-    c["start_ms"] = column(joined(all, &Records::start_ms));
-    c["end_ms"] = column(joined(all, &Records::end_ms));
-    c["cylinder"] = column(joined(all, &Records::cylinder));
-    c["sector"] = column(joined(all, &Records::sector));
-    c["sectors"] = column(joined(all, &Records::sectors));
-    c["op"] = column(joined(all, &Records::op));
-    c["seek_cylinders"] = column(joined(all, &Records::seek_cylinders));
-    c["seek_ms"] = column(joined(all, &Records::seek_ms));
-    c["latency_ms"] = column(joined(all, &Records::latency_ms));
-    c["transfer_ms"] = column(joined(all, &Records::transfer_ms));
-    c["response_ms"] = column(joined(all, &Records::response_ms));
+    c["request"] = column(std::move(all.request));
+    c["block"] = column(std::move(all.block));
+    c["arrival_ms"] = column(std::move(all.arrival_ms));
+    c["start_ms"] = column(std::move(all.start_ms));
+    c["end_ms"] = column(std::move(all.end_ms));
+    c["cylinder"] = column(std::move(all.cylinder));
+    c["sector"] = column(std::move(all.sector));
+    c["sectors"] = column(std::move(all.sectors));
+    c["op"] = column(std::move(all.op));
+    c["seek_cylinders"] = column(std::move(all.seek_cylinders));
+    c["seek_ms"] = column(std::move(all.seek_ms));
+    c["latency_ms"] = column(std::move(all.latency_ms));
+    c["transfer_ms"] = column(std::move(all.transfer_ms));
+    c["response_ms"] = column(std::move(all.response_ms));
     return c;
 }
 
@@ -294,7 +313,7 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
         plan.source.kind = modelled::Source::Kind::file;
         plan.source.file = "(Python)";
     }
-    std::vector<Records> kept;
+    Records kept;
     const modelled::Results results = interruptible([&](const std::atomic<bool>& stop) {
         // A closed workload's think times come with its requests.
         modelled::Loaded loaded;
@@ -306,11 +325,9 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
         if (!loaded.think_ms.empty()) settings.think_ms = &loaded.think_ms;
         settings.stop = &stop;
         if (records) {
-            kept.resize(plan.policies.size());
-            for (Records& r : kept)
-                r.reserve(requests.size());
+            kept.size(plan.policies.size(), requests.size());
             settings.served = [&kept, &requests](size_t policy, const model::Served& s) {
-                kept[policy].add(s, requests[s.request].block);
+                kept.add(policy, s, requests[s.request].block);
             };
         }
         return modelled::run_policies(plan, requests, settings);
@@ -469,11 +486,11 @@ py::dict validate(const Options& given, bool records) {
         return out;
     }
     Records r;
-    r.reserve(v.served.size());
+    r.size(1, v.served.size());
     std::vector<uint8_t> hit;
     hit.reserve(v.served.size());
     for (const model::Served& s : v.served) {
-        r.add(s, loaded.requests[s.request].block);
+        r.add(0, s, loaded.requests[s.request].block);
         hit.push_back(s.cache_hit);
     }
     py::dict c;

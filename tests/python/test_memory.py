@@ -1,4 +1,9 @@
-"""A sweep or run larger than the machine is refused before it starts, as the command does."""
+"""What a run holds: one larger than the machine is refused before it starts, as the command
+does, and its per-request frame is the engine's own columns, built once."""
+
+import os
+import subprocess
+import sys
 
 import pytest
 
@@ -15,3 +20,28 @@ def test_a_run_larger_than_the_machine_is_a_value_error_at_once():
     with pytest.raises(ValueError, match=r"would hold about .* bytes a request x "
                                          r"100000000000 requests\), more than the "):
         simdisque.run(simdisque.Disk(), simdisque.workload(count=10**11), policies="fcfs")
+
+
+FRAME_PEAK = r"""
+import simdisque
+def high_water_kb():
+    with open("/proc/self/status") as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("VmHWM:"))
+base = high_water_kb()
+result = simdisque.run(simdisque.Disk.preset("hp97560"),
+                       simdisque.workload(arrivals="poisson:36", count=100000, seed=1))
+frame = result.requests.memory_usage(index=False).sum()
+print(len(result.requests), frame, (high_water_kb() - base) * 1024)
+"""
+
+
+@pytest.mark.skipif("asan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="the sanitizers' own memory is not the module's")
+def test_the_per_request_frame_is_built_once_in_place():
+    # In a fresh interpreter, so that the high-water mark is this run's: the frame of all
+    # thirteen policies' requests is the engine's own columns, never copied.
+    out = subprocess.run([sys.executable, "-c", FRAME_PEAK], capture_output=True, text=True,
+                         check=True).stdout.split()
+    rows, frame, peak = (int(v) for v in out)
+    assert rows == 13 * 100000
+    assert peak <= 1.3 * frame, f"peak {peak} bytes for a frame of {frame}"
