@@ -107,12 +107,6 @@ const std::array descriptions = {
         "the way the sweeping policies go first from it (default up, toward the "
         "higher cylinders)",
         run, disk),
-    row("--start-cylinder", "C",
-        "the arm's cylinder at time 0 (default 0), as an exercise places the head", run, disk),
-    row("--start-direction", "up|down",
-        "the way the sweeping policies go first from it (default up, toward the "
-        "higher cylinders)",
-        run, disk),
     row("--policies", "LIST",
         "comma-separated, in the order given, a parameter after a colon "
         "(bsatf:4,vr:0.2); \"all\" for every policy with its default (the "
