@@ -10,7 +10,9 @@ from __future__ import annotations
 import argparse
 import logging
 import math
+import os
 import re
+import signal
 import sys
 
 from . import _simdisque, _sweep
@@ -196,7 +198,7 @@ def main(argv: list[str] | None = None) -> int:
     given = {
         k: v for k, v in vars(args).items() if k.startswith("--") and v is not None
     }
-    client = None
+    client = files = None
     try:
         _simdisque.sweep_size(given)  # the options refused before anything else
         _check_cluster_options(args)
@@ -220,6 +222,9 @@ def main(argv: list[str] | None = None) -> int:
         print(f"{PROGRAM}: {e}", file=sys.stderr)
         return FAILED
     finally:
+        # Files not written are taken back now, not when an exception passing through
+        # (Ctrl-C's) lets go of them.
+        files = None
         if client is not None:
             _close(client)
 
@@ -233,4 +238,10 @@ def _close(client) -> None:
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        # Ctrl-C ends it as it ends simdisque-lab, by the signal, without a traceback; what
+        # was being written is taken back on the way out.
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
+        os.kill(os.getpid(), signal.SIGINT)

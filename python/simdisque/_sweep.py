@@ -168,7 +168,12 @@ def sweep(
         workload_options=workload_options,
     )
     files = _simdisque.SweepFiles(out) if out is not None else None
-    result = run_sweep(options, client, progress)
-    if files is not None:
-        files.write(result)
+    try:
+        result = run_sweep(options, client, progress)
+        if files is not None:
+            files.write(result)
+    finally:
+        # Files not written are taken back now, not when the traceback of an exception
+        # passing through (Ctrl-C's) lets go of them.
+        files = None
     return pd.DataFrame(result.columns())
