@@ -46,6 +46,7 @@ __all__ = [
     "ModelledResult",
     "FaithfulResult",
     "workload",
+    "read_trace",
     "run",
     "sweep",
     "queue",
@@ -384,6 +385,33 @@ def _requests_frame(columns: Mapping[str, np.ndarray]) -> pd.DataFrame:
     return frame
 
 
+def read_trace(
+    format: str,
+    path: Union[str, "os.PathLike[str]"],
+    device: Union[str, int, Sequence[int], None] = None,
+    *,
+    disk: Disk | None = None,
+) -> pd.DataFrame:
+    """The requests of a block trace, as ``simdisque-lab run --from FORMAT FILE`` reads
+    them: columns ``time_ms, block, sectors, op``, sorted by time (ties in file order) and
+    timed from the first, ready for ``run(disk, requests)``.
+
+    ``format``: ``"blkparse"``, ``"spc"``, ``"msr"``, ``"disksim"`` or ``"validate"``;
+    ``device`` keeps one device's requests (``"8,16"`` or ``(8, 16)`` for blkparse, the ASU,
+    DiskNumber or device number otherwise); ``disk`` (the default preset's when none) is
+    the disk whose capacity a block beyond it is folded into, as the command line does.
+    Raises ValueError with the tool's message on a bad line, naming the file and the line.
+    """
+    options = {
+        **(disk._options if disk is not None else {}),
+        "--from": _option_text(format),
+        "FILE": os.fspath(path),
+    }
+    if device is not None:
+        options["--device"] = _option_text(device)
+    return _requests_frame(_core(_simdisque.generate, options))
+
+
 def _request_arrays(
     requests: Any, disk: Disk
 ) -> tuple[np.ndarray, np.ndarray, np.ndarray, np.ndarray]:
@@ -559,9 +587,10 @@ def sweep(
     ``simdisque-lab sweep`` runs it; replication i of every point uses seed + i.
 
     Returns a DataFrame with the columns of the sweep's CSV (``policy, rate_per_s,
-    mean_ms, mean_ci95_ms, p95_ms, p95_ci95_ms, utilisation``: the means over the
-    replications of each run's mean, p95 and utilisation, and the half-widths of Student's
-    95 % intervals), the same numbers as the command line's.
+    mean_ms, mean_ci95_ms, p95_ms, p95_ci95_ms, utilisation``, then ``p50_ms, p99_ms,
+    p999_ms, max_ms`` and ``cv2``, each followed by its half-width, and
+    ``utilisation_ci95``: the means over the replications of each run's figure, and the
+    half-widths of Student's 95 % intervals), the same numbers as the command line's.
 
     Without a client the points run on this machine's cores, ``jobs`` points at once (every
     core by default; the results do not depend on it); with a ``distributed.Client`` each
