@@ -1,5 +1,6 @@
 #include "model/policies.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -16,6 +17,15 @@ namespace model {
 
 void Candidates::insert(const Pending& p) {
     ++size_;
+    if (index_ == Index::arrival) {
+        // A request admitted out of rank order (none is, the run admits in arrival order)
+        // goes to its place.
+        if (queue_.empty() || queue_.back().rank < p.rank)
+            queue_.push_back(p);
+        else
+            queue_.insert(std::upper_bound(queue_.begin(), queue_.end(), p, ByRank{}), p);
+        return;
+    }
     if (index_ == Index::directions) {
         by_block_[static_cast<size_t>(p.op)].insert(p);
         fifo_[static_cast<size_t>(p.op)].insert(p);
@@ -27,6 +37,15 @@ void Candidates::insert(const Pending& p) {
 
 void Candidates::erase(const Pending& p) {
     --size_;
+    if (index_ == Index::arrival) {
+        if (queue_.front().rank == p.rank) {
+            queue_.pop_front();
+            return;
+        }
+        const auto it = std::lower_bound(queue_.begin(), queue_.end(), p, ByRank{});
+        if (it != queue_.end() && it->rank == p.rank) queue_.erase(it);
+        return;
+    }
     if (index_ == Index::directions) {
         by_block_[static_cast<size_t>(p.op)].erase(p);
         fifo_[static_cast<size_t>(p.op)].erase(p);
@@ -54,6 +73,7 @@ const Pending* Candidates::at_or_below(uint32_t c) const {
 }
 
 const Pending* Candidates::earliest() const {
+    if (index_ == Index::arrival) return queue_.empty() ? nullptr : &queue_.front();
     return by_rank_.empty() ? nullptr : &*by_rank_.begin();
 }
 
@@ -272,7 +292,7 @@ constexpr Parameter none{};
 constexpr Index cylinder = Index::cylinder;
 
 constexpr std::array<PolicyEntry, 14> table = {
-    entry(text::fifo, none, Batching::none, Index::cylinder_arrival, &fcfs),
+    entry(text::fifo, none, Batching::none, Index::arrival, &fcfs),
     entry(text::pctr, none, Batching::none, cylinder, &sstf),
     entry(text::scan, none, Batching::none, cylinder, &scan),
     entry(text::look, none, Batching::none, cylinder, &look),

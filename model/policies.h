@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory_resource>
 #include <optional>
 #include <set>
@@ -45,8 +46,9 @@ struct Pending {
 // How a policy's candidates are indexed.
 enum class Index : uint8_t {
     cylinder,         // by cylinder: the sweeps, SSTF, SATF
-    cylinder_arrival, // by cylinder and by arrival: FCFS, ASATF, EDF
-    directions        // reads and writes apart, each by block and by arrival: DEADLINE
+    cylinder_arrival, // by cylinder and by arrival: ASATF, EDF
+    directions,       // reads and writes apart, each by block and by arrival: DEADLINE
+    arrival           // in arrival order alone, a plain queue: FCFS, which takes its front
 };
 
 // The requests a policy may choose among (all those pending, or the current batch),
@@ -84,7 +86,8 @@ class Candidates {
     const Pending* at_or_above(uint32_t c) const;
     // The greatest cylinder at or below c, and on it the earliest arrival; null when none.
     const Pending* at_or_below(uint32_t c) const;
-    const Pending* earliest() const; // in arrival order; null unless kept by arrival
+    // In arrival order; null unless kept by arrival.
+    const Pending* earliest() const;
 
     // Every candidate by cylinder, and by arrival when kept so (empty for `directions`).
     Cylinders::const_iterator begin() const { return by_cylinder_.begin(); }
@@ -122,6 +125,7 @@ class Candidates {
     std::array<std::pmr::set<Pending, ByBlock>, 2> by_block_{
         std::pmr::set<Pending, ByBlock>{&pool_}, std::pmr::set<Pending, ByBlock>{&pool_}};
     std::array<Arrivals, 2> fifo_{Arrivals{&pool_}, Arrivals{&pool_}};
+    std::deque<Pending> queue_; // `arrival`: admitted in rank order, so already sorted
 };
 
 struct Arm {

@@ -426,6 +426,32 @@ TEST(ModelPolicies, bounded_searches_choose_as_costing_every_candidate) {
     }
 }
 
+// FCFS keeps its candidates in a plain queue: it serves as it did from the indexed sets,
+// request by request, whatever arrives at once or in bursts.
+TEST(ModelPolicies, fcfs_from_its_queue_serves_as_from_the_indexed_sets) {
+    const model::Disk& disk = model::find_preset("hp97560")->disk;
+    model::Workload w;
+    w.arrivals = {model::Arrivals::Kind::onoff, 200, 50, 200};
+    w.count = 5000;
+    w.seed = 8;
+    Requests rs = model::generate(w, disk.blocks());
+    for (size_t i = 0; i < 40; ++i)
+        rs.push_back({rs.back().arrival_ms, i * 1000, 8, Op::read}); // ties at the end
+    const model::Policy queued = *model::read_policy("fcfs");
+    ASSERT_EQ(queued.entry->index, model::Index::arrival);
+    model::PolicyEntry indexed = *queued.entry;
+    indexed.index = model::Index::cylinder_arrival;
+    std::vector<model::Served> a, b;
+    model::Sink to_a, to_b;
+    to_a.served = [&](const model::Served& s) { a.push_back(s); };
+    to_b.served = [&](const model::Served& s) { b.push_back(s); };
+    model::run(disk, queued, rs, to_a);
+    model::run(disk, model::Policy{&indexed, 0}, rs, to_b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_TRUE(a[i].request == b[i].request && a[i].end_ms == b[i].end_ms) << i;
+}
+
 TEST(ModelPolicies, names_print_with_their_parameter_and_read_in_any_case) {
     struct Case {
         const char* text;
