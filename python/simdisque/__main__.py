@@ -26,6 +26,9 @@ TIMEOUT_DEFAULT_S = 5.0
 TIMEOUT_MOST_S = 3600.0
 # A decimal number as the tools write one: an optional +, decimals, an exponent.
 _DECIMAL = re.compile(r"\+?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?")
+# A scheduler's address as the docs give it: tcp:// or tls://, a host (an IPv6 one in
+# brackets) and a port.
+_ADDRESS = re.compile(r"(tcp|tls)://(\[[0-9A-Fa-f:.]+\]|[^\s:/\[\]@]+):([0-9]{1,5})")
 # The options of the client's connection, by their attribute names.
 _TLS = {"--tls-ca-file": "tls_ca_file", "--tls-cert": "tls_cert", "--tls-key": "tls_key"}
 
@@ -112,10 +115,11 @@ def _check_cluster_options(args: argparse.Namespace) -> None:
                 "runs on this machine's cores"
             )
         return
-    if "://" not in args.scheduler:
+    address = _ADDRESS.fullmatch(args.scheduler)
+    if not address or not 1 <= int(address.group(3)) <= 65535:
         raise ValueError(
             f"--scheduler {_quoted(args.scheduler)}: an address such as tcp://host:8786 or "
-            "tls://host:8786"
+            "tls://host:8786 (a port of 1 to 65535)"
         )
     for option, name in _TLS.items():
         path = getattr(args, name)
@@ -186,6 +190,8 @@ def _client(args: argparse.Namespace):
     timeout = _timeout_s(args.timeout)
     try:
         return Client(args.scheduler, timeout=timeout, security=security)
+    except (ValueError, ImportError) as e:
+        raise ValueError(f"--scheduler {args.scheduler}: {e}") from None
     except (OSError, TimeoutError) as e:
         raise ConnectionError(
             f"--scheduler {args.scheduler}: no Dask scheduler answered within "

@@ -177,17 +177,22 @@ def test_a_timeout_that_is_no_positive_bounded_number_is_refused(tmp_path, secon
     assert not list(tmp_path.iterdir())
 
 
-CLUSTER_OPTIONS_THAT_DO_NOTHING = {
+CLUSTER_OPTIONS_REFUSED = {
     "an empty scheduler": (["--scheduler", ""], '--scheduler "": an address'),
+    "a scheduler without a port": (["--scheduler", "tcp://127.0.0.1"],
+                                   '--scheduler "tcp://127.0.0.1": an address'),
+    "a port that is no number": (["--scheduler", "tcp://127.0.0.1:x"], "an address such as"),
+    "a port past 65535": (["--scheduler", "tcp://127.0.0.1:99999"], "a port of 1 to 65535"),
+    "a scheme of no scheduler's": (["--scheduler", "ucx://127.0.0.1:8786"], "an address such"),
     "a certificate without a scheduler": (["--tls-cert", "c.pem"], "--tls-cert: only with "
                                                                     "--scheduler"),
     "a timeout without a scheduler": (["--timeout", "3"], "--timeout: only with --scheduler"),
 }
 
 
-@pytest.mark.parametrize("options, message", CLUSTER_OPTIONS_THAT_DO_NOTHING.values(),
-                         ids=CLUSTER_OPTIONS_THAT_DO_NOTHING.keys())
-def test_cluster_options_that_would_do_nothing_are_refused(tmp_path, options, message):
+@pytest.mark.parametrize("options, message", CLUSTER_OPTIONS_REFUSED.values(),
+                         ids=CLUSTER_OPTIONS_REFUSED.keys())
+def test_cluster_options_that_do_nothing_or_cannot_work_are_refused(tmp_path, options, message):
     assert_one_line(sweep_command(tmp_path, *options), 2, message)
     assert not list(tmp_path.iterdir())
 
