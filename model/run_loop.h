@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <numeric>
 #include <queue>
 #include <stdexcept>
@@ -41,10 +42,20 @@ struct LoopWindow {
     double start_ms = 0;
     double busy_ms = 0;
     uint64_t movement = 0;
+    double last_from_ms = 0, last_to_ms = 0; // the last interval added
 
     void add(double from_ms, double to_ms, uint64_t cylinders) {
         if (to_ms > start_ms) busy_ms += to_ms - std::max(from_ms, start_ms);
         if (from_ms >= start_ms) movement += cylinders;
+        last_from_ms = from_ms;
+        last_to_ms = to_ms;
+    }
+    // A start known only once the run has gone past it (a closed run's first counted issue):
+    // of what was added before, only the last interval can reach past it, the request being
+    // admitted as soon as that interval ends.
+    void start_at(double ms) {
+        start_ms = ms;
+        if (last_to_ms > ms) busy_ms += last_to_ms - std::max(last_from_ms, ms);
     }
 };
 
@@ -99,6 +110,9 @@ Totals run_loop(Server& server, const Policy& policy, const Requests& requests, 
     LoopWindow window;
     if (!closed) window.start_ms = warmup < n ? requests[order[warmup]].arrival_ms : 0;
     totals.first_arrival_ms = window.start_ms;
+    // A closed run's warm-up ends at an issue time the run has yet to reach: nothing counts
+    // until then.
+    if (closed && warmup > 0) window.start_ms = std::numeric_limits<double>::infinity();
 
     Candidates candidates(entry.index);
     std::deque<Pending> waiting;
@@ -108,7 +122,7 @@ Totals run_loop(Server& server, const Policy& policy, const Requests& requests, 
         p.op = requests[index].op;
         p.block = requests[index].block;
         if (closed && next == warmup) {
-            window.start_ms = arrival_ms;
+            window.start_at(arrival_ms);
             totals.first_arrival_ms = arrival_ms;
         }
         ++next;

@@ -261,3 +261,21 @@ TEST(Closed, ADriveOverloadedIsSaturatedAndAClosedLoopIsNot) {
 }
 
 } // namespace
+
+namespace {
+
+// Two requests always outstanding without a think time keep the disk busy from the first
+// issue on: with a warm-up too, whose end the closed run learns only as it reaches it.
+TEST(Closed, AWarmUpLeavesTheLoopBusyAllTheTimeItCounts) {
+    for (const char* warmup : {"0", "100", "999"}) {
+        SCOPED_TRACE(warmup);
+        const Outcome r = run_lab(std::string("run --disk hp97560 --closed 2 --count 1000 ") +
+                                  "--policies fcfs,sstf --format json --warmup " + warmup);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json doc = json::parse(r.out);
+        for (const json& p : doc["policies"])
+            EXPECT_NEAR(p["utilisation"].get<double>(), 1, 1e-9) << p["name"];
+    }
+}
+
+} // namespace
