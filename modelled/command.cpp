@@ -8,15 +8,15 @@
 #include <vector>
 #include <unistd.h>
 
-#include "cli/progress.h"
-#include "model/reading.h"
-#include "model/request_file.h"
 #include "modelled/drive_show.h"
 #include "modelled/exercise.h"
 #include "modelled/lab.h"
 #include "modelled/output.h"
 #include "modelled/sweep.h"
 #include "modelled/validate.h"
+#include "cli/progress.h"
+#include "model/reading.h"
+#include "model/request_file.h"
 
 namespace lab::modelled {
 
@@ -49,8 +49,8 @@ void run(const Plan& plan) {
     const Loaded loaded = load_requests(plan);
     const model::Requests& requests = loaded.requests;
     if (!loaded.warning.empty()) progress.tell("simdisque-lab: " + loaded.warning);
-    // Every output file is opened before the run, so that a path that cannot be
-    // written is told at once, not after the run.
+    // Every output file is opened before the run, so that a path that cannot be written is
+    // told at once, not after the run.
     std::unique_ptr<OutputFile> per_request, written, cdf;
     if (!plan.requests_file.empty()) per_request = std::make_unique<OutputFile>(plan.requests_file);
     if (!plan.write_requests_file.empty())
@@ -82,8 +82,8 @@ void run(const Plan& plan) {
         written->write(text.str());
     }
     if (cdf) cdf->write(cdf_text(plan, results));
-    // Every file is written whole before any replaces its old one: a failed run
-    // leaves the old set, not a mix.
+    // Every file is written whole before any replaces its old one: a failed run leaves the
+    // old set, not a mix.
     for (OutputFile* f : {per_request.get(), written.get(), cdf.get()})
         if (f) f->finish();
     for (OutputFile* f : {per_request.get(), written.get(), cdf.get()})
@@ -92,8 +92,8 @@ void run(const Plan& plan) {
     const std::string report = plan.format == Format::json  ? json_text(plan, results)
                                : plan.format == Format::csv ? csv_text(results)
                                                             : table_text(plan, results);
-    // An output sent to the standard output ("-") has it: the report goes to the
-    // standard error instead.
+    // An output sent to the standard output ("-") has it: the report goes to the standard
+    // error instead.
     const bool stdout_taken =
         plan.requests_file == "-" || plan.write_requests_file == "-" || plan.cdf_file == "-";
     if (stdout_taken)
