@@ -436,6 +436,8 @@ def _request_arrays(
             "file's fields time_ms, block, sectors, op"
         )
     time_ms, block, sectors, op = columns
+    if any(c.ndim != 1 for c in columns):
+        raise ValueError("requests: time_ms, block, sectors and op must each be one column")
     n = len(time_ms)
     if any(len(c) != n for c in columns):
         raise ValueError("requests: the columns time_ms, block, sectors, op differ in length")

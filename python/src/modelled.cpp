@@ -169,6 +169,11 @@ using RequestArrays = std::tuple<input<double>, input<uint64_t>, input<uint32_t>
 model::Requests requests_of_arrays(const RequestArrays& arrays, const modelled::Plan& plan) {
     const auto& [time_ms, block, sectors, op] = arrays;
     const auto n = static_cast<size_t>(time_ms.size());
+    // Read element by element below: a shorter column would be read past its end.
+    for (const py::ssize_t size : {block.size(), sectors.size(), op.size()})
+        if (static_cast<size_t>(size) != n)
+            throw model::BadInput("requests: the columns time_ms, block, sectors, op differ in "
+                                  "length");
     model::Requests requests(n);
     for (size_t i = 0; i < n; ++i)
         requests[i] = {time_ms.data()[i], block.data()[i], sectors.data()[i],

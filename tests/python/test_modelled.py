@@ -205,6 +205,15 @@ def test_frames_that_are_no_requests_are_refused():
     ):
         with pytest.raises(ValueError, match="^" + start):
             simdisque.run(disk, pd.DataFrame(frame), "fcfs")
+    two = (np.zeros((2, 2)), np.zeros(2, dtype=int), np.ones(2, dtype=int), np.array(["R", "W"]))
+    with pytest.raises(ValueError, match="must each be one column"):
+        simdisque.run(disk, two, "fcfs")
+    # The compiled core, called as the module never calls it, reads no column past its end.
+    from simdisque import _simdisque
+    with pytest.raises(ValueError, match="differ in length"):
+        _simdisque.run(disk.options, (np.zeros(4), np.zeros(2, dtype=np.uint64),
+                                      np.ones(2, dtype=np.uint32), np.zeros(2, dtype=np.uint8)),
+                       False)
 
 
 def test_the_interpreter_runs_on_while_a_run_runs():
