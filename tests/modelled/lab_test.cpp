@@ -247,7 +247,8 @@ TEST(Sweep, PointsAreTheRunsOfSeedsSToSPlusKMinusOneWithStudentsIntervals) {
             double ss = 0;
             for (const double xi : x)
                 ss += (xi - mean) * (xi - mean);
-            const double want = ci == std::string::npos ? mean : t2 * std::sqrt(ss / 2) / std::sqrt(3.0);
+            const double want =
+                ci == std::string::npos ? mean : t2 * std::sqrt(ss / 2) / std::sqrt(3.0);
             EXPECT_NEAR(std::stod(cells[k]), want, 1e-6 * want + 1e-12) << keys[k] << ": " << line;
         }
     }
