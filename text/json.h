@@ -1,5 +1,6 @@
 // A JSON string literal, as every JSON the project writes holds its texts: '"' and '\'
-// escaped, a control byte as \u00XX, every other byte as it is (the texts are UTF-8).
+// escaped, a control byte as \u00XX, UTF-8 as it is, and each byte of no UTF-8 character
+// (a file name's Latin-1, a cut sequence) as U+FFFD, so that the document stays JSON.
 #pragma once
 
 #include <string>
