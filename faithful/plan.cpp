@@ -84,8 +84,7 @@ fault read_cylinder_time(const std::string& text, cylinder_time& t) {
                                  " after a point: \"6\", \"0.5\")";
     int64_t thousandths = 0;
     const text::NumberRead r = text::read_fixed(text, max_cylinder_decimals, thousandths);
-    if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
-        return expected;
+    if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole) return expected;
     if (r == text::NumberRead::out_of_range || thousandths <= 0 ||
         thousandths > max_cylinder_ms * 1000)
         return "--cylinder-time: " + shortened(text) +

@@ -152,7 +152,8 @@ std::string check(const Disk& disk) {
     // and with it the overhead and a whole turn.
     const uint64_t farthest = disk.cylinders - 1;
     uint64_t short_end = farthest;
-    if (k.shape == Seek::Shape::curve && k.theta >= 1 && k.theta - 1 < static_cast<double>(farthest))
+    if (k.shape == Seek::Shape::curve && k.theta >= 1 &&
+        k.theta - 1 < static_cast<double>(farthest))
         short_end = static_cast<uint64_t>(std::ceil(k.theta) - 1);
     for (const uint64_t d : {short_end, farthest})
         if (!std::isfinite(k.time_ms(d)))

@@ -66,7 +66,7 @@ bool well_formed(const std::string& text) {
 }
 
 TEST(Charts, AnyNameOrFileGivesWellFormedPictures) {
-    CdfChart cdf{"a <title> & \"more\"", "trace \xff\x01.txt\nsecond line", {}};
+    CdfChart cdf{"a <title> & \"more\"", "trace \xff\x01.txt\nsecond line", {}, ""};
     cdf.curves.push_back({"A&B", "#102030", {1, 2, 2, 3, 100}, 2, 100, 100});
     cdf.curves.push_back({"empty", "#000000", {}, 0, 0, 0});
     const std::string c = cdf_svg(cdf);
@@ -82,7 +82,7 @@ TEST(Charts, AnyNameOrFileGivesWellFormedPictures) {
 }
 
 TEST(Charts, AMillionResponsesStayAFewThousandPoints) {
-    CdfChart cdf{"t", "d", {}};
+    CdfChart cdf{"t", "d", {}, ""};
     std::vector<double> r(1000000);
     for (size_t i = 0; i < r.size(); ++i)
         r[i] = 1 + static_cast<double>(i) * 1e-3;
