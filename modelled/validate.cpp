@@ -11,6 +11,8 @@
 #include "modelled/numbers.h"
 #include "modelled/results.h"
 #include "model/drive_run.h"
+#include "model/reading.h"
+#include "text/number.h"
 
 namespace lab::modelled {
 
@@ -139,6 +141,30 @@ std::string subset_json(const Subset& s) {
 constexpr std::array<std::pair<const char*, const Subset Validation::*>, 3> subsets = {
     {{"all", &Validation::all}, {"reads", &Validation::reads}, {"writes", &Validation::writes}}};
 
+// A drive whose times pass the largest double (a drive file's overhead of 1e307) has no
+// figure to give: refused as a run's are (model::Tally), never written as inf or nan.
+void refuse_overflow(const Validation& v) {
+    for (size_t i = 0; i < v.response_ms.size(); ++i)
+        if (!std::isfinite(v.response_ms[i]) || !std::isfinite(v.baseline_ms[i]))
+            throw model::BadInput("request " + std::to_string(i) +
+                                  " ends past the largest double, " + text::largest_decimal +
+                                  " ms: the replay's times overflow");
+    for (const auto& [label, member] : subsets) {
+        const Subset& s = v.*member;
+        const std::pair<const char*, double> figures[] = {
+            {"rms_ms", s.rms_ms},
+            {"baseline_rms_ms", s.baseline_rms_ms},
+            {"mean_ms", s.simulated.mean_ms},
+        };
+        for (const auto& [key, value] : figures)
+            if (!std::isfinite(value))
+                throw model::BadInput(std::string("the replay's ") + key + " of " +
+                                      (member == &Validation::all ? "all requests" : label) +
+                                      " overflows a double (its times add up past " +
+                                      text::largest_decimal + " ms)");
+    }
+}
+
 } // namespace
 
 double rms_between(const std::vector<double>& a, const std::vector<double>& b) {
@@ -190,6 +216,7 @@ Validation validate(const Plan& plan, const Loaded& loaded, bool served,
         subset_of(v, requests, [](const model::Request& r) { return r.op == model::Op::read; });
     v.writes =
         subset_of(v, requests, [](const model::Request& r) { return r.op == model::Op::write; });
+    refuse_overflow(v);
     return v;
 }
 

@@ -238,6 +238,32 @@ TEST(Validate, ARealDriveRunsItsTraceEndToEnd) {
     EXPECT_TRUE(std::isfinite(j["baseline_rms_ms"].get<double>()));
 }
 
+// A drive file whose overheads are 1e307 ms: its replay's squares, and the mechanics' alone
+// for a head switch of 1e300, pass the largest double. Refused, as a run's are, where the
+// table ran 300 digits together, the JSON held nan and the CSV inf.
+TEST(Validate, TimesPastTheLargestDoubleAreRefusedInEveryFormat) {
+    const Outcome shown = run_lab("drive show --disk " + std::string(DATA_DRIVES) +
+                                  "/cheetah9LP/cheetah9LP.parv --format json");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    json drive = json::parse(shown.out);
+    for (auto& [key, value] : drive["overheads"].items())
+        if (key.rfind("read_", 0) == 0 && key.find("after") != std::string::npos) value = 1e307;
+    write_text("slow_overheads.json", drive.dump());
+    drive = json::parse(shown.out);
+    drive["head_switch_ms"] = 1e300;
+    write_text("slow_switch.json", drive.dump());
+    write_text("reads3.trace", "R Hit 0 8 1000 0\nR Hit 5000 8 2000 0\nR Hit 900000 8 900 0\n");
+    for (const char* disk : {"slow_overheads.json", "slow_switch.json"})
+        for (const char* format : {"table", "json", "csv"}) {
+            SCOPED_TRACE(std::string(disk) + " " + format);
+            const Outcome r = run_lab(std::string("validate --disk ") + disk +
+                                      " --from validate reads3.trace --format " + format);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_NE(r.err.find("overflow"), std::string::npos) << r.err;
+        }
+}
+
 } // namespace
 
 namespace {
