@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "model/drive_mech.h"
+#include "model/number.h"
 #include "model/run_loop.h"
 
 namespace model {
@@ -16,6 +18,37 @@ namespace {
 
 bool finite_at_least(double v, double least) {
     return std::isfinite(v) && v >= least;
+}
+
+// A distance at which the drive's seek curve gives less than 0 ms, if any: a table falling
+// past its last point (continued through its last two), or HPL or Lee's figures that dip
+// below 0. Each curve is monotone between the distances tried, or has its one least value
+// at the one tried.
+std::optional<uint64_t> seek_below_zero(const Drive& d) {
+    if (d.cylinders < 2) return std::nullopt;
+    const DriveSeek& k = d.seek;
+    const double last = d.cylinders - 1;
+    std::vector<double> at = {1, 2, 10, 11, last};
+    if (k.kind == DriveSeek::Kind::hpl || k.kind == DriveSeek::Kind::hplplus10)
+        at.insert(at.end(), {std::floor(k.hpl[0]) - 1, std::floor(k.hpl[0]), std::ceil(k.hpl[0])});
+    if (k.kind == DriveSeek::Kind::curve) {
+        // a·sqrt(x) + b·x + one, x = d − 1: with a < 0 < b, least at x = (a / 2b)².
+        const double one = k.single_cylinder_ms.value_or(0), n = d.cylinders;
+        const double a =
+            (-10 * one + 15 * k.average_ms - 5 * k.full_strobe_ms) / (3 * std::sqrt(n));
+        const double b = (7 * one - 15 * k.average_ms + 8 * k.full_strobe_ms) / (3 * n);
+        if (a < 0 && b > 0) {
+            const double x = (a / (2 * b)) * (a / (2 * b));
+            at.insert(at.end(), {std::floor(x) + 1, std::ceil(x) + 1});
+        }
+    }
+    std::sort(at.begin(), at.end());
+    for (const double c : at) {
+        if (!(c >= 1 && c <= last)) continue;
+        const auto distance = static_cast<uint64_t>(c);
+        if (!(seek_ms(d, distance) >= 0)) return distance;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -43,6 +76,9 @@ std::string check(const Drive& d) {
         if (z.last_cylinder < z.first_cylinder || z.last_cylinder >= d.cylinders)
             return name + ": its last cylinder is not within the drive's";
         if (z.blocks_per_track < 1) return name + " has no blocks a track";
+        if (d.sparing == Sparing::tracks_per_zone &&
+            z.spares > (uint64_t{z.last_cylinder} - z.first_cylinder + 1) * d.surfaces)
+            return name + ": its spare tracks outnumber its tracks";
         if (!std::isfinite(z.first_block_offset) || !std::isfinite(z.track_skew) ||
             !std::isfinite(z.cylinder_skew))
             return name + ": its offset and skews must be numbers";
@@ -68,6 +104,7 @@ std::string check(const Drive& d) {
             break;
         }
         const uint64_t sectors = cyls * d.surfaces * spt;
+        if (z.empty_front > sectors) return name + ": its empty space at the front passes its end";
         const uint64_t limit = d.sparing == Sparing::tracks_per_zone ? cyls * d.surfaces : sectors;
         for (uint64_t s : z.slips)
             if (s >= limit) return name + ": a slip lies beyond the zone";
@@ -106,7 +143,13 @@ std::string check(const Drive& d) {
         }
         expect = z.last_cylinder + 1;
     }
-    if (mapped_blocks(d) == 0) return "the drive maps no blocks";
+    const uint64_t mapped = mapped_blocks(d);
+    if (mapped == 0) return "the drive maps no blocks";
+    // What the drive exports cannot pass what its zones hold: the requests drawn on it
+    // would lie beyond its last block.
+    if (d.block_count > mapped)
+        return "its block count, " + std::to_string(d.block_count) + ", is more than the " +
+               std::to_string(mapped) + " blocks its zones map";
     const DriveSeek& k = d.seek;
     if (k.kind == DriveSeek::Kind::extracted) {
         if (k.table.empty()) return "the seek table has no points";
@@ -127,6 +170,10 @@ std::string check(const Drive& d) {
           d.bus_write_block_ms.value_or(0)})
         if (!finite_at_least(v, 0)) return "the drive's times must be numbers of 0 ms or more";
     if (!std::isfinite(d.write_settle_ms)) return "the write settle must be a number";
+    if (const std::optional<uint64_t> at = seek_below_zero(d))
+        return "the seek curve gives " + shortest(seek_ms(d, *at)) + " ms at " +
+               std::to_string(*at) + (*at == 1 ? " cylinder" : " cylinders") +
+               ": a seek takes 0 ms or more";
     const Overheads& o = d.overheads;
     for (const auto& a : o.command)
         for (const auto& b : a)

@@ -449,6 +449,62 @@ TEST(DriveRun, RefusesWhatItCannotRun) {
     EXPECT_NE(model::check(d).find("largest double"), std::string::npos);
 }
 
+// Figures a drive file may hold that no drive has, each of which a run took: seek curves
+// that dip below 0 ms (the run counted negative seeks and waits), spare tracks or an empty
+// front past the zone's size (a signed overflow in the count of its blocks), and a block
+// count past what the zones map (the synthetic requests fell beyond the drive's end).
+TEST(DriveRun, RefusesFiguresNoDriveHas) {
+    using Kind = model::DriveSeek::Kind;
+    const auto with = [](auto change) {
+        model::Drive d = small(model::Sparing::none);
+        change(d);
+        return model::check(d);
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {with([](model::Drive& d) {
+             d.seek.table = {{1, 5.0}, {2, 1.0}};
+         }),
+         "the seek curve gives -7 ms at 4 cylinders"},
+        {with([](model::Drive& d) {
+             d.seek.kind = Kind::hpl;
+             d.seek.hpl = {3, 1.0, -2.0, 1.0, 0.5, -1};
+         }),
+         "the seek curve gives -1 ms at 1 cylinder:"},
+        {with([](model::Drive& d) {
+             d.seek.kind = Kind::hpl;
+             d.seek.hpl = {3, 1.0, 0.5, 1.0, -0.5, -1};
+         }),
+         "at 3 cylinders"},
+        {with([](model::Drive& d) {
+             d.seek.kind = Kind::curve; // Lee's curve, least near 2 cylinders
+             d.seek.single_cylinder_ms = 5;
+             d.seek.average_ms = 1;
+             d.seek.full_strobe_ms = 10;
+         }),
+         "the seek curve gives -1.0"},
+        {with([](model::Drive& d) {
+             d.sparing = model::Sparing::tracks_per_zone;
+             d.surfaces = 1;
+             d.zones[0].blocks_per_track = 4294967295;
+             d.zones[0].spares = 4294967295;
+         }),
+         "zone 1: its spare tracks outnumber its tracks"},
+        {with([](model::Drive& d) { d.zones[1].empty_front = 33; }),
+         "zone 2: its empty space at the front passes its end"},
+        {with([](model::Drive& d) { d.zones[1].empty_front = uint64_t{1} << 63; }),
+         "zone 2: its empty space"},
+        {with([](model::Drive& d) { d.block_count = 93; }),
+         "its block count, 93, is more than the 92 blocks its zones map"},
+    };
+    for (const auto& [why, expected] : cases)
+        EXPECT_NE(why.find(expected), std::string::npos) << why << "\nexpected: " << expected;
+    // The edges taken: a table level past its last point, a zone all front, every block
+    // exported.
+    EXPECT_EQ(with([](model::Drive& d) { d.seek.table = {{1, 2.0}, {2, 2.0}}; }), "");
+    EXPECT_EQ(with([](model::Drive& d) { d.zones[1].empty_front = 32; }), "");
+    EXPECT_EQ(with([](model::Drive& d) { d.block_count = 92; }), "");
+}
+
 // hp97560_like: the plain preset written as a DiskSim drive (one zone, no skews, no head
 // switch, its seek formula as a table, no cache). On the requests of
 //   simdisque-lab run --disk hp97560 --arrivals poisson:R --count 20000 --seed 7
