@@ -169,6 +169,15 @@ Stretch Layout::locate(uint64_t lbn) const {
         const auto it = std::upper_bound(z.slips.begin(), z.slips.end(), p);
         return it == z.slips.end() ? std::numeric_limits<uint64_t>::max() : *it;
     };
+    // Spares at the end of every unit of `unit` sectors (a track, a range of cylinders), the
+    // slips within it pushing the unit's blocks on.
+    const auto spared_units = [&](uint64_t unit) {
+        const uint64_t logical = unit - z.spares; // the unit's blocks
+        const uint64_t first = x / logical * unit;
+        const uint64_t r = x % logical;
+        pos = first + r + slipped_before(z.slips, first, first, r);
+        run = std::min(logical - r, next_slip_after(pos) - pos);
+    };
     switch (sparing_) {
     case Sparing::none:
         pos = x;
@@ -185,27 +194,12 @@ Stretch Layout::locate(uint64_t lbn) const {
         pos = track * spt + x % spt;
         break;
     }
-    case Sparing::sectors_per_track: {
-        const uint64_t lpt = spt - z.spares;
-        const uint64_t track = x / lpt;
-        uint64_t r = x % lpt;
-        const uint64_t first = track * spt;
-        r += slipped_before(z.slips, first, first, r);
-        pos = first + r;
-        run = std::min(lpt - x % lpt, next_slip_after(pos) - pos);
+    case Sparing::sectors_per_track:
+        spared_units(spt);
         break;
-    }
-    case Sparing::sectors_per_range: {
-        const uint64_t bpr = spc * range_;
-        const uint64_t lpr = bpr - z.spares;
-        const uint64_t range = x / lpr;
-        uint64_t r = x % lpr;
-        const uint64_t first = range * bpr;
-        r += slipped_before(z.slips, first, first, r);
-        pos = first + r;
-        run = std::min(lpr - x % lpr, next_slip_after(pos) - pos);
+    case Sparing::sectors_per_range:
+        spared_units(spc * range_);
         break;
-    }
     case Sparing::sectors_per_zone:
     case Sparing::sectors_per_zone_more: {
         uint64_t r = x;

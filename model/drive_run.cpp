@@ -631,13 +631,7 @@ class DriveServer {
                 mech_.access(r.block, r.sectors, t0, cyl_, head_, false, &marks_, c.immediate_read);
             for (uint32_t k = 0; k < r.sectors; ++k)
                 ready[k] = marks_[k];
-            s.cylinder = a.first_cylinder;
-            s.sector = a.first_sector;
-            s.seek_cylinders = a.seek_cylinders;
-            s.seek_ms = a.seek_ms;
-            s.latency_ms = a.latency_ms;
-            cyl_ = a.end_cylinder;
-            head_ = a.end_head;
+            took(s, a);
             media_end = a.end_ms;
             // The disk disconnects after its overhead and reconnects once enough is read.
             const double disc = mech_start + oh(last_write_ ? o.read_disconnect_after_write_ms
@@ -667,6 +661,18 @@ class DriveServer {
         }
         last_write_ = false;
         return cyl_;
+    }
+
+    // A service's media access from the arm: where it began, its seek and latency; the arm
+    // left where it ended.
+    void took(Served& s, const Mechanics::Access& a) {
+        s.cylinder = a.first_cylinder;
+        s.sector = a.first_sector;
+        s.seek_cylinders = a.seek_cylinders;
+        s.seek_ms = a.seek_ms;
+        s.latency_ms = a.latency_ms;
+        cyl_ = a.end_cylinder;
+        head_ = a.end_head;
     }
 
     uint32_t serve_write(Served& s, const Request& r, double now) {
@@ -713,13 +719,7 @@ class DriveServer {
             a.end_ms += turns * rev;
             a.latency_ms += turns * rev;
         }
-        s.cylinder = a.first_cylinder;
-        s.sector = a.first_sector;
-        s.seek_cylinders = a.seek_cylinders;
-        s.seek_ms = a.seek_ms;
-        s.latency_ms = a.latency_ms;
-        cyl_ = a.end_cylinder;
-        head_ = a.end_head;
+        took(s, a);
         media_free_ = a.end_ms;
         if (fast) {
             s.end_ms = bus_end + oh(o.write_completion_ms);
@@ -762,23 +762,7 @@ class DriveServer {
 
 std::string check(const Drive& drive, const Requests& requests) {
     if (std::string why = check(drive); !why.empty()) return why;
-    if (requests.size() >= std::numeric_limits<uint32_t>::max())
-        return "more than 4294967294 requests";
-    const uint64_t blocks = mapped_blocks(drive);
-    for (size_t i = 0; i < requests.size(); ++i) {
-        const Request& r = requests[i];
-        const auto fault = [&](const std::string& what) {
-            return "request " + std::to_string(i) + ": " + what;
-        };
-        if (!std::isfinite(r.arrival_ms) || r.arrival_ms < 0)
-            return fault("its time is not a number of 0 ms or more");
-        if (r.sectors == 0) return fault("it has no sectors");
-        if (r.block >= blocks)
-            return fault("block " + std::to_string(r.block) + " is beyond the drive's " +
-                         std::to_string(blocks));
-        if (r.sectors > blocks - r.block) return fault("it runs past the drive's end");
-    }
-    return {};
+    return detail::check_requests(requests, mapped_blocks(drive), "drive");
 }
 
 Totals run(const Drive& drive, const Policy& policy, const Requests& requests, const Sink& sink,

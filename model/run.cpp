@@ -14,23 +14,7 @@ namespace model {
 
 std::string check(const Disk& disk, const Requests& requests) {
     if (std::string why = check(disk); !why.empty()) return why;
-    if (requests.size() >= std::numeric_limits<uint32_t>::max())
-        return "more than 4294967294 requests";
-    const uint64_t blocks = disk.blocks();
-    for (size_t i = 0; i < requests.size(); ++i) {
-        const Request& r = requests[i];
-        const auto fault = [&](const std::string& what) {
-            return "request " + std::to_string(i) + ": " + what;
-        };
-        if (!std::isfinite(r.arrival_ms) || r.arrival_ms < 0)
-            return fault("its time is not a number of 0 ms or more");
-        if (r.sectors == 0) return fault("it has no sectors");
-        if (r.block >= blocks)
-            return fault("block " + std::to_string(r.block) + " is beyond the disk's " +
-                         std::to_string(blocks));
-        if (r.sectors > blocks - r.block) return fault("it runs past the disk's end");
-    }
-    return {};
+    return detail::check_requests(requests, disk.blocks(), "disk");
 }
 
 namespace {

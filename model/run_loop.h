@@ -37,6 +37,28 @@ inline void check_policy(const Policy& policy) {
     if (std::string why = check(policy); !why.empty()) throw std::invalid_argument(why);
 }
 
+// The requests a run takes on a disk or drive of `blocks` blocks (`what` names it): each
+// arriving at a finite time of 0 ms or more, with a sector or more, all on the disk.
+inline std::string check_requests(const Requests& requests, uint64_t blocks,
+                                  const std::string& what) {
+    if (requests.size() >= std::numeric_limits<uint32_t>::max())
+        return "more than 4294967294 requests";
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const Request& r = requests[i];
+        const auto fault = [&](const std::string& why) {
+            return "request " + std::to_string(i) + ": " + why;
+        };
+        if (!std::isfinite(r.arrival_ms) || r.arrival_ms < 0)
+            return fault("its time is not a number of 0 ms or more");
+        if (r.sectors == 0) return fault("it has no sectors");
+        if (r.block >= blocks)
+            return fault("block " + std::to_string(r.block) + " is beyond the " + what + "'s " +
+                         std::to_string(blocks));
+        if (r.sectors > blocks - r.block) return fault("it runs past the " + what + "'s end");
+    }
+    return {};
+}
+
 // Busy time and head movement counted from the first counted arrival.
 struct LoopWindow {
     double start_ms = 0;
