@@ -1,6 +1,7 @@
 #include "modelled/drive_show.h"
 
 #include "model/disk.h"
+#include "model/drive_run.h"
 #include "model/number.h"
 #include "model/reading.h"
 #include "modelled/drive_load.h"
@@ -53,6 +54,9 @@ std::string drive_show_text(const Options& given, std::vector<std::string>& warn
         return plain_table(*p);
     }
     model::DriveReading r = load_drive(disk->second);
+    // What a run would refuse is not shown as a drive, nor written as a drive file.
+    if (const std::string e = model::check(r.drive); !e.empty())
+        throw model::BadInput("--disk " + disk->second + ": " + e);
     warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
     return json ? drive_file_json(r.drive) : drive_table(r.drive);
 }

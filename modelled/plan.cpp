@@ -79,7 +79,7 @@ void read_drive(const Options& given, Plan& p) {
         folders.push_back(f);
     model::DriveReading r = load_drive(p.preset, folders);
     if (const std::string e = model::check(r.drive); !e.empty())
-        refuse("--disk " + model::quoted(p.preset) + ": " + e);
+        refuse("--disk " + p.preset + ": " + e); // the file named whole
     p.drive = std::move(r.drive);
     p.drive_warnings = std::move(r.warnings);
 }

@@ -89,6 +89,15 @@ TEST(DriveShow, BadInputIsRefusedWithStatus2AndADiskspecsWarns) {
     };
     const std::string bad = own("bad.parv");
     std::ofstream(bad) << "disksim_bus B {\n a = 1\n b = 2 }\n";
+    // A drive file that reads but that no run takes: shown, its JSON was a drive file that
+    // --disk refused.
+    const Ran c9 = run("drive show --disk cheetah9lp --format json");
+    std::string no_blocks = c9.out;
+    const std::string first_zone = "\"blocks_per_track\": 254";
+    ASSERT_NE(no_blocks.find(first_zone), std::string::npos);
+    no_blocks.replace(no_blocks.find(first_zone), first_zone.size(), "\"blocks_per_track\": 0");
+    const std::string empty = own("no_blocks.json");
+    std::ofstream(empty) << no_blocks;
     const Case cases[] = {
         {"drive show --disk cheetah9lp --format xml",
          "simdisque-lab: --format \"xml\": table or json\n"},
@@ -101,6 +110,12 @@ TEST(DriveShow, BadInputIsRefusedWithStatus2AndADiskspecsWarns) {
         {"drive show --disk " + bad,
          "simdisque-lab: " + bad +
              ":3: expected ',' or '}' after the value of \"a\", found \"b\"\n"},
+        {"drive show --disk " + empty,
+         "simdisque-lab: --disk " + empty + ": zone 1 has no blocks a track\n"},
+        {"drive show --disk " + empty + " --format json",
+         "simdisque-lab: --disk " + empty + ": zone 1 has no blocks a track\n"},
+        {"run --disk " + empty,
+         "simdisque-lab: --disk " + empty + ": zone 1 has no blocks a track\n"},
     };
     for (const Case& c : cases) {
         const Ran r = run(c.args);
