@@ -15,6 +15,16 @@
   var LINK_KEYS = ['queue', 'head', 'cylinders', 'direction', 'previous', 'policies', 'lang',
                    'seed', 'size', 'cylinder_time'];
   var PLAY_PERIOD_MS = 800;
+  // The longest queue the page takes, as its label says: a longer one is refused by name
+  // before the lab is asked. What a person cannot read at once is drawn as it is asked
+  // for: each steps table its first STEP_ROWS rows, STEP_MORE more at each press of its
+  // button (and as far as the cursor goes); the summary the first ORDER_SHOWN cylinders of
+  // each order; a malformed link its first PROBLEMS_SHOWN faults.
+  var MAX_QUEUE = 100000;
+  var STEP_ROWS = 100;
+  var STEP_MORE = 1000;
+  var ORDER_SHOWN = 100;
+  var PROBLEMS_SHOWN = 10;
 
   var texts = {
     fr: {
@@ -23,7 +33,7 @@
       programme: 'Le programme',
       autreLangue: 'English',
       exercice: 'Exercice',
-      file: 'File (cylindres, dans l\'ordre d\'arrivée)',
+      file: 'File (cylindres, dans l\'ordre d\'arrivée ; 100 000 au plus)',
       tete: 'Tête sur le cylindre',
       cylindres: 'Cylindres (0 à N−1)',
       sens: 'Premier balayage',
@@ -80,6 +90,16 @@
       langueInconnue: function (c) { return 'la langue « ' + c + ' » n\'est pas parlée (en ou fr)'; },
       strategieInconnue: function (c) { return 'la stratégie « ' + c + ' » est inconnue'; },
       refus: function (f) { return 'Le laboratoire refuse : ' + f + '.'; },
+      milliers: '\u202f',
+      fileTropLongue: function (n, max) {
+        return '--queue : ' + n + ' entrées, quand la page en prend ' + max + ' au plus';
+      },
+      ordreSuite: function (n) { return '… et ' + n + ' de plus'; },
+      plusDePas: function (more, shown, total) {
+        return 'Montrer ' + more + ' pas de plus (' + shown + ' sur ' + total + ')';
+      },
+      autresFautes: function (n) { return 'et ' + n + ' autres'; },
+      caracteres: function (n) { return n + ' caractères'; },
       sansWasm: 'Ce navigateur ne sait pas exécuter WebAssembly : le laboratoire ne peut pas y ' +
                 'fonctionner. Ouvrez cette page dans un navigateur récent.',
       nonCharge: 'Le laboratoire (lab_module.js) n\'a pas pu être chargé.',
@@ -91,7 +111,7 @@
       programme: 'The program',
       autreLangue: 'Français',
       exercice: 'Exercise',
-      file: 'Queue (cylinders, in arrival order)',
+      file: 'Queue (cylinders, in arrival order; 100,000 at most)',
       tete: 'Head on cylinder',
       cylindres: 'Cylinders (0 to N−1)',
       sens: 'First sweep',
@@ -145,6 +165,16 @@
       langueInconnue: function (c) { return 'the language "' + c + '" is not spoken (en or fr)'; },
       strategieInconnue: function (c) { return 'the policy "' + c + '" is unknown'; },
       refus: function (f) { return 'The lab refuses: ' + f + '.'; },
+      milliers: ',',
+      fileTropLongue: function (n, max) {
+        return '--queue: ' + n + ' entries, where the page takes ' + max + ' at most';
+      },
+      ordreSuite: function (n) { return '… and ' + n + ' more'; },
+      plusDePas: function (more, shown, total) {
+        return 'Show ' + more + ' more steps (' + shown + ' of ' + total + ')';
+      },
+      autresFautes: function (n) { return 'and ' + n + ' more'; },
+      caracteres: function (n) { return n + ' characters'; },
       sansWasm: 'This browser cannot run WebAssembly: the lab cannot work in it. Open this ' +
                 'page in a recent browser.',
       nonCharge: 'The lab (lab_module.js) could not be loaded.',
@@ -161,11 +191,22 @@
     cursor: -1,      // the service the chart's cursor is on; -1: the start
     services: 0,     // the most services of any policy
     playing: null,   // the play timer
-    problems: [],    // what the link said that could not be read
+    problems: [],    // what the link said that could not be read, the first PROBLEMS_SHOWN
+    problemsLeftOut: 0,  // and how many more
   };
   window.simdisqueLab = state;
 
   function t() { return texts[state.lang]; }
+
+  // A count with its thousands set apart as the page's language writes them.
+  function grouped(n) { return String(n).replace(/\B(?=(\d{3})+$)/g, t().milliers); }
+
+  // What a link said, as a message quotes it: whole up to 40 characters, else its first 32
+  // and its length, as the lab quotes what it refuses.
+  function shortened(text) {
+    return text.length <= 40 ? text
+                             : text.slice(0, 32) + '... (' + t().caracteres(grouped(text.length)) + ')';
+  }
 
   function describePolicies() {
     JSON.parse(state.module.ccall('simdisque_lab_policies', 'string', [], [])).forEach(
@@ -222,6 +263,20 @@
 
   // --- The link ------------------------------------------------------------------------
 
+  // A fault of the link, kept to be said; past the first few, only counted.
+  function noteProblem(text) {
+    if (state.problems.length < PROBLEMS_SHOWN) state.problems.push(text);
+    else state.problemsLeftOut++;
+  }
+
+  // The link's faults as a message says them, and then the lab's refusal if any.
+  function linkFaults(refusal) {
+    var said = state.problems.slice();
+    if (state.problemsLeftOut) said.push(t().autresFautes(grouped(state.problemsLeftOut)));
+    if (refusal) said.push(refusal);
+    return said.join(' ; ');
+  }
+
   // The fragment's pairs, in order; what cannot be read goes to state.problems.
   function readFragment() {
     var pairs = {};
@@ -236,24 +291,26 @@
         key = decodeURIComponent(key);
         value = at < 0 ? null : decodeURIComponent(part.slice(at + 1));
       } catch (e) {
-        state.problems.push(t().encodage + ' (' + part + ')');
+        noteProblem(t().encodage + ' (' + shortened(part) + ')');
         return;
       }
-      if (LINK_KEYS.indexOf(key) < 0) state.problems.push(t().cleInconnue(key));
-      else if (value === null || value === '') state.problems.push(t().sansValeur(key));
+      if (LINK_KEYS.indexOf(key) < 0) noteProblem(t().cleInconnue(shortened(key)));
+      else if (value === null || value === '') noteProblem(t().sansValeur(key));
       else pairs[key] = value;
     });
     return pairs;
   }
 
+  // The policies a link names: their keys or aliases in any case, and all for every one,
+  // alone or beside others (all,fcfs), as simdisque-lab reads its --policies; each once.
   function policiesFromText(text) {
-    if (text.trim().toLowerCase() === 'all') return POLICIES.slice();
     var chosen = [];
     text.split(',').forEach(function (n) {
       var name = n.trim().toLowerCase();
-      name = ALIASES[name] || name;
-      if (POLICIES.indexOf(name) < 0) state.problems.push(t().strategieInconnue(n));
-      else if (chosen.indexOf(name) < 0) chosen.push(name);
+      var keys = name === 'all' ? POLICIES
+                 : [Object.prototype.hasOwnProperty.call(ALIASES, name) ? ALIASES[name] : name];
+      if (POLICIES.indexOf(keys[0]) < 0) noteProblem(t().strategieInconnue(shortened(n)));
+      else keys.forEach(function (k) { if (chosen.indexOf(k) < 0) chosen.push(k); });
     });
     return chosen;
   }
@@ -275,7 +332,7 @@
       $('direction').value = pairs.direction;
       if ($('direction').value !== pairs.direction) {
         $('direction').value = 'up';
-        state.problems.push('direction=' + pairs.direction);
+        noteProblem('direction=' + shortened(pairs.direction));
       }
     }
     $('previous').disabled = $('direction').value !== 'previous';
@@ -304,6 +361,18 @@
 
   // --- The lab ---------------------------------------------------------------------------
 
+  // The page's own refusal of a queue longer than it takes, in both languages as the lab's
+  // are, or null.
+  function tooLong(options) {
+    var q = options['--queue'];
+    if (q === undefined) return null;
+    var entries = 1;
+    for (var at = q.indexOf(','); at >= 0; at = q.indexOf(',', at + 1)) entries++;
+    if (entries <= MAX_QUEUE) return null;
+    return { fault: texts.en.fileTropLongue(entries, MAX_QUEUE),
+             fault_fr: texts.fr.fileTropLongue(entries, MAX_QUEUE) };
+  }
+
   function ask(options) {
     return JSON.parse(state.module.ccall('simdisque_lab_run', 'string', ['string'],
                                          [JSON.stringify(options)]));
@@ -329,7 +398,7 @@
   function showFault(answer, fromLink) {
     state.fault = { answer: answer, fromLink: fromLink };
     var f = state.lang === 'fr' && answer.fault_fr ? answer.fault_fr : answer.fault;
-    showMessage(fromLink ? t().lienMalForme(state.problems.concat([f]).join(' ; ')) : t().refus(f));
+    showMessage(fromLink ? t().lienMalForme(linkFaults(f)) : t().refus(f));
   }
 
   // Runs the form's queue (or the options given, in the page's language); the answers stay
@@ -340,7 +409,7 @@
     options['--lang'] = state.lang;
     state.asked = options;
     state.fault = null;
-    var answer = ask(options);
+    var answer = tooLong(options) || ask(options);
     if (answer.fault) {
       state.answer = null;
       $('corrige').hidden = true;
@@ -485,7 +554,10 @@
       if (timed) cell(row, msText(s.head_movement_ms), 'nombre time');
       var a = averageSeek(s);
       cell(row, a === null ? '—' : twoDecimals(a), 'nombre average');
-      cell(row, [headCylinder()].concat(s.order).join(' '), 'ordre');
+      var order = [headCylinder()].concat(s.order.slice(0, ORDER_SHOWN)).join(' ');
+      if (s.order.length > ORDER_SHOWN)
+        order += ' ' + t().ordreSuite(grouped(s.order.length - ORDER_SHOWN));
+      cell(row, order, 'ordre');
     });
     drawSteps();
     moveCursor(-1);
@@ -507,9 +579,12 @@
     holder.appendChild(document.importNode(svg, true));
   }
 
+  // Each policy's steps table: its caption, its head and its foot at once, its rows as
+  // they are asked for (drawStepRows).
   function drawSteps() {
     var holder = $('pas');
     holder.textContent = '';
+    state.stepTables = [];
     state.answer.results.strategies.forEach(function (s) {
       var table = document.createElement('table');
       table.setAttribute('data-policy', s.name);
@@ -532,44 +607,71 @@
         th.textContent = h;
         head.appendChild(th);
       });
-      var body = table.createTBody();
-      var served = 0;
-      if (s.steps) {
-        s.steps.forEach(function (step) {
-          var row = body.insertRow();
-          [step.from, step.to, step.distance, step.cumulative].forEach(function (v) {
-            cell(row, String(v));
-          });
-          if (timed) {
-            cell(row, String(step.distance_ms).replace('.', t().decimal));
-            cell(row, String(step.cumulative_ms).replace('.', t().decimal));
-          }
-          if (step.request === null) {
-            row.className = 'trajet';
-            row.title = t().trajet;
-          } else {
-            row.setAttribute('data-service', String(served++));
-          }
+      var lazy = { body: table.createTBody(), s: s, timed: timed, from: headCylinder(),
+                   rows: s.steps ? s.steps.length : s.order.length, drawn: 0, served: 0,
+                   more: null };
+      var foot = table.createTFoot();
+      if (lazy.rows > STEP_ROWS) {
+        var more = cell(foot.insertRow(), '');
+        more.colSpan = columns.length;
+        lazy.more = document.createElement('button');
+        lazy.more.type = 'button';
+        lazy.more.className = 'more-steps';
+        lazy.more.addEventListener('click', function () {
+          drawStepRows(lazy, lazy.drawn + STEP_MORE, -1);
         });
-      } else {
-        var from = headCylinder();
-        s.order.forEach(function (c) {
-          var row = body.insertRow();
-          cell(row, String(from));
-          cell(row, String(c));
-          row.setAttribute('data-service', String(served++));
-          from = c;
-        });
+        more.appendChild(lazy.more);
       }
       var a = averageSeek(s);
       if (a !== null) {
-        var foot = table.createTFoot().insertRow();
-        var c = cell(foot, t().moyenneLigne(s.head_movement, s.served, twoDecimals(a)));
+        var c = cell(foot.insertRow(), t().moyenneLigne(s.head_movement, s.served, twoDecimals(a)));
         c.colSpan = columns.length;
         c.className = 'average-line';
       }
+      drawStepRows(lazy, STEP_ROWS, -1);
+      state.stepTables.push(lazy);
       holder.appendChild(table);
     });
+  }
+
+  // Draws a table's next rows, up to row `rows` and at least as far as the service
+  // `service`, then says on its button how many are left.
+  function drawStepRows(lazy, rows, service) {
+    var s = lazy.s;
+    while (lazy.drawn < lazy.rows && (lazy.drawn < rows || lazy.served <= service)) {
+      var row = lazy.body.insertRow();
+      if (s.steps) {
+        var step = s.steps[lazy.drawn];
+        [step.from, step.to, step.distance, step.cumulative].forEach(function (v) {
+          cell(row, String(v));
+        });
+        if (lazy.timed) {
+          cell(row, String(step.distance_ms).replace('.', t().decimal));
+          cell(row, String(step.cumulative_ms).replace('.', t().decimal));
+        }
+        if (step.request === null) {
+          row.className = 'trajet';
+          row.title = t().trajet;
+        } else {
+          row.setAttribute('data-service', String(lazy.served++));
+        }
+      } else {
+        var to = s.order[lazy.drawn];
+        cell(row, String(lazy.from));
+        cell(row, String(to));
+        row.setAttribute('data-service', String(lazy.served++));
+        lazy.from = to;
+      }
+      lazy.drawn++;
+    }
+    if (!lazy.more) return;
+    if (lazy.drawn >= lazy.rows) {
+      lazy.more.closest('tr').remove();
+      lazy.more = null;
+      return;
+    }
+    lazy.more.textContent = t().plusDePas(grouped(Math.min(STEP_MORE, lazy.rows - lazy.drawn)),
+                                          grouped(lazy.drawn), grouped(lazy.rows));
   }
 
   // --- The cursor ------------------------------------------------------------------------
@@ -594,7 +696,8 @@
       svg.querySelectorAll('.cursor').forEach(function (e) { e.remove(); });
       svg.querySelectorAll('g.panel').forEach(function (panel) {
         var plot = panel.querySelector('rect.plot');
-        var dots = serviceDots(panel);
+        // A long queue's dots are read from the path once, not at every step.
+        var dots = panel.simdisqueDots || (panel.simdisqueDots = serviceDots(panel));
         if (!plot || state.cursor < 0 || !dots.length) return;
         var dot = dots[Math.min(state.cursor, dots.length - 1)];
         var x0 = parseFloat(plot.getAttribute('x'));
@@ -623,6 +726,7 @@
     }
     document.querySelectorAll('#pas tr.allume').forEach(function (r) { r.classList.remove('allume'); });
     if (state.cursor >= 0) {
+      (state.stepTables || []).forEach(function (lazy) { drawStepRows(lazy, 0, state.cursor); });
       document.querySelectorAll('#pas tr[data-service="' + state.cursor + '"]').forEach(function (r) {
         r.classList.add('allume');
       });
@@ -674,18 +778,21 @@
   function start() {
     describePolicies();
     buildPolicyBoxes();
-    // The language first, so that what the link says wrong is said in it.
-    var lang = /(?:^#|&)lang=([^&]*)/.exec(location.hash);
-    if (lang && (lang[1] === 'en' || lang[1] === 'fr')) state.lang = lang[1];
+    // The language first, so that what the link says wrong is said in it: the link is read
+    // for its lang= (decoded and the last one given, as every key), then again in it.
+    var lang = readFragment().lang;
+    if (lang === 'en' || lang === 'fr') state.lang = lang;
+    state.problems = [];
+    state.problemsLeftOut = 0;
     var pairs = readFragment();
     if (pairs.lang !== undefined && pairs.lang !== 'en' && pairs.lang !== 'fr')
-      state.problems.push(t().langueInconnue(pairs.lang));
+      noteProblem(t().langueInconnue(shortened(pairs.lang)));
     $('queue').value = '98,183,37,122,14,124,65,67';
     $('head').value = '53';
     $('cylinders').value = '200';
     fillForm(pairs);
     applyLanguage();
-    if (state.problems.length) showMessage(t().lienMalForme(state.problems.join(' ; ')));
+    if (state.problems.length) showMessage(t().lienMalForme(linkFaults()));
 
     $('direction').addEventListener('change', function () {
       $('previous').disabled = $('direction').value !== 'previous';

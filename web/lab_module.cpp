@@ -86,17 +86,66 @@ constexpr french_fault french_faults[] = {
 std::string in_french(const std::string& message) {
     for (const french_fault& f : french_faults) {
         const std::regex pattern(f.english);
-        if (std::regex_match(message, pattern))
-            return std::regex_replace(message, pattern, f.french);
+        if (std::regex_match(message, pattern)) {
+            // A long word kept as typed is cut, its length said in the message's language.
+            static const std::regex length(R"re(\.\.\. \((\d+) characters\))re");
+            return std::regex_replace(std::regex_replace(message, pattern, f.french), length,
+                                      "... ($1 caractères)");
+        }
     }
     return message;
 }
 
-json fault(const std::string& message) {
-    return json{{"fault", message}, {"fault_fr", in_french(message)}};
+// An answer as the page reads it: invalid UTF-8 in what was typed is replaced, not thrown.
+std::string dumped(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json answer(const char* request) {
+std::string fault(const std::string& message) {
+    return dumped(json{{"fault", message}, {"fault_fr", in_french(message)}});
+}
+
+// JSON text handed on without the blanks between its tokens (those inside strings kept),
+// in as many pieces as it comes, to a text or, without one, only counted.
+class compactor {
+  public:
+    explicit compactor(std::string* out) : out_(out) {}
+    void add(std::string_view piece) {
+        for (const char c : piece) {
+            if (escaped_) {
+                escaped_ = false;
+            } else if (in_string_) {
+                escaped_ = c == '\\';
+                in_string_ = c != '"';
+            } else if (c == '"') {
+                in_string_ = true;
+            } else if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+                continue;
+            }
+            ++size_;
+            if (out_) *out_ += c;
+        }
+    }
+    size_t size() const { return size_; }
+
+  private:
+    std::string* out_;
+    size_t size_ = 0;
+    bool in_string_ = false;
+    bool escaped_ = false;
+};
+
+// The runner's JSON document of a run, compacted as it is written.
+void write_compact(const lab::plan& p, const lab::results& r, compactor& to) {
+    lab::text_writer writer([&to](std::string_view piece) {
+        to.add(piece);
+        return true;
+    });
+    lab::write_results(p, r, writer);
+    writer.finish();
+}
+
+std::string answer(const char* request) {
     const json given = json::parse(request, nullptr, false);
     if (given.is_discarded() || !given.is_object())
         return fault("the page's request is not a JSON object");
@@ -111,7 +160,7 @@ json answer(const char* request) {
     if (p.from == lab::source::exercise && !p.handout_file.empty()) {
         // The handout in the page's language, the key with it once the answers are shown.
         lab::posed_exercise x = lab::pose_exercise(p, true);
-        return json{{"handout", lab::handout_html(x)}};
+        return dumped(json{{"handout", lab::handout_html(x)}});
     }
     if (p.from == lab::source::exercise) {
         // The page shows the question alone and keeps the command that poses it for the
@@ -120,7 +169,7 @@ json answer(const char* request) {
         json posed = json::parse(lab::run_exercise(p), nullptr, false);
         if (posed.is_discarded()) return fault("the exercise could not be read back");
         posed.erase("answers");
-        return json{{"exercise", posed}};
+        return dumped(json{{"exercise", posed}});
     }
     if (p.from != lab::source::queue) return fault("the lab page runs textbook queues only");
 
@@ -128,11 +177,25 @@ json answer(const char* request) {
     p.chart_file = "chart.svg";
     lab::results r;
     if (auto e = lab::run_plan(p, r)) return fault(*e);
-    json out;
-    out["results"] = json::parse(lab::results_text(p, r), nullptr, false);
+    // The runner's JSON goes in as it is written, a piece at a time and less its
+    // indentation: read back into a tree, a long queue's steps took the module six times
+    // their text's size (20,000 entries: 15 MB of text, 159 MB of memory). It is written
+    // twice, counted the first time, so that the answer's room is taken once: grown as it
+    // was written, it took twice its size (the module's memory is never given back).
+    compactor counted(nullptr);
+    write_compact(p, r, counted);
     p.output = lab::format::csv;
-    out["csv"] = lab::results_text(p, r);
-    out["chart"] = lab::chart_svg(lab::chart_of(p, r));
+    const std::string csv = dumped(lab::results_text(p, r));
+    const std::string chart = dumped(lab::chart_svg(lab::chart_of(p, r)));
+    const std::string_view parts[] = {"{\"results\":", ",\"csv\":", ",\"chart\":", "}"};
+    std::string out;
+    out.reserve(counted.size() + csv.size() + chart.size() + parts[0].size() + parts[1].size() +
+                parts[2].size() + parts[3].size());
+    out += parts[0];
+    compactor results(&out);
+    p.output = lab::format::json;
+    write_compact(p, r, results);
+    out.append(parts[1]).append(csv).append(parts[2]).append(chart).append(parts[3]);
     return out;
 }
 
@@ -179,11 +242,13 @@ json policies() {
 } // namespace
 
 extern "C" const char* simdisque_lab_policies() {
-    last_answer = policies().dump(-1, ' ', false, json::error_handler_t::replace);
+    last_answer = dumped(policies());
     return last_answer.c_str();
 }
 
 extern "C" const char* simdisque_lab_run(const char* request) {
-    last_answer = answer(request).dump(-1, ' ', false, json::error_handler_t::replace);
+    // The page has read the last answer: its room goes back before the next is built.
+    std::string().swap(last_answer);
+    last_answer = answer(request);
     return last_answer.c_str();
 }

@@ -8,17 +8,25 @@ that simdisque-batch writes for the same options, and name what a malformed link
 import base64
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
 import time
 import unittest
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import navigateur_test as web  # noqa: E402  the server, the browser and the waits
 
 PAGE = BATCH = WORK = None
 BOOK_QUEUE = "98,183,37,122,14,124,65,67"
+
+
+def long_queue(entries):
+    """A queue of that many cylinders of 0 to 199, the same every run."""
+    r = random.Random(entries)
+    return ",".join(str(r.randrange(200)) for _ in range(entries))
 
 
 def steps_option():
@@ -341,6 +349,113 @@ class LabPage(unittest.TestCase):
         if shutil.which("pdftoppm"):
             subprocess.run(["pdftoppm", "-r", "50", "-png", "-f", "1", "-l", "1", pdf,
                             os.path.join(WORK, "lab-page-printed")], check=True)
+
+    def test_a_long_queue_is_drawn_as_it_is_read_and_a_longer_one_refused_by_name(self):
+        queue = long_queue(20000)
+        entries = queue.split(",")
+        path = os.path.join(WORK, "long-queue.txt")
+        with open(path, "w", encoding="ascii") as f:
+            f.write(queue)
+        expected = json.loads(batch("--queue-file", path, "--head", "0", "--cylinders", "200",
+                                    "--policies", "all", "--steps", "--format", "json"))
+        self.open("queue=%s&head=0&cylinders=200&lang=en" % queue)
+        self.assertEqual(self.message(), "")
+        # The page's answers are the runner's JSON, every step of every policy.
+        self.assertEqual(json.loads(self.js(
+            "return JSON.stringify(window.simdisqueLab.answer.results)")), expected)
+        self.assertEqual([r[1] for r in self.summary()],
+                         [s["head_movement"] for s in expected["strategies"]])
+        self.assertEqual(self.rows("#resume tbody tr")[0][-1],
+                         "0 " + " ".join(entries[:100]) + " … and 19,900 more")
+        # Each table draws its first rows, and more as they are asked for.
+        drawn = "return [...document.querySelectorAll('#pas table')].map(t => t.tBodies[0].rows.length)"
+        self.assertEqual(self.js(drawn), [100] * 7)
+        more = "#pas table[data-policy=\"FIFO\"] button.more-steps"
+        self.assertEqual(self.browser.find_element("css selector", more).text,
+                         "Show 1,000 more steps (100 of 20,000)")
+        self.browser.find_element("css selector", more).click()
+        self.assertEqual(self.js(drawn)[0], 1100)
+        self.assertEqual(self.browser.find_element("css selector", more).text,
+                         "Show 1,000 more steps (1,100 of 20,000)")
+        # The cursor draws each table as far as it goes.
+        self.js("for (let i = 0; i < 1500; i++) document.getElementById('suivant').click()")
+        lit = self.rows("#pas tr.allume")
+        self.assertEqual(len(lit), 7)
+        self.assertEqual(lit[0][:2], [entries[1498], entries[1499]])
+        self.assertTrue(all(n >= 1500 for n in self.js(drawn)))
+
+        # Past the bound the page states, a named refusal in either language; the form keeps
+        # the queue.
+        self.assertIn("100,000 at most",
+                      self.js("return document.querySelector('[data-texte=file]').textContent"))
+        longer = long_queue(100001)
+        self.open("queue=%s&head=0&cylinders=200&lang=en" % longer)
+        self.assertIn("--queue: 100001 entries, where the page takes 100000 at most",
+                      self.message())
+        self.assertTrue(self.js("return document.getElementById('corrige').hidden"))
+        self.assertEqual(self.js("return document.getElementById('queue').value"), longer)
+        self.browser.find_element("id", "langue").click()
+        self.assertIn("--queue : 100001 entrées, quand la page en prend 100000 au plus",
+                      self.message())
+        self.assertIn("100 000 au plus",
+                      self.js("return document.querySelector('[data-texte=file]').textContent"))
+
+    def test_a_links_policies_are_read_as_the_command_reads_them(self):
+        every = ["fifo", "pctr", "scan", "look", "c-scan", "c-look", "pctp"]
+        cases = [("all beside a policy", "all,fifo", every, ""),
+                 ("all and aliases in any case", "FCFS,All,sstf", every, ""),
+                 ("a policy named twice, by its alias", "Sstf,PCTR", ["pctr"], ""),
+                 ("all beside an unknown policy", "all,elevator", every, "elevator")]
+        checked = "return [...document.querySelectorAll('#policies input:checked')].map(b => b.value)"
+        for name, policies, expected, named in cases:
+            with self.subTest(name):
+                self.open("queue=%s&head=53&policies=%s&lang=en" % (BOOK_QUEUE, policies))
+                self.assertEqual(self.js(checked), expected)
+                self.assertEqual(len(self.summary()), len(expected))
+                if named:
+                    self.assertIn('the policy "%s" is unknown' % named, self.message())
+                else:
+                    self.assertEqual(self.message(), "")
+
+    def test_hostile_links_reach_the_page_as_text_and_take_no_memory(self):
+        hostile = '<img src=x onerror="window.injected=1">'
+        quoted = urllib.parse.quote(hostile, safe="")
+        # Every key of the link, and an unknown one, given the markup: each is named, as
+        # text, and runs nothing.
+        cases = [("queue", "--queue"), ("head", "--head"), ("cylinders", "--cylinders"),
+                 ("direction", "direction="), ("previous", "--previous"),
+                 ("policies", "policy"), ("lang", "langue"), ("seed", "--exercise"),
+                 ("size", "--size"), ("cylinder_time", "--cylinder-time"), (quoted, "key")]
+        for key, named in cases:
+            with self.subTest(key):
+                extra = "&seed=7" if key == "size" else ""
+                self.open("queue=98,37&head=53&%s=%s%s&lang=en" % (key, quoted, extra)
+                          if key not in ("queue", "head", "lang") else
+                          "queue=98,37&head=53&%s=%s" % (key, quoted))
+                message = self.message()
+                self.assertIn("<img", message)
+                self.assertIn(named, message)
+                self.assertEqual(self.js("return [window.injected, "
+                                         "document.querySelectorAll('img').length]"), [None, 0])
+        # A long word the lab cuts has its length said in French on the French page.
+        self.open("queue=%s&head=53" % ("9" * 50))
+        self.assertIn("%s... (50 caractères)" % ("9" * 32), self.message())
+        # An encoded language is read as every key is, the last one given winning.
+        self.open("queue=98,37&head=53&lang=fr&lang=%65n")
+        self.assertEqual(self.js("return document.documentElement.lang"), "en")
+        # Many faults are counted past the first ten; a long word is cut as the lab cuts it.
+        self.open("queue=98,37&head=53&" + "&".join("k%d=1" % i for i in range(5000)) +
+                  "&policies=" + "x" * 100000 + "&lang=en")
+        message = self.message()
+        self.assertIn('the key "k9" is unknown ; and 4,991 more', message)
+        self.assertNotIn("k10", message)
+        self.assertLess(len(message), 1000)
+        self.open("queue=98,37&head=53&policies=" + "x" * 100000 + "&lang=en")
+        self.assertIn('the policy "%s... (100,000 characters)" is unknown' % ("x" * 32),
+                      self.message())
+        self.open("queue=98,37&head=53&policies=" + "," * 200000 + "&lang=en")
+        self.assertLess(len(self.message()), 1000)
+        self.assertIn("and 199,991 more", self.message())
 
     def test_a_screenshot_of_an_exercise_with_its_chart(self):
         # For the eye, not an assertion: the page as a class sees it.
