@@ -3,7 +3,7 @@
 from __future__ import annotations
 
 import sys
-from typing import Any, Callable, Iterable, Mapping, Sequence, Union
+from typing import Any, Callable, Iterable, Mapping
 
 import numpy as np
 import pandas as pd
@@ -22,33 +22,19 @@ def sweep_options(
     disk: Any,
     rates: Iterable[float],
     *,
-    policies: Union[str, Sequence[str]],
-    replications: int,
-    count: int | None,
-    seed: int | None,
     warmup: int,
-    out: str | None,
     workload_options: Mapping[str, Any],
+    **named: Any,
 ) -> dict[str, str]:
-    """The call as simdisque-lab sweep's options."""
+    """The call as simdisque-lab sweep's options: ``named`` are the sweep's own keywords
+    (policies, replications, count, seed, out), each the option of its name."""
     from . import Disk, _option_text, _options
 
     if not isinstance(disk, Disk):
         raise ValueError("disk: a simdisque.Disk is expected")
     if isinstance(rates, (int, float)):
         rates = [rates]
-    options = {
-        **disk._options,
-        **_options(
-            rates=list(rates),
-            policies=policies,
-            replications=replications,
-            count=count,
-            seed=seed,
-            out=out,
-            **workload_options,
-        ),
-    }
+    options = {**disk._options, **_options(rates=list(rates), **named, **workload_options)}
     if warmup:
         options["--warmup"] = _option_text(warmup)
     # The plan names an output prefix; nothing is written under it unless `out` was given.
@@ -143,30 +129,12 @@ def _distributed(options: dict[str, str], client: Any, told: Callable[[int, int]
 
 
 def sweep(
-    disk: Any,
-    rates: Iterable[float],
-    *,
-    policies: Union[str, Sequence[str]],
-    replications: int,
-    count: int | None,
-    seed: int | None,
-    client: Any,
-    warmup: int,
-    out: str | None,
-    progress: bool | None,
-    workload_options: Mapping[str, Any],
+    disk: Any, rates: Iterable[float], *, client: Any, progress: bool | None, **call: Any
 ) -> pd.DataFrame:
-    options = sweep_options(
-        disk,
-        rates,
-        policies=policies,
-        replications=replications,
-        count=count,
-        seed=seed,
-        warmup=warmup,
-        out=out,
-        workload_options=workload_options,
-    )
+    """The sweep of ``sweep_options``' keywords (``call``) on the client, or on this
+    machine's cores without one."""
+    options = sweep_options(disk, rates, **call)
+    out = call["out"]
     files = _simdisque.SweepFiles(out) if out is not None else None
     try:
         result = run_sweep(options, client, progress)
