@@ -377,6 +377,14 @@ TEST(Refusals, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
          "--warmup 3: leaves none of the 3 requests"},
         {"an exercise without its seed", "exercise", "", "SEED"},
         {"an option of another command", "exercise 3 --disk ostep", "", "--disk"},
+        // Named by the command's own rule, where the parser listed the words it did not
+        // expect, the value first ("not expected: 2 --closed").
+        {"a closed sweep, told why not", "sweep --rates 10 --out s --closed 2", "",
+         "simdisque-lab: --closed: a sweep's rates set its arrivals; a closed workload has none\n"},
+        {"run's option to validate, named", "validate --disk ostep --from validate x --count=5", "",
+         "simdisque-lab: --count: not an option of validate\n"},
+        {"run's option to drive show, named", "drive show --disk cheetah9lp --think 3", "",
+         "simdisque-lab: --think: not an option of drive show\n"},
         {"no command", "", "", "simdisque-lab: A subcommand is required"},
         {"a misspelt command, named", "runn --count 5", "",
          "simdisque-lab: \"runn\" is not a subcommand (run, sweep, exercise"},

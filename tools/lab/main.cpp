@@ -2,11 +2,16 @@
 // from the options' one description and handed to the lab library as typed; everything
 // else (checking, running, writing) is the library's.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "modelled/drive_show.h"
 #include "modelled/lab.h"
 #include "modelled/options.h"
 #include "cli/messages.h"
@@ -55,6 +60,47 @@ std::string refusal_text(int argc, char** argv, const std::string& parser_says) 
     return program + lab::with_words_shortened(parser_says);
 }
 
+// Another command's option ("sweep --closed 2"), refused by the library's own rule for it,
+// which names the option and the command (and why, where there is more to say), where the
+// parser would list every word it did not expect, values first.
+std::optional<std::string> foreign_option(int argc, char** argv) {
+    if (argc < 2) return std::nullopt;
+    const std::span<const modelled::Command> all = modelled::commands();
+    const auto c = std::find_if(all.begin(), all.end(), [&](modelled::Command k) {
+        return std::string_view(argv[1]) == modelled::command_name(k);
+    });
+    if (c == all.end()) return std::nullopt;
+    for (int i = *c == modelled::Command::drive ? 3 : 2; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--") break;
+        if (word.rfind("--", 0) != 0) continue;
+        const std::string name(word.substr(0, word.find('=')));
+        const modelled::OptionDescription* taken = nullptr;
+        for (const modelled::OptionDescription& o : modelled::option_descriptions())
+            if (name == o.name && modelled::takes(o, *c)) taken = &o;
+        if (taken) {
+            if (!taken->value.empty() && word.find('=') == std::string_view::npos) ++i;
+            continue;
+        }
+        // A word that is no option at all is left to the parser, which quotes it shortened.
+        bool known = false;
+        for (const modelled::OptionDescription& o : modelled::option_descriptions())
+            known = known || name == o.name;
+        if (!known) continue;
+        try {
+            // Each refuses its options first: this one is refused before anything else.
+            std::vector<std::string> warnings;
+            if (*c == modelled::Command::drive)
+                modelled::drive_show_text({{name, ""}}, warnings);
+            else
+                modelled::make_plan(*c, {{name, ""}}, "");
+        } catch (const std::exception& e) {
+            return std::string("simdisque-lab: ") + e.what() + "\n";
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +128,10 @@ int main(int argc, char** argv) {
         std::ostringstream text, refusal;
         if (app.exit(e, text, refusal) != 0) {
             // The parser's refusals quote what was typed, shortened.
-            std::cerr << refusal_text(argc, argv, refusal.str());
+            const std::optional<std::string> foreign = dynamic_cast<const CLI::ExtrasError*>(&e)
+                                                           ? foreign_option(argc, argv)
+                                                           : std::nullopt;
+            std::cerr << (foreign ? *foreign : refusal_text(argc, argv, refusal.str()));
             return bad_input;
         }
         auto fault = lab::write_stdout(text.str());
