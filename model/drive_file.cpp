@@ -223,7 +223,7 @@ Zone zone_of(Reader& r, bool revolutions) {
         const Param* p = required ? &r.need(key) : r.get(key);
         if (!p) return 0.0;
         const double v = r.number_of(*p);
-        if (v < 0 || v > 1e9) r.bad(*p, "an angle of 0 or more");
+        if (!(v >= 0 && v <= 1e9)) r.bad(*p, "an angle of 0 to 1000000000");
         return revolutions ? v * z.blocks_per_track : std::trunc(v);
     };
     z.first_block_offset = angle("Offset of first block", true);
@@ -380,7 +380,8 @@ void read_mechanics(Reader& disk, Drive& d, const disksim::FileReader& files) {
     d.head_switch_ms = r.time_ms("Head switch time");
     const Param& rpm = r.need("Rotation speed (in rpms)");
     d.rpm = r.number_of(rpm);
-    if (!(d.rpm > 0) || d.rpm > 1e6) r.bad(rpm, "revolutions a minute, more than 0");
+    if (!(d.rpm > 0) || d.rpm > 1e6)
+        r.bad(rpm, "revolutions a minute, more than 0 and at most 1000000");
     r.inert("Percent error in rpms", 0,
             "the rotation speed is not drawn at random about the rpm; the run takes the rpm as "
             "given");

@@ -197,6 +197,11 @@ TEST(DriveFile, LayoutsAndValuesOutsideTheModelAreRefused) {
          "constant"},
         {"Rotation speed (in rpms) = 4002", "Rotation speed (in rpms) = 0",
          "expected revolutions a minute, more than 0"},
+        // Past the bounds, the bound is named (they said "more than 0", "0 or more").
+        {"Rotation speed (in rpms) = 4002", "Rotation speed (in rpms) = 2000000",
+         "\"2000000\": expected revolutions a minute, more than 0 and at most 1000000"},
+        {"Skew for track switch = 0", "Skew for track switch = 1000000000.5",
+         "\"1000000000.5\": expected an angle of 0 to 1000000000"},
         {"Blocks per track = 72", "Blocks per track = 0",
          "\"Blocks per track\" = \"0\": expected "
          "a whole number in 1..4294967295"},
