@@ -373,9 +373,20 @@
              fault_fr: texts.fr.fileTropLongue(entries, MAX_QUEUE) };
   }
 
+  // The request is handed to the lab in its own room: ccall's string would take four bytes
+  // a character of the module's stack, which a link of a million and a quarter characters
+  // overran ("memory access out of bounds").
   function ask(options) {
-    return JSON.parse(state.module.ccall('simdisque_lab_run', 'string', ['string'],
-                                         [JSON.stringify(options)]));
+    var m = state.module;
+    var request = JSON.stringify(options);
+    var size = m.lengthBytesUTF8(request) + 1;
+    var at = m._malloc(size);
+    try {
+      m.stringToUTF8(request, at, size);
+      return JSON.parse(m.UTF8ToString(m._simdisque_lab_run(at)));
+    } finally {
+      m._free(at);
+    }
   }
 
   function queueOptions() {

@@ -437,6 +437,9 @@ class LabPage(unittest.TestCase):
                 self.assertIn(named, message)
                 self.assertEqual(self.js("return [window.injected, "
                                          "document.querySelectorAll('img').length]"), [None, 0])
+        # A link of a million and a half characters is read and refused as a short one.
+        self.open("queue=98,37&head=%s&lang=en" % ("9" * 1500000))
+        self.assertIn("--head: %s... (1500000 characters)" % ("9" * 32), self.message())
         # A long word the lab cuts has its length said in French on the French page.
         self.open("queue=%s&head=53" % ("9" * 50))
         self.assertIn("%s... (50 caractères)" % ("9" * 32), self.message())
