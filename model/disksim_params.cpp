@@ -504,12 +504,24 @@ class Parser {
         };
         std::string stem1, stem2;
         uint64_t from = 0, to = 0;
-        if (!split(first.text, stem1, from) || !split(last.text, stem2, to) || stem1 != stem2 ||
-            to < from)
-            lex_.fail(first.place, "expected a range of names that differ in their last number "
-                                   "(disk2 .. disk5), found " +
-                                       model::quoted(first.text) + " .. " +
-                                       model::quoted(last.text));
+        const bool split1 = split(first.text, stem1, from), split2 = split(last.text, stem2, to);
+        const std::string found =
+            ", found " + model::quoted(first.text) + " .. " + model::quoted(last.text);
+        if (split1 && split2 && stem1 == stem2 && to < from)
+            lex_.fail(first.place, "a range of names runs upwards (disk2 .. disk5)" + found);
+        if (!split1 || !split2 || stem1 != stem2) {
+            // A last number of ten digits or more would name more than a list holds.
+            const auto numbered = [](const std::string& w) {
+                return !w.empty() && w.back() >= '0' && w.back() <= '9';
+            };
+            const bool long_number = stem1 == stem2 && numbered(first.text) && numbered(last.text);
+            lex_.fail(first.place,
+                      std::string(long_number
+                                      ? "a range of names ends in numbers of at most 9 digits"
+                                      : "expected a range of names that differ in their last "
+                                        "number") +
+                          " (disk2 .. disk5)" + found);
+        }
         for (uint64_t n = from; n <= to; ++n) {
             if (list.items.size() >= max_list_items)
                 lex_.fail(first.place,

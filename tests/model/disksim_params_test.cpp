@@ -164,8 +164,11 @@ TEST(DisksimParams, AMalformedFileIsRefusedWithItsLineAndWhatWasExpected) {
         {"t B { a = 99999999999999999999 }", "dir/top.parv:1: the whole number "
                                              "\"99999999999999999999\" is out of range"},
         {"t B { a = [ d5 .. d2 ] }",
-         "dir/top.parv:1: expected a range of names that differ in their "
-         "last number (disk2 .. disk5), found \"d5\" .. \"d2\""},
+         "dir/top.parv:1: a range of names runs upwards (disk2 .. disk5), found \"d5\" .. "
+         "\"d2\""},
+        {"t B { a = [ d0 .. d9999999999 ] }",
+         "dir/top.parv:1: a range of names ends in numbers of at most 9 digits (disk2 .. disk5), "
+         "found \"d0\" .. \"d9999999999\""},
         {"t B { a = [ x1 .. y2 ] }", "expected a range of names"},
         {"instantiate disk0 as D", "dir/top.parv:1: expected '[' and the names of instances after "
                                    "instantiate, found \"disk0\""},
