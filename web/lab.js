@@ -687,15 +687,22 @@
 
   // --- The cursor ------------------------------------------------------------------------
 
-  // The service dots of a panel, in the order served, in the chart's pixels.
-  function serviceDots(panel) {
-    var path = panel.querySelector('g.services path');
-    var dots = [];
-    if (!path) return dots;
-    var re = /M(-?[\d.]+) (-?[\d.]+)/g, m;
-    var d = path.getAttribute('d');
-    while ((m = re.exec(d))) dots.push([parseFloat(m[1]), parseFloat(m[2])]);
-    return dots;
+  // Where a panel's service k is, in the chart's pixels: the head's path is drawn in the
+  // chart's own units (cylinder, tick) under a transform, which places the policy's logged
+  // service (tick, cylinder) as the chart placed its dot, to its tenth of a pixel. The dots
+  // themselves cannot say: services in the same few pixels (a cylinder asked twice in a
+  // row, a long queue's crowd) are drawn as one dot, and the cursor went to a later one.
+  function servicePlace(panel, k) {
+    var path = panel.querySelector('path.head-path');
+    var name = panel.getAttribute('data-policy');
+    var s = state.answer.results.strategies.filter(function (x) { return x.name === name; })[0];
+    var m = path && /translate\(([^,]+),([^)]+)\) scale\(([^,]+),([^)]+)\)/.exec(
+      path.getAttribute('transform'));
+    if (!m || !s || !s.log || !s.log.length) return null;
+    var service = s.log[Math.min(k, s.log.length - 1)];
+    var tenth = function (v) { return Math.round(v * 10) / 10; };
+    return [tenth(parseFloat(m[1]) + service[1] * parseFloat(m[3])),
+            tenth(parseFloat(m[2]) + service[0] * parseFloat(m[4]))];
   }
 
   var SVG_NS = 'http://www.w3.org/2000/svg';
@@ -707,10 +714,8 @@
       svg.querySelectorAll('.cursor').forEach(function (e) { e.remove(); });
       svg.querySelectorAll('g.panel').forEach(function (panel) {
         var plot = panel.querySelector('rect.plot');
-        // A long queue's dots are read from the path once, not at every step.
-        var dots = panel.simdisqueDots || (panel.simdisqueDots = serviceDots(panel));
-        if (!plot || state.cursor < 0 || !dots.length) return;
-        var dot = dots[Math.min(state.cursor, dots.length - 1)];
+        var dot = plot && state.cursor >= 0 ? servicePlace(panel, state.cursor) : null;
+        if (!dot) return;
         var x0 = parseFloat(plot.getAttribute('x'));
         var width = parseFloat(plot.getAttribute('width'));
         var g = document.createElementNS(SVG_NS, 'g');

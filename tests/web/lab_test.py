@@ -154,6 +154,17 @@ class LabPage(unittest.TestCase):
                      "!window.simdisqueLab.playing", "the cursor at the last service")
         self.assertEqual(self.js(cursor_state)["lit"], ["67", "183"])
 
+        # A cylinder asked twice in a row is one dot for two services: the cursor stays on
+        # it for the second, and goes on to the next request's dot after.
+        self.open("queue=98,98,37&head=53&cylinders=200&policies=fifo")
+        dots = self.js(cursor_state)["dots"][0]
+        self.assertEqual(len(dots), 2)
+        rings = []
+        for _ in range(3):
+            self.browser.find_element("id", "suivant").click()
+            rings.append(self.js(cursor_state)["rings"][0])
+        self.assertEqual(rings, [dots[0], dots[0], dots[1]])
+
     def test_the_downloads_are_the_batch_runners_chart_and_csv(self):
         self.open("queue=%s&head=53&cylinders=200&direction=down&policies=all" % BOOK_QUEUE)
         for f in os.listdir(self.downloads):
