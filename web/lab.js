@@ -99,6 +99,9 @@
         return 'Montrer ' + more + ' pas de plus (' + shown + ' sur ' + total + ')';
       },
       autresFautes: function (n) { return 'et ' + n + ' autres'; },
+      avecGraine: function (keys) {
+        return 'seed= pose sa propre file : ' + keys.join('=, ') + '= laissé de côté';
+      },
       caracteres: function (n) { return n + ' caractères'; },
       sansWasm: 'Ce navigateur ne sait pas exécuter WebAssembly : le laboratoire ne peut pas y ' +
                 'fonctionner. Ouvrez cette page dans un navigateur récent.',
@@ -174,6 +177,9 @@
         return 'Show ' + more + ' more steps (' + shown + ' of ' + total + ')';
       },
       autresFautes: function (n) { return 'and ' + n + ' more'; },
+      avecGraine: function (keys) {
+        return 'seed= poses its own queue: ' + keys.join('=, ') + '= left aside';
+      },
       caracteres: function (n) { return n + ' characters'; },
       sansWasm: 'This browser cannot run WebAssembly: the lab cannot work in it. Open this ' +
                 'page in a recent browser.',
@@ -803,6 +809,12 @@
     var pairs = readFragment();
     if (pairs.lang !== undefined && pairs.lang !== 'en' && pairs.lang !== 'fr')
       noteProblem(t().langueInconnue(shortened(pairs.lang)));
+    // An exercise's seed poses its own queue, head and sweep: what the link also gave of
+    // them is said to be left aside, not dropped unsaid.
+    var posed = ['queue', 'head', 'direction', 'previous'].filter(function (k) {
+      return pairs.seed !== undefined && pairs[k] !== undefined;
+    });
+    if (posed.length) noteProblem(t().avecGraine(posed));
     $('queue').value = '98,183,37,122,14,124,65,67';
     $('head').value = '53';
     $('cylinders').value = '200';

@@ -221,6 +221,9 @@ class LabPage(unittest.TestCase):
              {"size": "6"}, False),
             ("bad URL encoding", "queue=98,37&head=%E0%A4", ["URL"], {"queue": "98,37"}, True),
             ("a key without a value", "queue=98,37&head", ["head"], {"queue": "98,37"}, True),
+            ("a seed beside a queue and a head, which it poses itself",
+             "seed=7&size=6&queue=98,37&head=5", ["seed= poses its own queue: queue=, head="],
+             {"size": "6"}, False),
         ]
         for name, fragment, named, kept, answered in cases:
             with self.subTest(name):
