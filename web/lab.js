@@ -210,8 +210,8 @@
   // What a link said, as a message quotes it: whole up to 40 characters, else its first 32
   // and its length, as the lab quotes what it refuses.
   function shortened(text) {
-    return text.length <= 40 ? text
-                             : text.slice(0, 32) + '... (' + t().caracteres(grouped(text.length)) + ')';
+    if (text.length <= 40) return text;
+    return text.slice(0, 32) + '... (' + t().caracteres(grouped(text.length)) + ')';
   }
 
   function describePolicies() {

@@ -382,7 +382,8 @@ class LabPage(unittest.TestCase):
         self.assertEqual(self.rows("#resume tbody tr")[0][-1],
                          "0 " + " ".join(entries[:100]) + " … and 19,900 more")
         # Each table draws its first rows, and more as they are asked for.
-        drawn = "return [...document.querySelectorAll('#pas table')].map(t => t.tBodies[0].rows.length)"
+        drawn = ("return [...document.querySelectorAll('#pas table')]"
+                 ".map(t => t.tBodies[0].rows.length)")
         self.assertEqual(self.js(drawn), [100] * 7)
         more = "#pas table[data-policy=\"FIFO\"] button.more-steps"
         self.assertEqual(self.browser.find_element("css selector", more).text,
@@ -420,7 +421,8 @@ class LabPage(unittest.TestCase):
                  ("all and aliases in any case", "FCFS,All,sstf", every, ""),
                  ("a policy named twice, by its alias", "Sstf,PCTR", ["pctr"], ""),
                  ("all beside an unknown policy", "all,elevator", every, "elevator")]
-        checked = "return [...document.querySelectorAll('#policies input:checked')].map(b => b.value)"
+        checked = ("return [...document.querySelectorAll('#policies input:checked')]"
+                   ".map(b => b.value)")
         for name, policies, expected, named in cases:
             with self.subTest(name):
                 self.open("queue=%s&head=53&policies=%s&lang=en" % (BOOK_QUEUE, policies))
