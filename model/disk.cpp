@@ -14,14 +14,6 @@
 
 namespace model {
 
-double Seek::time_ms(uint64_t cylinders) const {
-    if (cylinders == 0) return 0;
-    const double d = static_cast<double>(cylinders);
-    if (shape == Shape::linear) return a + b * d;
-    if (d < theta) return a + b * std::sqrt(d);
-    return c + e * d;
-}
-
 namespace {
 
 void say(std::string* why, std::string text) {
@@ -104,22 +96,6 @@ Address Disk::locate(uint64_t block) const {
     const uint64_t track = block / sectors;
     return {static_cast<uint32_t>(track / heads), static_cast<uint32_t>(track % heads),
             static_cast<uint32_t>(block % sectors)};
-}
-
-double Disk::position(double t_ms) const {
-    const double s = sectors;
-    double p = std::fmod(t_ms / sector_ms() + phase_sectors, s);
-    if (p < 0) p += s;
-    return p < s ? p : 0;
-}
-
-double Disk::latency_ms(uint32_t sector, double t1_ms) const {
-    const double s = sectors;
-    // The position is in [0, S): the difference is within a turn either way.
-    double r = sector - position(t1_ms);
-    if (r < 0) r += s;
-    if (r > s - 1e-9) r = 0;
-    return r * sector_ms();
 }
 
 // One turn a nanosecond.

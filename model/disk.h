@@ -40,6 +40,7 @@
 //   class checks its homework here request by request.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,7 +58,13 @@ struct Seek {
     double c = 0, e = 0; // the curve's long part
     double theta = 0;    // the first distance on the long part
 
-    double time_ms(uint64_t cylinders) const;
+    double time_ms(uint64_t cylinders) const {
+        if (cylinders == 0) return 0;
+        const double d = static_cast<double>(cylinders);
+        if (shape == Shape::linear) return a + b * d;
+        if (d < theta) return a + b * std::sqrt(d);
+        return c + e * d;
+    }
 };
 
 // "linear:A,B" or "curve:A,B,C,E,THETA", every number a finite decimal, none negative;
@@ -96,6 +103,104 @@ struct Disk {
     double latency_ms(uint32_t sector, double t1_ms) const;
     double transfer_ms(uint32_t sectors_) const { return sectors_ * sector_ms(); }
 };
+
+// The platter's turning on the sector grid, as a run computes it. Counting the sectors that
+// pass under the heads from the phase's origin, the k-th starts there at
+// start_ms(k) = (k − P)·st, P the phase taken modulo S; a time is placed as the last start at
+// or before it (a whole number of sectors) and the time since (the fraction). A time that is
+// a start, as the end of every transfer is, lies exactly on its sector however long the run
+// has gone, and no large time goes through fmod: the rules' position (t/st + P) mod S, with
+// a service's end placed at the start its last sector ends on, t1 + latency + transfer.
+// Past 2^50 sectors from the origin (7,400 years on hp97560) the grid no longer holds four
+// doubles a sector, and the position is (t/st + P) mod S as a double computes it.
+struct Rotation {
+    explicit Rotation(const Disk& disk)
+        : sector_ms(disk.sector_ms()), per_sector(1 / sector_ms), sectors(disk.sectors),
+          phase(disk.phase_sectors >= 0 && disk.phase_sectors < sectors
+                    ? disk.phase_sectors
+                    : std::fmod(disk.phase_sectors, static_cast<double>(sectors))) {
+        if (phase < 0) phase += sectors;
+        if (!(phase < sectors)) phase = 0;
+    }
+
+    double sector_ms;  // st
+    double per_sector; // 1/st, for a first guess at the sector only
+    uint32_t sectors;
+    double phase; // in [0, S)
+
+    double start_ms(int64_t k) const { return (static_cast<double>(k) - phase) * sector_ms; }
+
+    // The last start at or before t (its k) and the time since it; false off the grid (a
+    // time before 0, or past 2^50 sectors).
+    bool place(double t_ms, int64_t& k, double& since_ms) const {
+        const double u = t_ms * per_sector + phase;
+        if (!(u >= 0 && u < 0x1p50)) return false;
+        k = static_cast<int64_t>(u);
+        while (k > 0 && start_ms(k) > t_ms)
+            --k;
+        while (start_ms(k + 1) <= t_ms)
+            ++k;
+        since_ms = t_ms - start_ms(k);
+        return since_ms >= 0;
+    }
+    // (t/st + P) mod S as a double computes it, where the grid does not hold.
+    double plain_position(double t_ms) const {
+        const double s = sectors;
+        double p = std::fmod(t_ms / sector_ms + phase, s);
+        if (p < 0) p += s;
+        return p < s ? p : 0;
+    }
+
+    double position(double t_ms) const {
+        int64_t k = 0;
+        double since_ms = 0;
+        if (!place(t_ms, k, since_ms)) return plain_position(t_ms);
+        const double p = static_cast<double>(k % sectors) + since_ms / sector_ms;
+        return p < sectors ? p : 0;
+    }
+
+    // A service's rotation from t1 on: until the start of `sector` comes under the head (a
+    // remainder within 10^-9 sectors of a whole turn counting as none), the instant it does,
+    // and the end of a transfer of `count` sectors from there.
+    struct Turn {
+        double latency_ms;
+        double first_ms;
+        double end_ms;
+    };
+    Turn turn(uint32_t sector, uint32_t count, double t1_ms) const {
+        int64_t k = 0;
+        double since_ms = 0;
+        if (!place(t1_ms, k, since_ms)) {
+            const double s = sectors;
+            double r = sector - plain_position(t1_ms);
+            if (r < 0) r += s;
+            if (r > s - 1e-9) r = 0;
+            const double latency_ms = r * sector_ms;
+            return {latency_ms, t1_ms + latency_ms, t1_ms + latency_ms + count * sector_ms};
+        }
+        const auto under = static_cast<uint32_t>(k % sectors);
+        int64_t ahead = int64_t{sector} - under;
+        if (ahead < 0) ahead += sectors;
+        if (ahead == 0 && since_ms > 0) {
+            // Just past the sector's start: a whole turn, unless within 10^-9 sectors of it.
+            if (since_ms < 1e-9 * sector_ms) return {0, t1_ms, t1_ms + count * sector_ms};
+            ahead = sectors;
+        }
+        const double first_ms = start_ms(k + ahead);
+        return {first_ms - t1_ms, first_ms, start_ms(k + ahead + count)};
+    }
+    double latency_ms(uint32_t sector, double t1_ms) const {
+        return turn(sector, 0, t1_ms).latency_ms;
+    }
+};
+
+inline double Disk::position(double t_ms) const {
+    return Rotation(*this).position(t_ms);
+}
+
+inline double Disk::latency_ms(uint32_t sector, double t1_ms) const {
+    return Rotation(*this).latency_ms(sector, t1_ms);
+}
 
 // An empty text when the disk can be run; otherwise what is wrong with it, naming the
 // field as the options do ("cylinders must be at least 1").

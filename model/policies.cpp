@@ -89,11 +89,7 @@ const Pending* Candidates::oldest(Op op) const {
 }
 
 double positioning_ms(const Disk& disk, uint32_t arm_cylinder, const Pending& p, double now_ms) {
-    const uint32_t d =
-        p.cylinder > arm_cylinder ? p.cylinder - arm_cylinder : arm_cylinder - p.cylinder;
-    const double seek_ms = disk.seek.time_ms(d);
-    const double t1 = now_ms + disk.overhead_ms + seek_ms;
-    return disk.overhead_ms + seek_ms + disk.latency_ms(p.sector, t1);
+    return positioning_ms(disk, Rotation(disk), arm_cylinder, p, now_ms);
 }
 
 namespace {
@@ -194,6 +190,7 @@ struct Search {
 // candidate's positioning time from below, and they grow with the distance, so a side is
 // done at its first candidate whose bound is hopeless.
 Choice satf(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, const Policy&) {
+    const Rotation rotation(disk);
     Search search(c);
     auto up = c.from_cylinder(arm.cylinder);
     auto down = up; // the next below is the one before it
@@ -208,7 +205,7 @@ Choice satf(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, cons
             (take_up ? up_done : down_done) = true;
             continue;
         }
-        search.offer(p, positioning_ms(disk, arm.cylinder, p, now_ms));
+        search.offer(p, positioning_ms(disk, rotation, arm.cylinder, p, now_ms));
         if (take_up)
             up_done = ++up == c.end();
         else
@@ -229,6 +226,7 @@ Choice asatf(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, con
     if (const Pending* p = c.at_or_below(arm.cylinder))
         nearest = std::min(nearest, distance(p->cylinder, arm.cylinder));
     const double least_ms = disk.overhead_ms + least_seek_ms(disk.seek, nearest);
+    const Rotation rotation(disk);
     Search search(c);
     for (const Pending& p : c.by_arrival()) {
         const double credit_ms = w * (now_ms - p.arrival_ms);
@@ -236,7 +234,7 @@ Choice asatf(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, con
         const double own_ms =
             disk.overhead_ms + least_seek_ms(disk.seek, distance(p.cylinder, arm.cylinder));
         if (search.hopeless(own_ms - credit_ms)) continue;
-        search.offer(p, positioning_ms(disk, arm.cylinder, p, now_ms) - credit_ms);
+        search.offer(p, positioning_ms(disk, rotation, arm.cylinder, p, now_ms) - credit_ms);
     }
     return serve(arm, search.chosen());
 }

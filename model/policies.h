@@ -203,6 +203,20 @@ std::vector<Policy> all_policies();
 // The time from now until the candidate's first sector starts under the head, served
 // from the arm's cylinder: overhead, seek and latency, exactly as a service computes them.
 double positioning_ms(const Disk& disk, uint32_t arm_cylinder, const Pending& p, double now_ms);
+// The same, the disk's rotation made once for every candidate of a choice. It is the time
+// from now to the instant the sector starts under the head, on the sector grid, so that two
+// candidates whose sectors come under the head at one instant cost the same to the last digit
+// however long the run has gone; never less than the overhead and the seek, which bound it.
+inline double positioning_ms(const Disk& disk, const Rotation& rotation, uint32_t arm_cylinder,
+                             const Pending& p, double now_ms) {
+    const uint32_t d =
+        p.cylinder > arm_cylinder ? p.cylinder - arm_cylinder : arm_cylinder - p.cylinder;
+    const double seek_ms = disk.seek.time_ms(d);
+    const double t1 = now_ms + disk.overhead_ms + seek_ms;
+    const double least_ms = disk.overhead_ms + seek_ms;
+    const double to_first_ms = rotation.turn(p.sector, 0, t1).first_ms - now_ms;
+    return to_first_ms > least_ms ? to_first_ms : least_ms;
+}
 
 // The choice rules other policies build on.
 Choice clook(Candidates& c, const Arm& arm, double now_ms, const Disk& disk, const Policy& policy);

@@ -69,6 +69,7 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
     Candidates candidates(entry.index);
     std::deque<Pending> waiting; // for the batching policies, those outside the batch
     const uint64_t heads_sectors = uint64_t{disk.heads} * disk.sectors;
+    const Rotation rotation(disk);
     uint32_t next = 0;
     const auto admit = [&](double now_ms) {
         for (; next < n && requests[order[next]].arrival_ms <= now_ms; ++next) {
@@ -143,9 +144,10 @@ Totals run(const Disk& disk, const Policy& policy, const Requests& requests, con
         s.seek_cylinders = distance(arm.cylinder, p.cylinder);
         s.seek_ms = disk.seek.time_ms(s.seek_cylinders);
         const double t1 = now + disk.overhead_ms + s.seek_ms;
-        s.latency_ms = disk.latency_ms(p.sector, t1);
-        s.transfer_ms = disk.transfer_ms(r.sectors);
-        s.end_ms = t1 + s.latency_ms + s.transfer_ms;
+        const Rotation::Turn turn = rotation.turn(p.sector, r.sectors, t1);
+        s.latency_ms = turn.latency_ms;
+        s.transfer_ms = r.sectors * rotation.sector_ms;
+        s.end_ms = turn.end_ms;
         s.response_ms = s.end_ms - s.arrival_ms;
         window.add(s.start_ms, s.end_ms, s.seek_cylinders);
         if (p.rank >= warmup) {

@@ -11,7 +11,8 @@ namespace {
 class PlainServer {
   public:
     PlainServer(const Disk& disk, const Requests& requests)
-        : disk_(disk), requests_(requests), heads_sectors_(uint64_t{disk.heads} * disk.sectors) {}
+        : disk_(disk), requests_(requests), heads_sectors_(uint64_t{disk.heads} * disk.sectors),
+          rotation_(disk) {}
 
     const Disk& view() const { return disk_; }
 
@@ -32,9 +33,10 @@ class PlainServer {
         s.seek_cylinders = arm_distance(arm_cylinder, s.cylinder);
         s.seek_ms = disk_.seek.time_ms(s.seek_cylinders);
         const double t1 = now + disk_.overhead_ms + s.seek_ms;
-        s.latency_ms = disk_.latency_ms(s.sector, t1);
-        s.transfer_ms = disk_.transfer_ms(r.sectors);
-        s.end_ms = t1 + s.latency_ms + s.transfer_ms;
+        const Rotation::Turn turn = rotation_.turn(s.sector, r.sectors, t1);
+        s.latency_ms = turn.latency_ms;
+        s.transfer_ms = r.sectors * rotation_.sector_ms;
+        s.end_ms = turn.end_ms;
         return s.cylinder;
     }
 
@@ -47,6 +49,7 @@ class PlainServer {
     const Disk& disk_;
     const Requests& requests_;
     uint64_t heads_sectors_;
+    Rotation rotation_;
 };
 
 } // namespace

@@ -123,6 +123,44 @@ TEST(ModelDisk, a_remainder_within_a_nanosector_of_a_turn_counts_as_none) {
     EXPECT_NEAR(d.latency_ms(3, 0), 1e-6, 1e-12);
 }
 
+// Sector k's start, (k - P)·st, is placed on sector k exactly however far into a run: no
+// latency to it, a whole sector to the next, a transfer ending on a start. The plain
+// (t/st + P) mod S through a double is off by more than 10^-9 sectors an hour in on hp97560.
+TEST(ModelDisk, a_sector_start_is_on_its_sector_however_long_the_run) {
+    Disk inexact = hp97560();
+    inexact.phase_sectors = 0.1; // (k - P) itself rounded
+    Disk wrapped = hp97560();
+    wrapped.phase_sectors = -71.9; // the same platter as phase 0.1
+    const Disk* disks[] = {&hp97560(), &model::find_preset("ostep")->disk, &inexact, &wrapped};
+    for (const Disk* d : disks) {
+        const model::Rotation r(*d);
+        for (const int64_t k : {int64_t{7}, int64_t{17289216}, int64_t{1} << 32,
+                                int64_t{987654321987}, (int64_t{1} << 50) - 100}) {
+            const double t = r.start_ms(k);
+            const auto on = static_cast<uint32_t>(k % d->sectors);
+            const auto after = static_cast<uint32_t>((k + 1) % d->sectors);
+            EXPECT_EQ(d->position(t), on) << k;
+            EXPECT_EQ(d->latency_ms(on, t), 0) << k;
+            EXPECT_EQ(r.turn(on, 8, t).end_ms, r.start_ms(k + 8)) << k;
+            EXPECT_EQ(r.latency_ms(after, t), r.start_ms(k + 1) - t) << k;
+            EXPECT_NEAR(r.latency_ms(after, t), d->sector_ms(), t * 1e-15) << k;
+        }
+    }
+    EXPECT_EQ(model::Rotation(wrapped).start_ms(12345), model::Rotation(inexact).start_ms(12345));
+}
+
+// Past 2^50 sectors from the start the position is the plain one, finite and in range.
+TEST(ModelDisk, a_time_past_the_grid_still_has_a_position_and_a_latency) {
+    const Disk& d = hp97560();
+    for (const double t : {1e15, 1e200, 1.7e308}) {
+        EXPECT_GE(d.position(t), 0) << t;
+        EXPECT_LT(d.position(t), 72) << t;
+        const double latency = d.latency_ms(5, t);
+        EXPECT_GE(latency, 0) << t;
+        EXPECT_LT(latency, d.revolution_ms()) << t;
+    }
+}
+
 TEST(ModelDisk, a_transfer_takes_a_sector_time_a_sector_across_tracks) {
     const Disk& d = hp97560();
     EXPECT_DOUBLE_EQ(d.revolution_ms(), 60000.0 / 4002);

@@ -171,6 +171,63 @@ TEST(ModelRun, a_request_that_follows_on_from_the_last_pays_no_latency) {
     }
 }
 
+// A read starting where the one before it ended, pending behind it on its cylinder, finds
+// its sector under the head, an hour, ten and a hundred into a run, in an open run and in a
+// closed one: the end of a transfer is a start of the sector grid, not a large time taken
+// back through fmod (which lost a turn on 88 of these 1000 an hour in).
+TEST(ModelRun, back_to_back_reads_hours_into_a_run_find_their_sector_under_the_head) {
+    const model::Disk& hp = model::find_preset("hp97560")->disk;
+    for (const double hours : {1.0, 10.0, 100.0}) {
+        size_t lost_open = 0, lost_closed = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const double t0 = hours * 3.6e6 + i * 37.123;
+            // The second arrives while the first is served.
+            const model::Requests rs = {{t0, 100000, 8, Op::read},
+                                        {t0 + 0.001, 100008, 8, Op::read}};
+            for (const char* p : {"fcfs", "c-look", "satf"}) {
+                const std::vector<Served> s = served(hp, p, rs);
+                if (s[1].request != 1 || s[1].latency_ms != 0) ++lost_open;
+            }
+            // Closed: one before them, then a think time of t0 before the first.
+            const model::Requests three = {{0, 5000, 8, Op::read}, rs[0], rs[1]};
+            model::RunOptions o;
+            o.closed = model::RunOptions::Closed{1, [&](uint64_t k) { return k == 1 ? t0 : 0.0; }};
+            std::vector<Served> c;
+            model::Sink sink;
+            sink.served = [&](const Served& x) { c.push_back(x); };
+            model::run(hp, policy("fcfs"), three, sink, o);
+            if (c[2].start_ms != c[1].end_ms || c[2].latency_ms != 0) ++lost_closed;
+        }
+        EXPECT_EQ(lost_open, 0u) << hours << " h";
+        EXPECT_EQ(lost_closed, 0u) << hours << " h";
+    }
+}
+
+// Two requests whose sectors come under the head at one instant cost SATF the same to the
+// last digit, hours into a run as at its start, and the earlier in input order goes first:
+// a cost computed as overhead + seek + latency, each rounded, parts them by more than the
+// 10^-9 ms of a tie once a time's last digit is worth 10^-9 ms.
+TEST(ModelRun, satf_ties_two_sectors_reached_at_one_instant_hours_into_a_run) {
+    const model::Disk& hp = model::find_preset("hp97560")->disk;
+    const model::Rotation rotation(hp);
+    const uint64_t per_cylinder = uint64_t{hp.heads} * hp.sectors;
+    size_t wrong = 0;
+    for (const double hours : {0.0, 4.0, 40.0}) {
+        for (int i = 0; i < 500; ++i) {
+            const double t0 = hours * 3.6e6 + i * 37.123;
+            // Seeks of 20 and 10 cylinders end by t0 + 5.1 ms; the first sector to start
+            // after that is reached by both at its start.
+            const auto sector =
+                static_cast<uint32_t>(std::ceil(rotation.position(t0 + 5.1))) % hp.sectors;
+            const model::Requests rs = {{t0, 20 * per_cylinder + sector, 8, Op::read},
+                                        {t0, 10 * per_cylinder + sector, 8, Op::read}};
+            const std::vector<Served> s = served(hp, "satf", rs);
+            if (s[0].request != 0) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(ModelRun, a_policy_made_with_a_parameter_out_of_range_is_refused) {
     model::Policy p = policy("nscan");
     p.parameter = 0;

@@ -1,7 +1,9 @@
 // The model against bench/sketch.h, the plain sketch written from docs/LAB.md's statement
 // of the model alone: every response within 10^-6 ms of the sketch's, for the three policies
 // it knows, on disks whose overhead, phase and seek exercise each rule, from light load to
-// past saturation.
+// past saturation. The runs stay within some twenty minutes of simulated time, where the
+// sketch's position through fmod still holds the rules' 10^-9 to spare (bench/bench_sketch.cpp
+// says what becomes of it hours in).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,10 +23,14 @@ model::Disk odd_disk() {
     return d;
 }
 
+// Eight sectors of 1.25 ms: many requests reach their sectors at one instant, and SATF's
+// ties are decided by arrival.
 model::Disk linear_disk() {
     model::Disk d = model::find_preset("ostep")->disk;
     d.cylinders = 200;
     d.heads = 2;
+    d.sectors = 8;
+    d.rpm = 6000;
     d.seek = {model::Seek::Shape::linear, 1.5, 0.1, 0, 0, 0};
     return d;
 }
@@ -37,9 +43,9 @@ TEST(sketch, every_response_matches_the_plain_sketch_of_the_model) {
     };
     const model::Disk hp = model::find_preset("hp97560")->disk;
     const Case cases[] = {
-        {"hp97560 light", hp, 20},         {"hp97560 busy", hp, 44},
-        {"hp97560 saturated", hp, 70},     {"overhead and phase", odd_disk(), 40},
-        {"linear seek", linear_disk(), 2},
+        {"hp97560 light", hp, 20},          {"hp97560 busy", hp, 44},
+        {"hp97560 saturated", hp, 70},      {"overhead and phase", odd_disk(), 40},
+        {"linear seek", linear_disk(), 60},
     };
     const std::pair<const char*, sketch::Policy> policies[] = {
         {"fcfs", sketch::Policy::fcfs},
