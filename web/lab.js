@@ -344,7 +344,10 @@
     $('previous').disabled = $('direction').value !== 'previous';
     if (pairs.policies !== undefined) {
       var chosen = policiesFromText(pairs.policies);
-      POLICIES.forEach(function (p) { $('policy-' + p).checked = chosen.indexOf(p) >= 0; });
+      // A link that names no policy the page knows keeps the form's (every one), which is
+      // also what the lab is asked for when no box is checked.
+      if (chosen.length)
+        POLICIES.forEach(function (p) { $('policy-' + p).checked = chosen.indexOf(p) >= 0; });
     }
   }
 
@@ -355,7 +358,9 @@
     if ($('direction').value === 'previous') parts.push('previous=' + $('previous').value.trim());
     else parts.push('direction=' + $('direction').value);
     var chosen = chosenPolicies();
-    parts.push('policies=' + (chosen.length === POLICIES.length ? 'all' : chosen.join(',')));
+    // No box checked asks the lab for every policy: the link says so, not an empty key.
+    var every = chosen.length === POLICIES.length || !chosen.length;
+    parts.push('policies=' + (every ? 'all' : chosen.join(',')));
     if (cylinderTime()) parts.push('cylinder_time=' + cylinderTime());
     if (state.lang === 'en') parts.push('lang=en');
     return parts.join('&');

@@ -420,7 +420,9 @@ class LabPage(unittest.TestCase):
         cases = [("all beside a policy", "all,fifo", every, ""),
                  ("all and aliases in any case", "FCFS,All,sstf", every, ""),
                  ("a policy named twice, by its alias", "Sstf,PCTR", ["pctr"], ""),
-                 ("all beside an unknown policy", "all,elevator", every, "elevator")]
+                 ("all beside an unknown policy", "all,elevator", every, "elevator"),
+                 ("an unknown policy alone, every box as the lab is asked", "elevator", every,
+                  "elevator")]
         checked = ("return [...document.querySelectorAll('#policies input:checked')]"
                    ".map(b => b.value)")
         for name, policies, expected, named in cases:
@@ -432,6 +434,11 @@ class LabPage(unittest.TestCase):
                     self.assertIn('the policy "%s" is unknown' % named, self.message())
                 else:
                     self.assertEqual(self.message(), "")
+        # With no box checked the lab answers for every policy, and the link says all.
+        self.js("document.querySelectorAll('#policies input').forEach(b => b.checked = false)")
+        self.browser.find_element("css selector", "#formulaire button[type=submit]").click()
+        self.assertIn("&policies=all&", self.js("return location.hash"))
+        self.assertEqual(len(self.summary()), 7)
 
     def test_hostile_links_reach_the_page_as_text_and_take_no_memory(self):
         hostile = '<img src=x onerror="window.injected=1">'
