@@ -166,8 +166,28 @@ and
 .B q
 stops the run.
 .TP
+.BR p ", " n ", " b ", " s ", " + ", " \- ", " h
+During a normal run,
+.B p
+pauses and resumes; while paused
+.B n
+(or Right) makes one pass,
+.B b
+(or Left) goes back one pass and
+.B s
+jumps to the next service on any disk;
+.B +
+and
+.B \-
+double and halve the speed, from 1/4\(mu to 16\(mu;
+.B h
+(or
+.BR ? )
+lists these keys at the foot of the screen until the next key, which then acts as usual.
+.TP
 .B G
-On the results menu, draws the three heads' paths.
+On the results menu, draws the three heads' paths, where Left and Right move a cursor from
+service to service; any other key goes back.
 .TP
 .B Alt+Enter
 toggles full screen. Closing the window ends the program at once.
