@@ -351,17 +351,23 @@
     }
   }
 
+  // A value as a link writes it: encoded, so that what is typed stays that key's (a head
+  // typed "5&lang=en" gave the link a language), its commas kept for the eye.
+  function linkValue(v) { return encodeURIComponent(v).replace(/%2C/g, ','); }
+
   // The link that poses what the form holds.
   function formLink() {
-    var parts = ['queue=' + $('queue').value.replace(/\s+/g, ''), 'head=' + $('head').value.trim(),
-                 'cylinders=' + $('cylinders').value.trim()];
-    if ($('direction').value === 'previous') parts.push('previous=' + $('previous').value.trim());
+    var parts = ['queue=' + linkValue($('queue').value.replace(/\s+/g, '')),
+                 'head=' + linkValue($('head').value.trim()),
+                 'cylinders=' + linkValue($('cylinders').value.trim())];
+    if ($('direction').value === 'previous')
+      parts.push('previous=' + linkValue($('previous').value.trim()));
     else parts.push('direction=' + $('direction').value);
     var chosen = chosenPolicies();
     // No box checked asks the lab for every policy: the link says so, not an empty key.
     var every = chosen.length === POLICIES.length || !chosen.length;
     parts.push('policies=' + (every ? 'all' : chosen.join(',')));
-    if (cylinderTime()) parts.push('cylinder_time=' + cylinderTime());
+    if (cylinderTime()) parts.push('cylinder_time=' + linkValue(cylinderTime()));
     if (state.lang === 'en') parts.push('lang=en');
     return parts.join('&');
   }
@@ -843,7 +849,7 @@
       // A seed of up to 53 bits, so that the page's number is the lab's exactly.
       var seed = (words[0] & 0x1fffff) * 4294967296 + words[1];
       var size = $('size').value.trim() || '8';
-      setLink('seed=' + seed + '&size=' + size +
+      setLink('seed=' + seed + '&size=' + linkValue(size) +
               (cylinderTime() ? '&cylinder_time=' + encodeURIComponent(cylinderTime()) : '') +
               (state.lang === 'en' ? '&lang=en' : ''));
       if (poseExercise(seed, size, $('cylinders').value.trim(), false)) compute(false);

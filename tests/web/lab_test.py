@@ -466,6 +466,19 @@ class LabPage(unittest.TestCase):
         # A long word the lab cuts has its length said in French on the French page.
         self.open("queue=%s&head=53" % ("9" * 50))
         self.assertIn("%s... (50 caractères)" % ("9" * 32), self.message())
+        # What the form holds goes into its link encoded: a typed "&lang=en" stays the head's
+        # and the size's.
+        self.open("queue=98,37&head=53")
+        self.js("document.getElementById('head').value = '5&lang=en'")
+        self.browser.find_element("css selector", "#formulaire button[type=submit]").click()
+        link = self.js("return location.hash")
+        self.assertIn("queue=98,37&head=5%26lang%3Den&", link)
+        self.open(link[1:])
+        self.assertEqual(self.js("return [document.documentElement.lang, "
+                                 "document.getElementById('head').value]"), ["fr", "5&lang=en"])
+        self.js("document.getElementById('size').value = '6&queue=1'")
+        self.browser.find_element("id", "hasard").click()
+        self.assertIn("&size=6%26queue%3D1", self.js("return location.hash"))
         # An encoded language is read as every key is, the last one given winning.
         self.open("queue=98,37&head=53&lang=fr&lang=%65n")
         self.assertEqual(self.js("return document.documentElement.lang"), "en")
