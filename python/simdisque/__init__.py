@@ -93,8 +93,31 @@ def _in_python(message: str) -> str:
     return _NAMED_OPTION.sub(lambda m: _keyword(m.group(0)), message)
 
 
+def _unsendable(args: tuple[Any, ...]) -> Union[str, None]:
+    """What no option of the core can hold: a text with a NUL (a path would be cut at it)
+    or that is not Unicode text (a file name os.listdir decoded with lone surrogates)."""
+    for options in args:
+        if not isinstance(options, dict):
+            continue
+        for name, value in options.items():
+            if not isinstance(value, str):
+                continue
+            name = name.lower() if name.isupper() else name  # TRACE, FILE: the argument
+            if "\0" in value:
+                return f"{name} {value!r}: holds a NUL character"
+            try:
+                value.encode("utf-8")
+            except UnicodeEncodeError:
+                return (f"{name} {value!r}: not Unicode text (a file name in another "
+                        "encoding than UTF-8)")
+    return None
+
+
 def _core(function: Any, *args: Any) -> Any:
     """A call into the compiled core, its refusals in this module's words."""
+    why = _unsendable(args)
+    if why:
+        raise ValueError(_in_python(why))
     try:
         return function(*args)
     except ValueError as e:

@@ -115,3 +115,21 @@ def test_a_measured_drive_is_a_preset_as_on_the_command_line(lab):
     assert result.summary["mean_ms"][0] == document["policies"][0]["mean_ms"]
     with pytest.raises(ValueError, match="rpm: sets a field of a plain disk"):
         simdisque.Disk.preset("cheetah9lp", rpm=7200)
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        # A file named in Latin-1, as os.listdir gives it: pybind's TypeError, where a
+        # ValueError belongs.
+        (lambda: simdisque.Disk.load("drive\udce9.json"),
+         "preset 'drive\\\\udce9.json': not Unicode"),
+        (lambda: simdisque.validate(simdisque.Disk.preset("ostep"), "t\udcff.trace"),
+         "trace 't\\\\udcff.trace': not Unicode text"),
+        # A NUL would cut the path where the core opens it.
+        (lambda: simdisque.Disk.load(str(PARV) + "\0.json"), "holds a NUL character"),
+    ],
+)
+def test_a_path_no_file_system_call_takes_is_a_value_error(call, message):
+    with pytest.raises(ValueError, match=message):
+        call()
