@@ -45,15 +45,23 @@ struct Step {
     double seek_ms, latency_ms, transfer_ms, end_ms;
 };
 
+// To the last digit: on the homework disk every step is a whole number of ms, and the
+// rotation on the sector grid adds them up exactly (345, not 345.00000000000006).
 void expect_steps(const std::vector<Served>& got, const std::vector<Step>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].request, want[i].request) << "step " << i;
-        EXPECT_NEAR(got[i].seek_ms, want[i].seek_ms, 1e-9) << "step " << i;
-        EXPECT_NEAR(got[i].latency_ms, want[i].latency_ms, 1e-9) << "step " << i;
-        EXPECT_NEAR(got[i].transfer_ms, want[i].transfer_ms, 1e-9) << "step " << i;
-        EXPECT_NEAR(got[i].end_ms, want[i].end_ms, 1e-9) << "step " << i;
+        EXPECT_EQ(got[i].seek_ms, want[i].seek_ms) << "step " << i;
+        EXPECT_EQ(got[i].latency_ms, want[i].latency_ms) << "step " << i;
+        EXPECT_EQ(got[i].transfer_ms, want[i].transfer_ms) << "step " << i;
+        EXPECT_EQ(got[i].end_ms, want[i].end_ms) << "step " << i;
     }
+}
+
+model::Disk ten_ms_a_track() {
+    model::Disk d = ostep();
+    d.seek.b = 10;
+    return d;
 }
 
 TEST(ModelRun, the_homework_answers_come_out_request_by_request) {
@@ -62,6 +70,7 @@ TEST(ModelRun, the_homework_answers_come_out_request_by_request) {
         const char* policy;
         model::Requests requests;
         std::vector<Step> steps;
+        model::Disk disk = ostep();
     } cases[] = {
         // Sector 0 is 5.5 sectors on from the head's 6.5.
         {"one request", "fcfs", homework({0}), {{0, 0, 165, 30, 195}}},
@@ -77,10 +86,24 @@ TEST(ModelRun, the_homework_answers_come_out_request_by_request) {
          "sstf",
          homework({7, 30, 8}),
          {{0, 0, 15, 30, 45}, {2, 0, 0, 30, 75}, {1, 80, 190, 30, 375}}},
+        // simdisque-lab exercise 7 --count 4 --answers, as docs/LAB.md works it.
+        {"exercise 7, FCFS",
+         "fcfs",
+         homework({18, 15, 34, 21}),
+         {{0, 10, 335, 30, 375},
+          {1, 0, 240, 30, 645},
+          {2, 10, 170, 30, 855},
+          {3, 10, 290, 30, 1185}},
+         ten_ms_a_track()},
+        {"exercise 7, SATF",
+         "satf",
+         homework({18, 15, 34, 21}),
+         {{3, 10, 65, 30, 105}, {1, 0, 150, 30, 285}, {0, 0, 60, 30, 375}, {2, 10, 80, 30, 495}},
+         ten_ms_a_track()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        expect_steps(served(ostep(), c.policy, c.requests), c.steps);
+        expect_steps(served(c.disk, c.policy, c.requests), c.steps);
     }
 }
 
