@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
         std::fputs("usage: simdisque-manual-page PROGRAM OUTPUT\n", stderr);
         return 2;
     }
-    for (const lab::program_description* p : lab::programs()) {
+    for (const lab::ProgramDescription* p : lab::programs()) {
         if (p->name != std::string_view(argv[1])) continue;
         const std::string page = lab::manual_page(*p, SIMDISQUE_VERSION);
         std::FILE* out = std::fopen(argv[2], "wb");

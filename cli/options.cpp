@@ -17,12 +17,12 @@ std::string with_default(std::string_view text, std::string_view value) {
     return s;
 }
 
-bool is_operand(const option_description& o) {
+bool is_operand(const OptionDescription& o) {
     return !o.name.starts_with("-");
 }
 
 // What the left column shows: "-h,--help", "--tracks N", "FILE".
-std::string left_column(const option_description& o) {
+std::string left_column(const OptionDescription& o) {
     std::string s;
     if (!o.short_name.empty()) s += std::string(o.short_name) + ",";
     s += o.name;
@@ -30,14 +30,14 @@ std::string left_column(const option_description& o) {
     return s;
 }
 
-void group_heading(const program_description& p, const option_description& o,
-                   std::string_view& group, std::string& s, std::string_view lead) {
+void group_heading(const ProgramDescription& p, const OptionDescription& o, std::string_view& group,
+                   std::string& s, std::string_view lead) {
     if (!p.grouped || o.group == group) return;
     group = o.group;
     s += std::string(lead) + std::string(group) + ":\n";
 }
 
-std::string columns_help(const program_description& p) {
+std::string columns_help(const ProgramDescription& p) {
     constexpr size_t column = 30;
     const auto line = [&](const std::string& left, const std::string& help) {
         std::string s = "  " + left;
@@ -48,13 +48,13 @@ std::string columns_help(const program_description& p) {
     const bool operands = std::any_of(p.options.begin(), p.options.end(), is_operand);
     if (operands) {
         s += "Positionals:\n";
-        for (const option_description& o : p.options)
+        for (const OptionDescription& o : p.options)
             if (is_operand(o)) s += line(left_column(o), option_help(o));
         s += "\n";
     }
     s += "Options:\n";
     std::string_view group;
-    for (const option_description& o : p.options) {
+    for (const OptionDescription& o : p.options) {
         if (is_operand(o)) continue;
         group_heading(p, o, group, s, "\n");
         s += line(left_column(o), option_help(o));
@@ -63,11 +63,11 @@ std::string columns_help(const program_description& p) {
     return s + std::string(p.help_after);
 }
 
-std::string hanging_help(const program_description& p) {
+std::string hanging_help(const ProgramDescription& p) {
     constexpr size_t column = 10;
     std::string s(p.help_before);
     std::string_view group;
-    for (const option_description& o : p.options) {
+    for (const OptionDescription& o : p.options) {
         group_heading(p, o, group, s, "");
         const std::string left = left_column(o);
         s += left + (left.size() < column ? std::string(column - left.size(), ' ') : " ");
@@ -83,7 +83,7 @@ std::string hanging_help(const program_description& p) {
 
 // The tag of an option's paragraph: ".B \-\-defaults", ".BI \-\-tracks " N"",
 // ".B \-\-clock faithful\fR|\fPwide", ".I FILE", ".BR \-h ", " \-\-help".
-std::string manual_tag(const option_description& o) {
+std::string manual_tag(const OptionDescription& o) {
     if (is_operand(o)) return ".I " + roff(o.name);
     std::string name = roff(o.name);
     if (!o.short_name.empty()) return ".BR " + roff(o.short_name) + " \", \" " + name;
@@ -118,22 +118,22 @@ std::string roff(std::string_view text) {
     return s;
 }
 
-std::string option_help(const option_description& o) {
+std::string option_help(const OptionDescription& o) {
     return with_default(o.help, o.default_value);
 }
 
-std::string help_text(const program_description& p) {
-    return p.layout == help_layout::columns ? columns_help(p) : hanging_help(p);
+std::string help_text(const ProgramDescription& p) {
+    return p.layout == HelpLayout::columns ? columns_help(p) : hanging_help(p);
 }
 
-std::string manual_page(const program_description& p, std::string_view version) {
+std::string manual_page(const ProgramDescription& p, std::string_view version) {
     std::string s = ".TH " + upper(p.name) + " " + std::to_string(p.section) + " " +
                     std::string(p.date) + " \"simdisque " + std::string(version) + "\" \"" +
                     std::string(p.manual_title) + "\"\n";
     s += p.manual_before;
     s += ".SH OPTIONS\n";
     std::string_view group;
-    for (const option_description& o : p.options) {
+    for (const OptionDescription& o : p.options) {
         if (p.grouped && o.group != group) {
             group = o.group;
             s += ".SS " + roff(group) + "\n";
@@ -147,14 +147,14 @@ std::string manual_page(const program_description& p, std::string_view version) 
     return s;
 }
 
-const option_description* find_option(const program_description& p, std::string_view name) {
-    for (const option_description& o : p.options)
+const OptionDescription* find_option(const ProgramDescription& p, std::string_view name) {
+    for (const OptionDescription& o : p.options)
         if (o.name == name) return &o;
     return nullptr;
 }
 
-std::span<const program_description* const> programs() {
-    static const program_description* const all[] = {&simdisque_program, &batch_program};
+std::span<const ProgramDescription* const> programs() {
+    static const ProgramDescription* const all[] = {&simdisque_program, &batch_program};
     return all;
 }
 

@@ -4,13 +4,13 @@
 //
 // A program describes itself once, as data:
 //
-//   constexpr lab::option_description options[] = {
+//   constexpr lab::OptionDescription options[] = {
 //       {"FILE", "", "request file; standard input when absent or \"-\"", "-", "Input"},
 //       {"--tracks", "N", "number of tracks (default {default}); not 0", "200", "Disk",
 //        "Number of tracks (default {default}); not 0."},
 //       {"--answers", "", "with --exercise: every answer", "", "Exercise"},
 //   };
-//   const lab::program_description program = {.name = "simdisque-lab", .section = 1, ...,
+//   const lab::ProgramDescription program = {.name = "simdisque-lab", .section = 1, ...,
 //                                             .options = options};
 //
 // and then prints lab::help_text(program) for --help, while the build writes
@@ -29,7 +29,7 @@
 
 namespace lab {
 
-struct option_description {
+struct OptionDescription {
     std::string_view name;            // "--tracks", or "FILE" for an operand
     std::string_view value;           // "N", "faithful|wide"; empty for a flag
     std::string_view help;            // the --help text, in plain text
@@ -42,7 +42,7 @@ struct option_description {
     unsigned commands = 0;
 };
 
-enum class help_layout {
+enum class HelpLayout {
     // "  --name VALUE" padded to column 30, then the help on one line; the operands under
     // "Positionals:", the options under "Options:", as CLI11 lays them out.
     columns,
@@ -51,16 +51,16 @@ enum class help_layout {
     hanging,
 };
 
-struct program_description {
+struct ProgramDescription {
     std::string_view name;         // "simdisque-batch"
     int section = 1;               // of the manual: 1 commands, 6 games and demos
     std::string_view date;         // of the manual page, "2026-12-22"
     std::string_view manual_title; // "User Commands"
-    help_layout layout = help_layout::columns;
+    HelpLayout layout = HelpLayout::columns;
     bool grouped = false;         // the help and the manual show the options by group
     std::string_view help_before; // --help: the text before the options
     std::string_view help_after;  // --help: the text after them
-    std::span<const option_description> options;
+    std::span<const OptionDescription> options;
     std::string_view manual_before;       // roff between .TH and .SH OPTIONS
     std::string_view manual_options_note; // roff after the list of options
     std::string_view manual_after;        // roff: the sections after OPTIONS
@@ -71,18 +71,18 @@ struct program_description {
 std::string roff(std::string_view text);
 
 // The option's help with its default written in.
-std::string option_help(const option_description& o);
+std::string option_help(const OptionDescription& o);
 
 // The whole --help text, ending with a newline.
-std::string help_text(const program_description& p);
+std::string help_text(const ProgramDescription& p);
 
 // The manual page, in roff (man macros); version is the package's ("1.0.0").
-std::string manual_page(const program_description& p, std::string_view version);
+std::string manual_page(const ProgramDescription& p, std::string_view version);
 
 // The option of that name ("--tracks", "FILE"), or null.
-const option_description* find_option(const program_description& p, std::string_view name);
+const OptionDescription* find_option(const ProgramDescription& p, std::string_view name);
 
 // Every program described here, for the manual pages' generator.
-std::span<const program_description* const> programs();
+std::span<const ProgramDescription* const> programs();
 
 } // namespace lab

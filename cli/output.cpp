@@ -24,7 +24,7 @@ mode_t creation_mode() {
 }
 
 // What identifies a file: its device and inode when it is there, else its absolute path.
-struct identity {
+struct Identity {
     bool exists = false;
     bool regular = false;
     dev_t device = 0;
@@ -32,8 +32,8 @@ struct identity {
     std::string path;
 };
 
-identity identify(const std::string& path) {
-    identity id;
+Identity identify(const std::string& path) {
+    Identity id;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         id.exists = true;
@@ -48,7 +48,7 @@ identity identify(const std::string& path) {
 }
 
 // Two names for one file that a write would damage: devices and pipes may be shared.
-bool same_file(const identity& a, const identity& b) {
+bool same_file(const Identity& a, const Identity& b) {
     if (a.exists != b.exists) return false;
     if (a.exists) return a.regular && b.regular && a.device == b.device && a.inode == b.inode;
     return a.path == b.path;
@@ -56,12 +56,12 @@ bool same_file(const identity& a, const identity& b) {
 
 } // namespace
 
-file_output::~file_output() {
+FileOutput::~FileOutput() {
     if (file_) std::fclose(file_);
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-std::optional<std::string> file_output::open(const std::string& path) {
+std::optional<std::string> FileOutput::open(const std::string& path) {
     path_ = path;
     target_ = path;
     std::error_code e;
@@ -96,7 +96,7 @@ std::optional<std::string> file_output::open(const std::string& path) {
     return std::nullopt;
 }
 
-bool file_output::write(std::string_view text) {
+bool FileOutput::write(std::string_view text) {
     if (error_ != 0 || !file_) return false;
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
         error_ = errno != 0 ? errno : EIO;
@@ -105,7 +105,7 @@ bool file_output::write(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> file_output::finish() {
+std::optional<std::string> FileOutput::finish() {
     if (!file_) return error_ != 0 ? std::optional(write_error(path_, error_)) : std::nullopt;
     if (error_ == 0 && std::fflush(file_) != 0) error_ = errno;
     const int closed = std::fclose(file_);
@@ -116,7 +116,7 @@ std::optional<std::string> file_output::finish() {
     return std::nullopt;
 }
 
-std::optional<std::string> file_output::commit() {
+std::optional<std::string> FileOutput::commit() {
     if (!file_ && !finished_) return write_error(path_, EBADF);
     if (auto e = finish()) return e;
     if (!temporary_.empty()) {
@@ -126,7 +126,7 @@ std::optional<std::string> file_output::commit() {
     return std::nullopt;
 }
 
-stdout_stream::stdout_stream() {
+StdoutStream::StdoutStream() {
     // What the C library holds goes first; the text then goes straight to the file, so that
     // nothing of a failed write stays in a buffer to be written at exit.
     errno = 0;
@@ -143,7 +143,7 @@ stdout_stream::stdout_stream() {
     }
 }
 
-bool stdout_stream::write(std::string_view text) {
+bool StdoutStream::write(std::string_view text) {
     if (error_ != 0) return false;
     while (!text.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
@@ -161,13 +161,13 @@ bool stdout_stream::write(std::string_view text) {
     return true;
 }
 
-std::optional<std::string> stdout_stream::fault() const {
+std::optional<std::string> StdoutStream::fault() const {
     if (error_ == 0) return std::nullopt;
     return write_error("standard output", error_);
 }
 
 std::optional<std::string> write_stdout(std::string_view text) {
-    stdout_stream out;
+    StdoutStream out;
     out.write(text);
     return out.fault();
 }
@@ -193,18 +193,18 @@ std::optional<std::string> check_stdout_open() {
     return std::nullopt;
 }
 
-std::optional<std::string> refuse_shared_files(const std::vector<named_file>& inputs,
-                                               const std::vector<named_file>& outputs) {
-    std::vector<identity> written;
-    for (const named_file& o : outputs)
-        written.push_back(o.path == "-" ? identity{} : identify(o.path));
+std::optional<std::string> refuse_shared_files(const std::vector<NamedFile>& inputs,
+                                               const std::vector<NamedFile>& outputs) {
+    std::vector<Identity> written;
+    for (const NamedFile& o : outputs)
+        written.push_back(o.path == "-" ? Identity{} : identify(o.path));
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i].path == "-") continue;
         for (size_t j = 0; j < i; ++j)
             if (outputs[j].path != "-" && same_file(written[j], written[i]))
                 return outputs[j].option + " " + outputs[j].path + " and " + outputs[i].option +
                        " " + outputs[i].path + " are one file: one would replace the other";
-        for (const named_file& in : inputs)
+        for (const NamedFile& in : inputs)
             if (in.path != "-" && same_file(identify(in.path), written[i]))
                 return outputs[i].option + ": " + outputs[i].path + " is the " + in.option +
                        " read, which it would overwrite";

@@ -1,7 +1,7 @@
 // Checked output: every write of a program is checked, and a program that says it
 // succeeded has written everything it said it would, and nothing half.
 //
-//   lab::file_output f;
+//   lab::FileOutput f;
 //   if (auto e = f.open("chart.svg")) return fail(2, *e);  // "chart.svg: cannot be written"
 //   f.write(text);                                          // as often as needed
 //   if (auto e = f.commit()) return fail(1, *e);            // renamed over chart.svg
@@ -32,12 +32,12 @@
 
 namespace lab {
 
-class file_output {
+class FileOutput {
   public:
-    file_output() = default;
-    ~file_output(); // a file not committed is removed, the target left as it was
-    file_output(const file_output&) = delete;
-    file_output& operator=(const file_output&) = delete;
+    FileOutput() = default;
+    ~FileOutput(); // a file not committed is removed, the target left as it was
+    FileOutput(const FileOutput&) = delete;
+    FileOutput& operator=(const FileOutput&) = delete;
 
     // "PATH: cannot be written" when it cannot be created.
     std::optional<std::string> open(const std::string& path);
@@ -69,11 +69,11 @@ std::optional<std::string> write_stdout(std::string_view text);
 // The same for a text written in pieces as it is made, so that a long text is never held
 // whole: a failed piece takes back every piece written since the stream began, and the
 // pieces after it are not written.
-class stdout_stream {
+class StdoutStream {
   public:
-    stdout_stream(); // what the C library holds is flushed first
-    stdout_stream(const stdout_stream&) = delete;
-    stdout_stream& operator=(const stdout_stream&) = delete;
+    StdoutStream(); // what the C library holds is flushed first
+    StdoutStream(const StdoutStream&) = delete;
+    StdoutStream& operator=(const StdoutStream&) = delete;
 
     // False once a piece has failed.
     bool write(std::string_view text);
@@ -98,14 +98,14 @@ std::optional<std::string> check_stdout_open();
 void report_file_size_limit();
 
 // A file a program reads or writes, named by what names it: "FILE", "--trace".
-struct named_file {
+struct NamedFile {
     std::string option;
     std::string path; // "-": the standard input or output, never compared
 };
 
 // The fault when two outputs are one file, an output is an input, or an output is the
 // file the standard output goes to (when it is a regular file); or nothing.
-std::optional<std::string> refuse_shared_files(const std::vector<named_file>& inputs,
-                                               const std::vector<named_file>& outputs);
+std::optional<std::string> refuse_shared_files(const std::vector<NamedFile>& inputs,
+                                               const std::vector<NamedFile>& outputs);
 
 } // namespace lab

@@ -6,7 +6,7 @@
 
 namespace lab {
 
-extern const program_description simdisque_program;
-extern const program_description batch_program;
+extern const ProgramDescription simdisque_program;
+extern const ProgramDescription batch_program;
 
 } // namespace lab

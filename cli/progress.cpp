@@ -33,7 +33,7 @@ std::string one_decimal(double v) {
 
 } // namespace
 
-progress_line::progress_line(std::string program, std::chrono::milliseconds after, int descriptor)
+ProgressLine::ProgressLine(std::string program, std::chrono::milliseconds after, int descriptor)
     : program_(std::move(program)), after_(after), descriptor_(descriptor) {
     if (::isatty(descriptor_) != 1) return;
     start_ = std::chrono::steady_clock::now();
@@ -45,11 +45,11 @@ progress_line::progress_line(std::string program, std::chrono::milliseconds afte
     active_ = true;
 }
 
-progress_line::~progress_line() {
+ProgressLine::~ProgressLine() {
     finish();
 }
 
-void progress_line::doing(std::string what) {
+void ProgressLine::doing(std::string what) {
     if (!active_) return;
     const std::lock_guard<std::mutex> lock(mutex_);
     doing_ = std::move(what);
@@ -58,13 +58,13 @@ void progress_line::doing(std::string what) {
 }
 
 // A change of what is done shows at once, once the line is due.
-void progress_line::show_if_due() {
+void ProgressLine::show_if_due() {
     if (failed_ || std::chrono::steady_clock::now() - start_ < after_) return;
     failed_ = !show_raw("\r" + text() + "\033[K");
     shown_ = shown_ || !failed_;
 }
 
-void progress_line::measure(size_t parts, int64_t whole, std::string of_what) {
+void ProgressLine::measure(size_t parts, int64_t whole, std::string of_what) {
     if (!active_) return;
     const std::lock_guard<std::mutex> lock(mutex_);
     whole_ = whole;
@@ -76,7 +76,7 @@ void progress_line::measure(size_t parts, int64_t whole, std::string of_what) {
     show_if_due();
 }
 
-void progress_line::reached(size_t part, int64_t amount) {
+void ProgressLine::reached(size_t part, int64_t amount) {
     if (part >= parts_.load(std::memory_order_acquire)) return;
     std::atomic<int64_t>& r = reached_[part];
     int64_t seen = r.load(std::memory_order_relaxed);
@@ -84,7 +84,7 @@ void progress_line::reached(size_t part, int64_t amount) {
     }
 }
 
-void progress_line::tell(const std::string& line) {
+void ProgressLine::tell(const std::string& line) {
     if (!active_) {
         std::cerr << line << "\n";
         return;
@@ -94,7 +94,7 @@ void progress_line::tell(const std::string& line) {
     std::cerr << line << "\n" << std::flush;
 }
 
-void progress_line::finish() {
+void ProgressLine::finish() {
     if (!thread_.joinable()) return;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -105,7 +105,7 @@ void progress_line::finish() {
     if (shown_) show_raw("\r\033[K");
 }
 
-std::string progress_line::text() {
+std::string ProgressLine::text() {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const std::string elapsed = one_decimal(seconds) + " s";
@@ -127,7 +127,7 @@ std::string progress_line::text() {
     return program_ + ": " + what + ", " + elapsed;
 }
 
-void progress_line::loop() {
+void ProgressLine::loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     // Work that ends within the delay shows nothing.
     if (after_.count() > 0 && wake_.wait_for(lock, after_, [this] { return stop_; })) return;
@@ -138,7 +138,7 @@ void progress_line::loop() {
     }
 }
 
-bool progress_line::show_raw(const std::string& bytes) {
+bool ProgressLine::show_raw(const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(descriptor_, bytes.data() + done, bytes.size() - done);

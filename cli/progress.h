@@ -19,14 +19,14 @@ namespace lab {
 // times a second by a thread of its own that sleeps in between, and erased when the work
 // ends. On anything but a terminal it writes nothing and starts no thread. A write that
 // fails ends the display, never the work.
-class progress_line {
+class ProgressLine {
   public:
-    explicit progress_line(std::string program,
-                           std::chrono::milliseconds after = std::chrono::milliseconds(500),
-                           int descriptor = 2);
-    ~progress_line(); // erases the line
-    progress_line(const progress_line&) = delete;
-    progress_line& operator=(const progress_line&) = delete;
+    explicit ProgressLine(std::string program,
+                          std::chrono::milliseconds after = std::chrono::milliseconds(500),
+                          int descriptor = 2);
+    ~ProgressLine(); // erases the line
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
 
     bool active() const { return active_; }
     // What is being done, shown as it is: "reading the requests".

@@ -5,7 +5,7 @@ namespace lab {
 
 namespace {
 
-constexpr option_description simdisque_options[] = {
+constexpr OptionDescription simdisque_options[] = {
     {"FILE", "",
      R"t(a request file to start with ("-": standard input). Its requests are
 entered as if typed on the request entry screen, which lists them and takes
@@ -49,12 +49,12 @@ an unknown language is refused with exit status 2.)t"},
 
 } // namespace
 
-const program_description simdisque_program = {
+const ProgramDescription simdisque_program = {
     .name = "simdisque",
     .section = 6,
     .date = "2026-12-22",
     .manual_title = "Games and Demos",
-    .layout = help_layout::hanging,
+    .layout = HelpLayout::hanging,
     .help_before = R"t(Usage: simdisque [--lang LANG] [FILE]
        simdisque --help | --version
 

@@ -128,7 +128,7 @@ least seek and rotation time next.
 const std::string policies_help = make_policies_help();
 const std::string policies_manual = make_policies_manual();
 
-const option_description batch_options[] = {
+const OptionDescription batch_options[] = {
     {"FILE", "", "request file; standard input when absent or \"{default}\"", "-", "Input",
      R"t(The request file to run;
 .B \-
@@ -337,12 +337,12 @@ axes, tracks across and time downward, each service marked.)t"},
 
 } // namespace
 
-const program_description batch_program = {
+const ProgramDescription batch_program = {
     .name = "simdisque-batch",
     .section = 1,
     .date = "2026-12-22",
     .manual_title = "User Commands",
-    .layout = help_layout::columns,
+    .layout = HelpLayout::columns,
     .help_before = "Runs disk-arm policies of simdisque side by side on the same timed requests, "
                    "without the screens, and prints their results.\n"
                    "Usage: simdisque-batch [OPTIONS] [FILE]\n\n",

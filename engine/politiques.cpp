@@ -28,7 +28,7 @@ template <class T> std::span<const politique_de<T>> D_POLITIQUESFIDELES() {
 }
 
 template <class T> const politique_de<T>* D_POLITIQUE(std::string_view nom) {
-    const text::policy_name* noms = text::find_policy_name(nom);
+    const text::PolicyName* noms = text::find_policy_name(nom);
     if (!noms) return nullptr;
     for (const politique_de<T>& p : table<T>)
         if (p.noms == noms) return &p;

@@ -18,18 +18,18 @@
 #include "text/policy_names.h"
 
 // A colour at 8 bits a channel, as a chart or a web page writes it.
-using couleur_rgb = text::rgb;
+using couleur_rgb = text::Rgb;
 
 template <class T> using pas_de = int16_t (*)(disque_de<T>*, meme_t<T>);
 template <class T> using fini_de = int16_t (*)(disque_de<T>*);
 
 template <class T> struct politique_de {
-    const char* nom;               // the name in every output: "FIFO", "C-SCAN"
-    const text::policy_name* noms; // its row of the identities, which the name is read from
-    couleur_rgb couleur;           // its row's colour
-    pas_de<T> pas;                 // one step of a disk for one tick
-    fini_de<T> fini;               // the disk has nothing left to do (the run's end test)
-    troncon_de<T> troncon;         // how far its plain mechanics go (a run without hooks)
+    const char* nom;              // the name in every output: "FIFO", "C-SCAN"
+    const text::PolicyName* noms; // its row of the identities, which the name is read from
+    couleur_rgb couleur;          // its row's colour
+    pas_de<T> pas;                // one step of a disk for one tick
+    fini_de<T> fini;              // the disk has nothing left to do (the run's end test)
+    troncon_de<T> troncon;        // how far its plain mechanics go (a run without hooks)
 };
 
 using politique = politique_de<int16_t>;

@@ -20,9 +20,9 @@ int fail(std::string_view program, int status, const std::string& message) {
 }
 
 // The files a plan reads and writes, for refuse_shared_files.
-std::optional<std::string> shared_files(const plan& p) {
-    std::vector<named_file> inputs, outputs;
-    if (p.from == source::file) inputs.push_back({"request file", p.file});
+std::optional<std::string> shared_files(const Plan& p) {
+    std::vector<NamedFile> inputs, outputs;
+    if (p.from == Source::file) inputs.push_back({"request file", p.file});
     if (!p.queue_file.empty()) inputs.push_back({"queue file", p.queue_file});
     if (!p.trace_file.empty()) outputs.push_back({"--trace", p.trace_file});
     if (!p.chart_file.empty()) outputs.push_back({"--chart", p.chart_file});
@@ -38,16 +38,16 @@ int print(std::string_view program, const std::string& text) {
 
 } // namespace
 
-int run_batch(const options& given, std::string_view program) {
-    plan p;
+int run_batch(const Options& given, std::string_view program) {
+    Plan p;
     if (auto e = make_plan(given, p)) return fail(program, exit_bad_input, *e);
     p.keep_steps = p.steps;
     if (auto e = check_stdout_open()) return fail(program, exit_write_failed, *e);
-    if (p.from == source::exercise) {
+    if (p.from == Source::exercise) {
         if (p.handout_file.empty()) return print(program, run_exercise(p));
         if (auto e = refuse_shared_files({}, {{"--handout", p.handout_file}}))
             return fail(program, exit_bad_input, *e);
-        posed_exercise x = pose_exercise(p, true);
+        PosedExercise x = pose_exercise(p, true);
         if (auto e = write_handout(p, x)) return fail(program, e->exit_status, e->message);
         return print(program, exercise_text(x.e, x.command, x.answers ? &*x.answers : nullptr,
                                             x.queue_plan));
@@ -55,10 +55,10 @@ int run_batch(const options& given, std::string_view program) {
     if (auto e = shared_files(p)) return fail(program, exit_bad_input, *e);
     if (auto w = start_warning(p)) std::cerr << program << ": " << *w << "\n";
 
-    results r;
+    Results r;
     {
         // Erased before anything else is written: standard output may be the same terminal.
-        progress_line progress{std::string(program), progress_delay()};
+        ProgressLine progress{std::string(program), progress_delay()};
         if (auto e = run_plan(p, r, &progress)) {
             progress.finish();
             return fail(program, exit_bad_input, *e);
@@ -69,8 +69,8 @@ int run_batch(const options& given, std::string_view program) {
         if (e) return fail(program, e->exit_status, e->message);
     }
     // Written as it is made: a million-line log is never held whole.
-    stdout_stream out;
-    text_writer writer([&out](std::string_view piece) { return out.write(piece); });
+    StdoutStream out;
+    TextWriter writer([&out](std::string_view piece) { return out.write(piece); });
     write_results(p, r, writer);
     writer.finish();
     if (auto e = out.fault()) return fail(program, exit_write_failed, *e);

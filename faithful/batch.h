@@ -16,6 +16,6 @@ constexpr int exit_bad_input = 2;    // a bad option, queue or request file
 
 // Runs the options as simdisque-batch does; faults go to standard error, each line led by
 // "program: ". Returns the exit status.
-int run_batch(const options& given, std::string_view program);
+int run_batch(const Options& given, std::string_view program);
 
 } // namespace lab

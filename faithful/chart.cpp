@@ -49,10 +49,10 @@ double readable_step(double extent, int count) {
 }
 
 // Where a label fits: cells of 2 pixels, marked as labels take them.
-struct occupancy {
+struct Occupancy {
     int columns, rows;
     std::vector<bool> taken;
-    occupancy(double width, double height)
+    Occupancy(double width, double height)
         : columns(static_cast<int>(width / 2) + 2), rows(static_cast<int>(height / 2) + 2),
           taken(static_cast<size_t>(columns) * static_cast<size_t>(rows), false) {}
     // The cells of a rectangle, false when it leaves the grid.
@@ -75,7 +75,7 @@ struct occupancy {
 // its first and last points and those furthest left and right: the line still reaches
 // every track the head reached in it, and what it leaves out lies within the band, a
 // quarter of a pixel from the line. The indices kept, in order.
-std::vector<size_t> band_points(const std::vector<path_point>& path, double sy) {
+std::vector<size_t> band_points(const std::vector<PathPoint>& path, double sy) {
     std::vector<size_t> bands;
     const auto band = [&](size_t i) {
         return static_cast<int64_t>(std::floor(static_cast<double>(path[i].tick) * sy * 4));
@@ -106,7 +106,7 @@ std::vector<size_t> band_points(const std::vector<path_point>& path, double sy) 
 // The points of bands that must stay: both ends, and at every turn, where the head
 // reverses, both the move that brought it to the turning track and the last point before
 // it leaves.
-std::vector<bool> turn_points(const std::vector<path_point>& path,
+std::vector<bool> turn_points(const std::vector<PathPoint>& path,
                               const std::vector<size_t>& bands) {
     const size_t n = bands.size();
     const auto track = [&](size_t k) { return path[bands[k]].piste; };
@@ -128,7 +128,7 @@ std::vector<bool> turn_points(const std::vector<path_point>& path,
 // Between the forced points, a sleeve from the last kept point: the line may go on while
 // some direction passes within the tolerance of every point left out. The indices into
 // path kept, in order.
-std::vector<size_t> sleeve_points(const std::vector<path_point>& path,
+std::vector<size_t> sleeve_points(const std::vector<PathPoint>& path,
                                   const std::vector<size_t>& bands, const std::vector<bool>& forced,
                                   double sx, double sy) {
     constexpr double eps = path_tolerance_px;
@@ -146,8 +146,8 @@ std::vector<size_t> sleeve_points(const std::vector<path_point>& path,
     };
     // Narrows the sleeve to point k; false when k lies outside it.
     const auto narrow = [&](size_t k) {
-        const path_point& a = path[bands[anchor]];
-        const path_point& q = path[bands[k]];
+        const PathPoint& a = path[bands[anchor]];
+        const PathPoint& q = path[bands[k]];
         const double dx = static_cast<double>(q.piste - a.piste) * sx;
         const double dy = static_cast<double>(q.tick - a.tick) * sy;
         const double d = std::hypot(dx, dy);
@@ -170,7 +170,7 @@ std::vector<size_t> sleeve_points(const std::vector<path_point>& path,
 }
 
 // The page's geometry and the mapping of (position, tick) to pixels.
-struct layout {
+struct Layout {
     size_t panels;
     double w, h;          // a panel's plot
     double width, height; // the page
@@ -186,18 +186,18 @@ struct layout {
     }
 };
 
-bool french(const chart& c) {
-    return c.lang == language::fr;
+bool french(const Chart& c) {
+    return c.lang == Language::fr;
 }
 
-std::string position_unit(const chart& c) {
+std::string position_unit(const Chart& c) {
     if (french(c)) return c.cylinders ? "cylindre" : "piste";
     return c.cylinders ? "cylinder" : "track";
 }
 
 // The legend under the title, in its two halves: on one line where the page is wide
 // enough, else one half a line (a page of one or two panels).
-std::array<std::string, 2> legend_halves(const chart& c) {
+std::array<std::string, 2> legend_halves(const Chart& c) {
     if (french(c))
         return {position_unit(c) + "s en travers, le temps vers le bas ; points : requêtes "
                                    "servies (nommées où il y a la place) ;",
@@ -213,10 +213,10 @@ double legend_width_px(const std::string& text) {
     return 5.2 * static_cast<double>(text.size());
 }
 
-layout layout_for(const chart& c) {
-    layout l{};
+Layout layout_for(const Chart& c) {
+    Layout l{};
     l.panels = c.panels.size();
-    const panel_size size = panel_size_for(l.panels);
+    const PanelSize size = panel_size_for(l.panels);
     l.w = size.width_px;
     l.h = size.height_px;
     const auto n = static_cast<double>(l.panels);
@@ -227,9 +227,9 @@ layout layout_for(const chart& c) {
         l.width = std::max(l.width, left_margin_px + legend_width_px(half) + right_margin_px);
     l.height = plot_top_px + l.h + page_bottom_px;
     l.last_tick = 1;
-    for (const chart_panel& p : c.panels) {
+    for (const ChartPanel& p : c.panels) {
         if (!p.path.empty()) l.last_tick = std::max(l.last_tick, p.path.back().tick);
-        for (const chart_service& s : p.services)
+        for (const ChartService& s : p.services)
             l.last_tick = std::max(l.last_tick, s.tick);
     }
     for (const int64_t a : c.arrival_ticks)
@@ -238,8 +238,8 @@ layout layout_for(const chart& c) {
     // beyond the last track, FIFO's wrap to track 0).
     l.first = c.first_position;
     l.last = c.last_position;
-    for (const chart_panel& p : c.panels)
-        for (const path_point& pt : p.path) {
+    for (const ChartPanel& p : c.panels)
+        for (const PathPoint& pt : p.path) {
             l.first = std::min(l.first, pt.piste);
             l.last = std::max(l.last, pt.piste);
         }
@@ -249,7 +249,7 @@ layout layout_for(const chart& c) {
     return l;
 }
 
-std::string page_heading(const chart& c, const layout& l) {
+std::string page_heading(const Chart& c, const Layout& l) {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(l.width) + "\" height=\"" +
          px(l.height) + "\" viewBox=\"0 0 " + px(l.width) + " " + px(l.height) +
@@ -278,7 +278,7 @@ std::string page_heading(const chart& c, const layout& l) {
 
 // The time axis: its labels, left of the first panel, and its grid, a path that every
 // panel draws at its own place.
-std::string time_axis(const chart& c, const layout& l, std::string& grid) {
+std::string time_axis(const Chart& c, const Layout& l, std::string& grid) {
     const double unit = c.ticks_per_unit;
     const double step = std::max(c.cylinders ? 1.0 : 0.1,
                                  readable_step(static_cast<double>(l.last_tick) / unit, 8));
@@ -319,7 +319,7 @@ std::string time_axis(const chart& c, const layout& l, std::string& grid) {
 
 // The position axis's graduations: both ends and the round values between them far
 // enough from the ends.
-std::vector<int64_t> position_graduations(const layout& l) {
+std::vector<int64_t> position_graduations(const Layout& l) {
     std::vector<int64_t> v = {l.first};
     const auto step = static_cast<int64_t>(
         std::max(1.0, readable_step(static_cast<double>(l.last - l.first), 4)));
@@ -330,7 +330,7 @@ std::vector<int64_t> position_graduations(const layout& l) {
 }
 
 // A panel's title, grid, frame and position labels.
-std::string panel_frame(const chart& c, const chart_panel& p, const layout& l, double x0,
+std::string panel_frame(const Chart& c, const ChartPanel& p, const Layout& l, double x0,
                         const std::string& colour, const std::string& grid,
                         const std::vector<int64_t>& graduations) {
     std::string s = "<g class=\"panel\" data-policy=\"" + xml_text(p.name) + "\">\n";
@@ -369,7 +369,7 @@ std::string panel_frame(const chart& c, const chart_panel& p, const layout& l, d
 }
 
 // Arrivals on the panel's time axis, one mark a pixel row.
-std::string arrival_marks(const std::vector<int64_t>& sorted_arrivals, const layout& l, double x0) {
+std::string arrival_marks(const std::vector<int64_t>& sorted_arrivals, const Layout& l, double x0) {
     std::string marks;
     long last_row = -1;
     for (const int64_t a : sorted_arrivals) {
@@ -386,13 +386,13 @@ std::string arrival_marks(const std::vector<int64_t>& sorted_arrivals, const lay
 
 // The path itself, in the chart's own units (position, tick): its points are the recorded
 // ones, thinned where the picture cannot tell them apart; then the start's ring.
-std::string head_path(const chart_panel& p, const layout& l, size_t i, double x0,
+std::string head_path(const ChartPanel& p, const Layout& l, size_t i, double x0,
                       const std::string& colour) {
     const double ox = x0 - static_cast<double>(l.first) * l.sx;
     std::string d;
     const std::vector<size_t> kept = kept_points(p.path, l.sx, l.sy);
     for (size_t k = 0; k < kept.size(); ++k) {
-        const path_point& pt = p.path[kept[k]];
+        const PathPoint& pt = p.path[kept[k]];
         d += (k == 0 ? "M" : " L") + std::to_string(pt.piste) + " " + std::to_string(pt.tick);
     }
     // After its last service the head may go on moving (SCAN sweeps on while the others
@@ -423,7 +423,7 @@ std::string head_path(const chart_panel& p, const layout& l, size_t i, double x0
 }
 
 // The request as the reader knows it: its cylinder, or its track and sector.
-std::string service_label(const chart& c, const chart_service& sv) {
+std::string service_label(const Chart& c, const ChartService& sv) {
     if (c.cylinders) return std::to_string(sv.position);
     return "(" + std::to_string(sv.position) + "," + std::to_string(sv.sector) + ")";
 }
@@ -434,17 +434,17 @@ std::string service_label(const chart& c, const chart_service& sv) {
 // pixels, so that the path shows between them. A label beside a dot where it overlaps no
 // dot and no other label. The grid of free room starts a margin left of and above the
 // panel.
-std::string service_dots(const chart& c, const chart_panel& p, const layout& l, double x0,
+std::string service_dots(const Chart& c, const ChartPanel& p, const Layout& l, double x0,
                          const std::string& colour) {
     constexpr double margin = 8;
-    occupancy room(l.w + 2 * margin, l.h + 2 * margin);
+    Occupancy room(l.w + 2 * margin, l.h + 2 * margin);
     const auto take = [&](double gx0, double gy0, double gx1, double gy1, bool mark) {
         return room.free(gx0 - x0 + margin, gy0 - plot_top_px + margin, gx1 - x0 + margin,
                          gy1 - plot_top_px + margin, mark);
     };
     std::unordered_set<int64_t> squares;
     std::vector<std::pair<double, double>> dots;
-    for (const chart_service& sv : p.services) {
+    for (const ChartService& sv : p.services) {
         const double x = l.x_px(x0, sv.position), y = l.y_px(sv.tick);
         const auto key = static_cast<int64_t>(std::floor(y / 3)) * 1000000 +
                          static_cast<int64_t>(std::floor(x / 3));
@@ -464,7 +464,7 @@ std::string service_dots(const chart& c, const chart_panel& p, const layout& l, 
         points += "h0";
     }
     std::unordered_set<int64_t> labelled;
-    for (const chart_service& sv : p.services) {
+    for (const ChartService& sv : p.services) {
         const double x = l.x_px(x0, sv.position), y = l.y_px(sv.tick);
         if (!labelled.insert(std::llround(y) * 1000000 + std::llround(x)).second) continue;
         const std::string label = service_label(c, sv);
@@ -549,19 +549,19 @@ std::string xml_text(const std::string& s, bool keep_tabs) {
     return r;
 }
 
-panel_size panel_size_for(size_t n) {
+PanelSize panel_size_for(size_t n) {
     const double per_panel = aimed_width_px / static_cast<double>(std::max<size_t>(n, 1));
     return {std::clamp(per_panel - gap_px, 140.0, 300.0), 560};
 }
 
-std::vector<size_t> kept_points(const std::vector<path_point>& path, double sx, double sy) {
+std::vector<size_t> kept_points(const std::vector<PathPoint>& path, double sx, double sy) {
     const std::vector<size_t> bands = band_points(path, sy);
     if (bands.size() <= 2) return bands;
     return sleeve_points(path, bands, turn_points(path, bands), sx, sy);
 }
 
-std::string chart_svg(const chart& c) {
-    const layout l = layout_for(c);
+std::string chart_svg(const Chart& c) {
+    const Layout l = layout_for(c);
     std::string s;
     s.reserve(1 << 16);
     s += page_heading(c, l);
@@ -571,7 +571,7 @@ std::string chart_svg(const chart& c) {
     std::vector<int64_t> arrivals = c.arrival_ticks;
     std::sort(arrivals.begin(), arrivals.end());
     for (size_t i = 0; i < l.panels; ++i) {
-        const chart_panel& p = c.panels[i];
+        const ChartPanel& p = c.panels[i];
         const double x0 = l.panel_x(i);
         const std::string colour = xml_text(p.colour);
         s += panel_frame(c, p, l, x0, colour, grid, graduations);

@@ -16,13 +16,13 @@ namespace lab {
 // a tab kept unless keep_tabs is false.
 std::string xml_text(const std::string& s, bool keep_tabs = true);
 
-struct chart_service {
+struct ChartService {
     int64_t tick;
     int64_t position; // in the chart's numbering
     int64_t sector;   // labelled with the request as the reader knows it: "98", "(85,2)"
 };
 
-struct chart_panel {
+struct ChartPanel {
     std::string name;             // the policy's name, as the lab's JSON gives it ("PCTR")
     std::string shown_name;       // as the chart's language says it ("SSTF"); empty: name
     std::string colour;           // "#rrggbb"
@@ -30,12 +30,12 @@ struct chart_panel {
     std::string head_movement_ms; // its time, "3840"; empty: none given
     // The head's path in the chart's numbering (cylinders in queue mode) and time: the
     // points the picture can show of it (engine/chemin.h), at most a few hundred thousand.
-    std::vector<path_point> path;
-    std::vector<chart_service> services;
+    std::vector<PathPoint> path;
+    std::vector<ChartService> services;
 };
 
-struct chart {
-    std::vector<chart_panel> panels;
+struct Chart {
+    std::vector<ChartPanel> panels;
     std::vector<int64_t> arrival_ticks; // each request once
     int64_t first_position = 1;         // the position axis, both ends shown
     int64_t last_position = 200;
@@ -47,7 +47,7 @@ struct chart {
     // head moves; empty: none given.
     std::string ms_per_move;
     // The language of the chart's words; the panels' names come as they are to be shown.
-    language lang = language::fr;
+    Language lang = Language::fr;
 };
 
 // How finely the path is kept: every point the picture can show apart from the line
@@ -55,11 +55,11 @@ struct chart {
 constexpr double path_tolerance_px = 0.5;
 
 // The drawn panel's size for a chart of n panels, in pixels.
-struct panel_size {
+struct PanelSize {
     double width_px;
     double height_px;
 };
-panel_size panel_size_for(size_t n);
+PanelSize panel_size_for(size_t n);
 
 // Keeps, of a path mapped to pixels by (track, tick) -> (ox + track * sx, oy + tick * sy):
 // in a band a quarter of a pixel high holding more than four points, its first and last
@@ -67,8 +67,8 @@ panel_size panel_size_for(size_t n);
 // (both ends of the stay on the track where the head changed direction) and whatever
 // else keeps every point within path_tolerance_px of the line through the kept ones.
 // Returns the indices kept, in order.
-std::vector<size_t> kept_points(const std::vector<path_point>& path, double sx, double sy);
+std::vector<size_t> kept_points(const std::vector<PathPoint>& path, double sx, double sy);
 
-std::string chart_svg(const chart& c);
+std::string chart_svg(const Chart& c);
 
 } // namespace lab

@@ -10,7 +10,7 @@
 
 namespace lab {
 
-uint64_t splitmix64::next() {
+uint64_t SplitMix64::next() {
     state_ += 0x9e3779b97f4a7c15u;
     uint64_t z = state_;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
@@ -18,7 +18,7 @@ uint64_t splitmix64::next() {
     return z ^ (z >> 31);
 }
 
-uint64_t splitmix64::below(uint64_t n) {
+uint64_t SplitMix64::below(uint64_t n) {
     // The 2^64 mod n smallest draws would favour the small values: they are drawn again.
     const uint64_t rest = (UINT64_MAX - n + 1) % n; // 2^64 mod n
     for (;;) {
@@ -27,10 +27,10 @@ uint64_t splitmix64::below(uint64_t n) {
     }
 }
 
-exercise draw_exercise(uint64_t seed, int64_t cylinders, int64_t size) {
-    splitmix64 g(seed);
+Exercise draw_exercise(uint64_t seed, int64_t cylinders, int64_t size) {
+    SplitMix64 g(seed);
     const auto n = static_cast<uint64_t>(cylinders);
-    exercise e{seed, cylinders, 0, 1, {}};
+    Exercise e{seed, cylinders, 0, 1, {}};
     e.head = static_cast<int64_t>(g.below(n));
     e.direction = g.below(2) == 0 ? 1 : -1;
     std::unordered_set<int64_t> taken{e.head};
@@ -41,7 +41,7 @@ exercise draw_exercise(uint64_t seed, int64_t cylinders, int64_t size) {
     return e;
 }
 
-std::string exercise_options(const exercise& e) {
+std::string exercise_options(const Exercise& e) {
     std::string queue;
     for (const int64_t c : e.queue) {
         queue += queue.empty() ? "" : ",";
@@ -51,14 +51,14 @@ std::string exercise_options(const exercise& e) {
            std::to_string(e.cylinders) + " --direction " + (e.direction > 0 ? "up" : "down");
 }
 
-std::string exercise_text(const exercise& e, const std::string& command, const results* answers,
-                          const plan& p) {
+std::string exercise_text(const Exercise& e, const std::string& command, const Results* answers,
+                          const Plan& p) {
     const char* const way = e.direction > 0 ? "up" : "down";
-    const text_style style = style_of(p);
+    const TextStyle style = style_of(p);
     const auto& ms = p.ms_per_cylinder;
     // The question alone is what a student is handed; the command that poses it answers
     // it, and comes with the answers.
-    if (p.output == format::json) {
+    if (p.output == Format::json) {
         nlohmann::ordered_json doc;
         doc["seed"] = e.seed;
         doc["cylinders"] = e.cylinders;
@@ -81,7 +81,7 @@ std::string exercise_text(const exercise& e, const std::string& command, const r
     return t;
 }
 
-std::string exercise_question(const exercise& e, const plan& p) {
+std::string exercise_question(const Exercise& e, const Plan& p) {
     const char* const way = e.direction > 0 ? "up" : "down";
     const auto& ms = p.ms_per_cylinder;
     std::string queue;
@@ -101,8 +101,8 @@ std::string exercise_question(const exercise& e, const plan& p) {
     return t;
 }
 
-posed_exercise pose_exercise(plan p, bool with_paths) {
-    const exercise e = draw_exercise(p.seed, p.disk.tracks, p.exercise_size);
+PosedExercise pose_exercise(Plan p, bool with_paths) {
+    const Exercise e = draw_exercise(p.seed, p.disk.tracks, p.exercise_size);
     p.head_cylinder = e.head;
     p.queue = e.queue;
     set_textbook_disk(p, e.cylinders, e.direction);
@@ -114,10 +114,10 @@ posed_exercise pose_exercise(plan p, bool with_paths) {
         }
         command += " --policies " + list;
     }
-    std::optional<results> answers;
+    std::optional<Results> answers;
     if (p.answers) {
         answers.emplace();
-        plan run = p;
+        Plan run = p;
         // The paths are recorded when a chart is to be drawn; the run writes no file.
         run.chart_file = with_paths ? "chart" : "";
         run.trace_file.clear();
@@ -126,13 +126,13 @@ posed_exercise pose_exercise(plan p, bool with_paths) {
         run_plan(run, *answers);
     }
     if (p.ms_per_cylinder) command += " --cylinder-time " + cylinder_time_text(*p.ms_per_cylinder);
-    if (p.lang == language::en) command += " --lang en";
+    if (p.lang == Language::en) command += " --lang en";
     if (p.steps) command += " --steps";
     return {e, p, command, std::move(answers)};
 }
 
-std::string run_exercise(plan p) {
-    const posed_exercise x = pose_exercise(std::move(p));
+std::string run_exercise(Plan p) {
+    const PosedExercise x = pose_exercise(std::move(p));
     return exercise_text(x.e, x.command, x.answers ? &*x.answers : nullptr, x.queue_plan);
 }
 

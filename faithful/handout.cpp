@@ -14,7 +14,7 @@ namespace lab {
 namespace {
 
 // The handout's words, a column per language.
-struct words {
+struct Words {
     const char* exercise;
     const char* key;
     const char* disk; // "a disk of N cylinders, 0 to N-1"
@@ -43,7 +43,7 @@ struct words {
     const char* chart;
 };
 
-constexpr words french = {
+constexpr Words french = {
     "Exercice",
     "Corrigé",
     "Un disque de %N cylindres, de 0 à %M",
@@ -74,7 +74,7 @@ constexpr words french = {
     "Le chemin des têtes",
 };
 
-constexpr words english = {
+constexpr Words english = {
     "Exercise",
     "Answers",
     "A disk of %N cylinders, 0 to %M",
@@ -112,15 +112,15 @@ std::string replaced(std::string s, const std::string& mark, const std::string& 
 }
 
 // A decimal as the language writes it.
-std::string decimal(std::string s, language lang) {
-    if (lang == language::fr) std::replace(s.begin(), s.end(), '.', ',');
+std::string decimal(std::string s, Language lang) {
+    if (lang == Language::fr) std::replace(s.begin(), s.end(), '.', ',');
     return s;
 }
 
 // The policy's name and the variant it is, as the question states it.
-std::string variant_text(const politique_de<int64_t>* q, language lang) {
-    if (lang == language::en) return policy_variant(q->nom, lang);
-    const text::policy_name& n = *q->noms;
+std::string variant_text(const politique_de<int64_t>* q, Language lang) {
+    if (lang == Language::en) return policy_variant(q->nom, lang);
+    const text::PolicyName& n = *q->noms;
     std::string t = std::string(q->nom) + " : " + n.french_long;
     if (n.variant_fr) t += " (" + std::string(n.variant_fr) + ")";
     return t;
@@ -156,9 +156,9 @@ const char* style_sheet = R"css(
   .steps { display: grid; grid-template-columns: 1fr 1fr; gap: 8pt 14pt; }
 )css";
 
-std::string question_html(const posed_exercise& x, const words& w) {
-    const plan& p = x.queue_plan;
-    const exercise& e = x.e;
+std::string question_html(const PosedExercise& x, const Words& w) {
+    const Plan& p = x.queue_plan;
+    const Exercise& e = x.e;
     const auto& ms = p.ms_per_cylinder;
     std::string queue;
     for (const int64_t c : e.queue)
@@ -169,7 +169,7 @@ std::string question_html(const posed_exercise& x, const words& w) {
                     std::to_string(e.seed) + "</h1>\n";
     s += "<p>" + xml_text(disk) + " ; " + xml_text(replaced(w.head, "%H", std::to_string(e.head))) +
          " " + xml_text(e.direction > 0 ? w.up : w.down) + ".</p>\n";
-    if (p.lang == language::en) s = replaced(s, " ; ", "; ");
+    if (p.lang == Language::en) s = replaced(s, " ; ", "; ");
     s += "<p>" + xml_text(w.requests) + " <strong>" + xml_text(queue) + "</strong></p>\n";
     if (ms)
         s += "<p>" + xml_text(w.each_ms) + " " +
@@ -198,9 +198,9 @@ std::string question_html(const posed_exercise& x, const words& w) {
     return s + "</div>\n</section>\n";
 }
 
-std::string key_html(posed_exercise& x, const words& w) {
-    const plan& p = x.queue_plan;
-    results& r = *x.answers;
+std::string key_html(PosedExercise& x, const Words& w) {
+    const Plan& p = x.queue_plan;
+    Results& r = *x.answers;
     const auto& ms = p.ms_per_cylinder;
     std::string s = "<section class=\"key\">\n<h1>" + xml_text(w.key) + " — " +
                     xml_text(w.exercise) + " " + std::to_string(x.e.seed) + "</h1>\n";
@@ -211,10 +211,10 @@ std::string key_html(posed_exercise& x, const words& w) {
     if (ms) s += "<th>" + xml_text(w.time) + "</th>";
     s += "<th>" + xml_text(w.average) + "</th><th class=\"order\">" + xml_text(w.order) +
          "</th></tr>\n";
-    for (const policy_result& v : r.policies) {
+    for (const PolicyResult& v : r.policies) {
         std::string order = std::to_string(x.e.head);
-        for (const service& c : v.log)
-            order += " " + std::to_string(shown_position(numbering::cylinders, c.track));
+        for (const Service& c : v.log)
+            order += " " + std::to_string(shown_position(Numbering::cylinders, c.track));
         const auto average = average_seek(v);
         s += "<tr><td class=\"policy\">" + xml_text(shown_name(v.name, p.lang)) + "</td><td>" +
              std::to_string(v.track_moves) + "</td>";
@@ -230,7 +230,7 @@ std::string key_html(posed_exercise& x, const words& w) {
     s += "<h2>" + xml_text(w.chart) + "</h2>\n<div class=\"chart\">" + svg + "</div>\n";
     s += "<div class=\"steps\">\n";
     for (size_t i = 0; i < r.policies.size(); ++i) {
-        const policy_result& v = r.policies[i];
+        const PolicyResult& v = r.policies[i];
         s += "<div class=\"policy\">\n<h2>" + xml_text(variant_text(p.policies[i], p.lang)) +
              "</h2>\n<table><tr><th>" + xml_text(w.step) + "</th><th>" + xml_text(w.from) +
              "</th><th>" + xml_text(w.to) + "</th><th>" + xml_text(w.distance) + "</th><th>" +
@@ -238,7 +238,7 @@ std::string key_html(posed_exercise& x, const words& w) {
         if (ms) s += "<th>ms</th>";
         s += "</tr>\n";
         for (size_t k = 0; k < v.steps.size(); ++k) {
-            const queue_step& q = v.steps[k];
+            const QueueStep& q = v.steps[k];
             s += q.request ? "<tr>" : "<tr class=\"trip\" title=\"" + xml_text(w.trip) + "\">";
             s += "<td>" + std::to_string(k + 1) + "</td><td>" + std::to_string(q.from) +
                  "</td><td>" + std::to_string(q.to) + "</td><td>" + std::to_string(q.distance) +
@@ -254,9 +254,9 @@ std::string key_html(posed_exercise& x, const words& w) {
 
 } // namespace
 
-std::string handout_html(posed_exercise& x) {
-    const bool fr = x.queue_plan.lang == language::fr;
-    const words& w = fr ? french : english;
+std::string handout_html(PosedExercise& x) {
+    const bool fr = x.queue_plan.lang == Language::fr;
+    const Words& w = fr ? french : english;
     std::string s = "<!doctype html>\n<html lang=\"" + std::string(fr ? "fr" : "en") +
                     "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + xml_text(w.exercise) + " " +
                     std::to_string(x.e.seed) + "</title>\n<style>" + style_sheet +
@@ -266,11 +266,11 @@ std::string handout_html(posed_exercise& x) {
     return s + "</main>\n</body>\n</html>\n";
 }
 
-std::optional<handout_fault> write_handout(const plan& p, posed_exercise& x) {
-    file_output out;
-    if (auto e = out.open(p.handout_file)) return handout_fault{2, *e};
+std::optional<HandoutFault> write_handout(const Plan& p, PosedExercise& x) {
+    FileOutput out;
+    if (auto e = out.open(p.handout_file)) return HandoutFault{2, *e};
     out.write(handout_html(x));
-    if (auto e = out.commit()) return handout_fault{1, *e};
+    if (auto e = out.commit()) return HandoutFault{1, *e};
     return std::nullopt;
 }
 

@@ -13,13 +13,13 @@ namespace lab {
 
 // The handout of an exercise posed with its answers' paths (pose_exercise(p, true)) or
 // without answers; the chart takes the answers' paths over.
-std::string handout_html(posed_exercise& x);
+std::string handout_html(PosedExercise& x);
 
 // Writes the plan's --handout file, whole or not at all: the fault's message, or nothing.
-struct handout_fault {
+struct HandoutFault {
     int exit_status; // 2: the file cannot be created; 1: a write failed
     std::string message;
 };
-std::optional<handout_fault> write_handout(const plan& p, posed_exercise& x);
+std::optional<HandoutFault> write_handout(const Plan& p, PosedExercise& x);
 
 } // namespace lab

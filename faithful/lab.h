@@ -2,16 +2,16 @@
 // the program's engine and no screen, for every front end (simdisque-batch, the Python
 // module, the web page). Its whole use is four steps:
 //
-//   lab::options given = {{"--queue", "98,183,37,122,14,124,65,67"}, {"--head", "53"},
+//   lab::Options given = {{"--queue", "98,183,37,122,14,124,65,67"}, {"--head", "53"},
 //                         {"--policies", "all"}, {"--format", "json"}};
-//   lab::plan plan;
+//   lab::Plan plan;
 //   if (auto fault = lab::make_plan(given, plan)) ...    // a bad option: *fault says which
-//   lab::results results;
+//   lab::Results results;
 //   if (auto fault = lab::run_plan(plan, results)) ...  // a bad request file, named by line
 //   std::string text = lab::results_text(plan, results); // the table, JSON or CSV
 //   lab::write_path_files(plan, results);                 // --trace and --chart, if asked
 //
-// 1. Options. lab::options maps each option's long name, as simdisque-batch spells it
+// 1. Options. lab::Options maps each option's long name, as simdisque-batch spells it
 //    ("--tracks", "--clock"), to its text as typed, and "FILE" to the request file ("-":
 //    standard input); a flag (--defaults, --answers) maps to "". No command line is
 //    needed: a binding fills the map from its own arguments. Every number is read in the

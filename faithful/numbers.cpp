@@ -12,12 +12,12 @@ namespace {
 
 // A double's fixed form has at most 309 digits before the point.
 constexpr int max_decimals = 17;
-using text_buffer = std::array<char, 320 + max_decimals>;
+using TextBuffer = std::array<char, 320 + max_decimals>;
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 
 std::string written(double v, bool fixed_form, int precision) {
-    text_buffer t{};
+    TextBuffer t{};
     const auto format = fixed_form ? std::chars_format::fixed : std::chars_format::general;
     const auto r = std::to_chars(t.data(), t.data() + t.size(), v, format, precision);
     if (r.ec != std::errc()) return "nan";
@@ -29,7 +29,7 @@ std::string written(double v, bool fixed_form, int precision) {
 // The page's standard library has no floating-point std::to_chars; its C library has no
 // locales beyond "C", so printf's decimal mark there is always a point.
 std::string written(double v, bool fixed_form, int precision) {
-    text_buffer t{};
+    TextBuffer t{};
     const char* form = fixed_form ? "%.*f" : "%.*g";
     const int n = std::snprintf(t.data(), t.size(), form, precision, v);
     if (n < 0 || static_cast<size_t>(n) >= t.size()) return "nan";

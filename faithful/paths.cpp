@@ -38,9 +38,9 @@ std::string colour_on_white(couleur_rgb c) {
     return text;
 }
 
-std::string title(const plan& p) {
-    const bool fr = p.lang == language::fr;
-    if (p.positions == numbering::cylinders) {
+std::string title(const Plan& p) {
+    const bool fr = p.lang == Language::fr;
+    if (p.positions == Numbering::cylinders) {
         std::string queue = fr ? "File " : "Queue ";
         for (size_t i = 0; i < p.queue.size(); ++i) {
             queue += i == 0 ? "" : ",";
@@ -48,7 +48,7 @@ std::string title(const plan& p) {
         }
         return queue;
     }
-    if (p.from == source::defaults)
+    if (p.from == Source::defaults)
         return fr ? "Les neuf requêtes par défaut" : "The nine default requests";
     if (p.file == "-") return fr ? "Requêtes de l'entrée standard" : "Requests from standard input";
     std::string t = fr ? "Requêtes de " : "Requests from ";
@@ -56,18 +56,18 @@ std::string title(const plan& p) {
 }
 
 // Milliseconds as the chart's language writes a decimal.
-std::string chart_ms(const plan& p, std::string ms) {
-    if (p.lang == language::fr)
+std::string chart_ms(const Plan& p, std::string ms) {
+    if (p.lang == Language::fr)
         for (char& c : ms)
             if (c == '.') c = ',';
     return ms;
 }
 
-std::string details(const plan& p) {
-    const disk_settings& d = p.disk;
-    const bool fr = p.lang == language::fr;
+std::string details(const Plan& p) {
+    const DiskSettings& d = p.disk;
+    const bool fr = p.lang == Language::fr;
     std::string t;
-    if (p.positions == numbering::cylinders) {
+    if (p.positions == Numbering::cylinders) {
         t = (fr ? "Cylindres 0-" : "Cylinders 0-") + std::to_string(d.tracks - 1);
         t += (fr ? ", tête sur " : ", head at ") + std::to_string(p.head_cylinder);
         t += fr ? (d.scan_direction < 0 ? ", premier balayage descendant"
@@ -86,21 +86,21 @@ std::string details(const plan& p) {
         t += std::to_string(d.start_track) + "," + std::to_string(d.start_sector) + ", ";
         t += chart_ms(p, ticks_as_ms(d.track_ticks)) + " ms par piste, " +
              chart_ms(p, ticks_as_ms(d.sector_ticks)) + " ms par secteur ; horloge ";
-        t += p.ticks == clock::wide ? "large" : "fidèle";
+        t += p.ticks == Clock::wide ? "large" : "fidèle";
         return t;
     }
     t = std::to_string(d.tracks) + " tracks, " + std::to_string(d.sectors) + " sectors, head at ";
     t += std::to_string(d.start_track) + "," + std::to_string(d.start_sector) + ", ";
     t += ticks_as_ms(d.track_ticks) + " ms a track, " + ticks_as_ms(d.sector_ticks) +
          " ms a sector; ";
-    t += p.ticks == clock::wide ? "wide" : "faithful";
+    t += p.ticks == Clock::wide ? "wide" : "faithful";
     t += " clock";
     return t;
 }
 
 } // namespace
 
-bool write_trace(file_output& out, const plan& p, const results& r) {
+bool write_trace(FileOutput& out, const Plan& p, const Results& r) {
     const auto& ms = p.ms_per_cylinder;
     if (!out.write(ms ? "policy,tick,track,sector,time_ms\n" : "policy,tick,track,sector\n"))
         return false;
@@ -109,12 +109,12 @@ bool write_trace(file_output& out, const plan& p, const results& r) {
     std::string chunk;
     char line[96];
     bool failed = false;
-    for (const policy_result& s : r.policies) {
+    for (const PolicyResult& s : r.policies) {
         int64_t moved = 0;
         bool first = true;
         int64_t last_track = 0;
         // The lines are made from the segments as they are written, never held whole.
-        CH_POINTS(&s.path, [&](const path_point& m) {
+        CH_POINTS(&s.path, [&](const PathPoint& m) {
             if (failed) return;
             int64_t tick = m.tick;
             if (in_moves) {
@@ -142,9 +142,9 @@ bool write_trace(file_output& out, const plan& p, const results& r) {
     return out.write(chunk);
 }
 
-chart chart_of(const plan& p, results& r) {
-    chart c;
-    c.cylinders = p.positions == numbering::cylinders;
+Chart chart_of(const Plan& p, Results& r) {
+    Chart c;
+    c.cylinders = p.positions == Numbering::cylinders;
     c.first_position = shown_position(p.positions, 1);
     c.last_position = shown_position(p.positions, p.disk.tracks);
     c.ticks_per_unit = c.cylinders ? 1 : 10;
@@ -154,8 +154,8 @@ chart chart_of(const plan& p, results& r) {
     if (p.ms_per_cylinder) c.ms_per_move = chart_ms(p, cylinder_time_text(*p.ms_per_cylinder));
     c.arrival_ticks = r.arrival_ticks;
     for (size_t i = 0; i < r.policies.size(); ++i) {
-        policy_result& s = r.policies[i];
-        chart_panel panel;
+        PolicyResult& s = r.policies[i];
+        ChartPanel panel;
         panel.name = s.name;
         panel.shown_name = shown_name(s.name, p.lang);
         panel.colour = colour_on_white(p.policies[i]->couleur);
@@ -165,28 +165,28 @@ chart chart_of(const plan& p, results& r) {
         panel.path = CH_POINTSVISIBLES(&s.path, path_time(p));
         s.path = chemin_tete();
         if (c.cylinders)
-            for (path_point& m : panel.path)
+            for (PathPoint& m : panel.path)
                 m.piste = shown_position(p.positions, m.piste);
         panel.services.reserve(s.log.size());
-        for (const service& v : s.log)
+        for (const Service& v : s.log)
             panel.services.push_back({v.tick, shown_position(p.positions, v.track), v.sector});
         c.panels.push_back(std::move(panel));
     }
     return c;
 }
 
-std::optional<path_files_fault> write_path_files(const plan& p, results& r) {
+std::optional<PathFilesFault> write_path_files(const Plan& p, Results& r) {
     if (!p.trace_file.empty()) {
-        file_output out;
-        if (auto e = out.open(p.trace_file)) return path_files_fault{2, *e};
+        FileOutput out;
+        if (auto e = out.open(p.trace_file)) return PathFilesFault{2, *e};
         write_trace(out, p, r);
-        if (auto e = out.commit()) return path_files_fault{1, *e};
+        if (auto e = out.commit()) return PathFilesFault{1, *e};
     }
     if (!p.chart_file.empty()) {
-        file_output out;
-        if (auto e = out.open(p.chart_file)) return path_files_fault{2, *e};
+        FileOutput out;
+        if (auto e = out.open(p.chart_file)) return PathFilesFault{2, *e};
         out.write(chart_svg(chart_of(p, r)));
-        if (auto e = out.commit()) return path_files_fault{1, *e};
+        if (auto e = out.commit()) return PathFilesFault{1, *e};
     }
     return std::nullopt;
 }

@@ -19,11 +19,11 @@ namespace lab {
 
 namespace {
 
-using fault = std::optional<std::string>;
+using Fault = std::optional<std::string>;
 
 constexpr int64_t max_32_bits = INT32_MAX;
 
-bool given(const options& o, const char* name) {
+bool given(const Options& o, const char* name) {
     return o.count(name) != 0;
 }
 
@@ -32,7 +32,7 @@ std::string range(int64_t min, int64_t max) {
 }
 
 // A whole number within min..max.
-fault whole(const std::string& name, const std::string& text, int64_t min, int64_t max,
+Fault whole(const std::string& name, const std::string& text, int64_t min, int64_t max,
             int64_t& v) {
     const text::NumberRead r = text::read_whole(text, v);
     if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
@@ -46,9 +46,9 @@ fault whole(const std::string& name, const std::string& text, int64_t min, int64
 
 // Milliseconds in ticks: whole on the faithful clock, with at most one decimal on the
 // wide one; the ticks within min..max.
-fault milliseconds(const std::string& name, const std::string& text, clock c, int64_t min,
+Fault milliseconds(const std::string& name, const std::string& text, Clock c, int64_t min,
                    int64_t max, int64_t& ticks) {
-    if (c == clock::faithful) {
+    if (c == Clock::faithful) {
         int64_t ms = 0;
         const text::NumberRead r = text::read_whole(text, ms);
         if (r == text::NumberRead::not_a_number || r == text::NumberRead::not_whole)
@@ -77,7 +77,7 @@ constexpr int64_t max_cylinder_ms = 1000000;
 constexpr int max_cylinder_decimals = 3;
 
 // "6", "0.5", "6.125": milliseconds a cylinder, more than 0, kept exactly.
-fault read_cylinder_time(const std::string& text, cylinder_time& t) {
+Fault read_cylinder_time(const std::string& text, CylinderTime& t) {
     const std::string expected = "--cylinder-time: \"" + shortened(text) +
                                  "\" is not a number of milliseconds (decimal digits, at most " +
                                  std::to_string(max_cylinder_decimals) +
@@ -110,7 +110,7 @@ fault read_cylinder_time(const std::string& text, cylinder_time& t) {
 }
 
 // The index of text among choices, or the fault naming them.
-fault one_of(const std::string& name, const std::string& text,
+Fault one_of(const std::string& name, const std::string& text,
              std::initializer_list<const char*> choices, size_t& index) {
     index = 0;
     for (const char* c : choices) {
@@ -129,7 +129,7 @@ bool is_all(std::string_view name) {
 }
 
 // "--policies fifo,look" in that order, or "all" for every policy.
-fault read_policies(const std::string& text, std::vector<const politique_de<int64_t>*>& list) {
+Fault read_policies(const std::string& text, std::vector<const politique_de<int64_t>*>& list) {
     list.clear();
     if (is_all(text)) {
         for (const auto& p : D_POLITIQUES<int64_t>())
@@ -158,7 +158,7 @@ fault read_policies(const std::string& text, std::vector<const politique_de<int6
 }
 
 // "T,S": two whole numbers within min..max, the track not 0.
-fault read_start(const std::string& text, int64_t min, int64_t max, int64_t& track,
+Fault read_start(const std::string& text, int64_t min, int64_t max, int64_t& track,
                  int64_t& sector) {
     const size_t comma = text.find(',');
     const std::string expected = "--start: expected T,S, two whole numbers within " +
@@ -172,7 +172,7 @@ fault read_start(const std::string& text, int64_t min, int64_t max, int64_t& tra
 }
 
 // "98,183,37": whole numbers separated by commas, nothing else.
-fault read_queue(const std::string& text, int64_t cylinders, std::vector<int64_t>& queue) {
+Fault read_queue(const std::string& text, int64_t cylinders, std::vector<int64_t>& queue) {
     queue.clear();
     size_t begin = 0;
     for (int entry = 1;; ++entry) {
@@ -206,10 +206,10 @@ bool all_digits(std::string_view s) {
 
 // The entries of a queue file, read as they come: cylinders separated by commas, blanks or
 // line ends, as --queue checks them. Throws what the stream's buffer throws on a read error.
-fault read_queue_entries(std::streambuf& in, const std::string& name, int64_t cylinders,
+Fault read_queue_entries(std::streambuf& in, const std::string& name, int64_t cylinders,
                          std::vector<int64_t>& queue) {
-    using traits = std::char_traits<char>;
-    const int end = traits::eof();
+    using Traits = std::char_traits<char>;
+    const int end = Traits::eof();
     const auto blank = [](int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     int64_t entry = 0, line = 1;
     bool comma = false; // an entry must follow
@@ -256,7 +256,7 @@ fault read_queue_entries(std::streambuf& in, const std::string& name, int64_t cy
 }
 
 // A queue file, or the standard input for "-".
-fault read_queue_file(const std::string& path, int64_t cylinders, std::vector<int64_t>& queue) {
+Fault read_queue_file(const std::string& path, int64_t cylinders, std::vector<int64_t>& queue) {
     const std::string name = "--queue-file: " + (path == "-" ? "standard input" : path);
     queue.clear();
     std::ifstream f;
@@ -265,7 +265,7 @@ fault read_queue_file(const std::string& path, int64_t cylinders, std::vector<in
         if (!f) return name + ": cannot read (" + std::strerror(errno) + ")";
     }
     std::streambuf& in = path == "-" ? *std::cin.rdbuf() : *f.rdbuf();
-    fault e;
+    Fault e;
     errno = 0;
     try {
         e = read_queue_entries(in, name, cylinders, queue);
@@ -285,7 +285,7 @@ constexpr const char* disk_options[] = {"--tracks",         "--sectors",    "--s
                                         "--rotation",       "--track-time", "--sector-time",
                                         "--scan-direction", "--defaults",   "FILE"};
 
-fault read_source(const options& o, plan& p) {
+Fault read_source(const Options& o, Plan& p) {
     const bool queue = given(o, "--queue") || given(o, "--queue-file");
     const bool exercise = given(o, "--exercise");
     if (given(o, "--queue") && given(o, "--queue-file"))
@@ -331,19 +331,19 @@ fault read_source(const options& o, plan& p) {
     if (exercise && o.count("--format") && o.at("--format") == "csv")
         return std::string("--exercise prints a table or JSON, not csv");
 
-    p.from = queue                    ? source::queue
-             : exercise               ? source::exercise
-             : given(o, "--defaults") ? source::defaults
-                                      : source::file;
+    p.from = queue                    ? Source::queue
+             : exercise               ? Source::exercise
+             : given(o, "--defaults") ? Source::defaults
+                                      : Source::file;
     if (given(o, "FILE")) p.file = o.at("FILE");
     p.steps = given(o, "--steps");
     return std::nullopt;
 }
 
-fault read_disk(const options& o, plan& p) {
-    const bool faithful = p.ticks == clock::faithful;
+Fault read_disk(const Options& o, Plan& p) {
+    const bool faithful = p.ticks == Clock::faithful;
     const int64_t min = faithful ? INT16_MIN : 1, max = faithful ? INT16_MAX : max_32_bits;
-    disk_settings& d = p.disk;
+    DiskSettings& d = p.disk;
     for (const auto& [name, field] :
          {std::pair{"--tracks", &d.tracks}, std::pair{"--sectors", &d.sectors}}) {
         if (!given(o, name)) continue;
@@ -375,7 +375,7 @@ fault read_disk(const options& o, plan& p) {
     return std::nullopt;
 }
 
-fault read_textbook_queue(const options& o, plan& p) {
+Fault read_textbook_queue(const Options& o, Plan& p) {
     int64_t cylinders = 200;
     if (given(o, "--cylinders"))
         if (auto e = whole("--cylinders", o.at("--cylinders"), 1, max_32_bits, cylinders)) return e;
@@ -416,7 +416,7 @@ fault read_textbook_queue(const options& o, plan& p) {
 // The largest exercise the generator poses.
 constexpr int64_t max_exercise_size = 10000;
 
-fault read_exercise(const options& o, plan& p) {
+Fault read_exercise(const Options& o, Plan& p) {
     int64_t seed = 0;
     if (auto e = whole("--exercise", o.at("--exercise"), 0, INT64_MAX, seed)) return e;
     p.seed = static_cast<uint64_t>(seed);
@@ -438,8 +438,8 @@ fault read_exercise(const options& o, plan& p) {
     return std::nullopt;
 }
 
-fault read_stop(const options& o, plan& p) {
-    if (p.ticks == clock::faithful) {
+Fault read_stop(const Options& o, Plan& p) {
+    if (p.ticks == Clock::faithful) {
         if (given(o, "--max-ms"))
             return std::string("--max-ms needs the wide clock (--clock wide, or --queue)");
         return std::nullopt;
@@ -447,18 +447,18 @@ fault read_stop(const options& o, plan& p) {
     // A queue always ends (every request is on the disk and due at 0) after at most a few
     // sweeps of its cylinders, in a few stretches each: an hour of moves would cut a queue
     // of more than 36 million cylinders short.
-    if (p.from != source::queue && p.from != source::exercise)
+    if (p.from != Source::queue && p.from != Source::exercise)
         p.stop_tick = default_wide_stop_ms * 10;
     if (given(o, "--max-ms")) {
         int64_t ticks = 0;
-        if (auto e = milliseconds("--max-ms", o.at("--max-ms"), clock::wide, 1, INT64_MAX, ticks))
+        if (auto e = milliseconds("--max-ms", o.at("--max-ms"), Clock::wide, 1, INT64_MAX, ticks))
             return e;
         p.stop_tick = ticks;
     }
     return std::nullopt;
 }
 
-fault read_path_files(const options& o, plan& p) {
+Fault read_path_files(const Options& o, Plan& p) {
     for (const char* name : {"--trace", "--chart"})
         if (given(o, name) && o.at(name).empty()) return std::string(name) + ": needs a file name";
     if (given(o, "--trace")) p.trace_file = o.at("--trace");
@@ -467,7 +467,7 @@ fault read_path_files(const options& o, plan& p) {
         if (o.at("--handout").empty()) return std::string("--handout: needs a file name");
         p.handout_file = o.at("--handout");
     }
-    if (p.from == source::exercise && p.paths_wanted())
+    if (p.from == Source::exercise && p.paths_wanted())
         return std::string("--trace and --chart show a run; --exercise only poses one (run the "
                            "--queue command line it prints)");
     return std::nullopt;
@@ -482,26 +482,26 @@ std::vector<const politique_de<int64_t>*> default_policies() {
     return v;
 }
 
-void set_textbook_disk(plan& p, int64_t cylinders, int64_t direction) {
-    p.ticks = clock::wide;
+void set_textbook_disk(Plan& p, int64_t cylinders, int64_t direction) {
+    p.ticks = Clock::wide;
     p.file_order = true;
-    p.positions = numbering::cylinders;
+    p.positions = Numbering::cylinders;
     p.disk = {cylinders, 1, p.head_cylinder + 1, 0, 1, direction, 0, 0};
 }
 
-std::optional<std::string> make_plan(const options& o, plan& p) {
-    p = plan{};
+std::optional<std::string> make_plan(const Options& o, Plan& p) {
+    p = Plan{};
     p.policies = default_policies();
     if (auto e = read_source(o, p)) return e;
     size_t choice = 0;
     if (given(o, "--format")) {
         if (auto e = one_of("--format", o.at("--format"), {"table", "json", "csv"}, choice))
             return e;
-        p.output = static_cast<format>(choice);
+        p.output = static_cast<Format>(choice);
     }
     if (given(o, "--clock")) {
         if (auto e = one_of("--clock", o.at("--clock"), {"faithful", "wide"}, choice)) return e;
-        p.ticks = choice == 0 ? clock::faithful : clock::wide;
+        p.ticks = choice == 0 ? Clock::faithful : Clock::wide;
     }
     if (given(o, "--order")) {
         if (auto e = one_of("--order", o.at("--order"), {"entry", "file"}, choice)) return e;
@@ -511,17 +511,17 @@ std::optional<std::string> make_plan(const options& o, plan& p) {
         if (auto e = read_policies(o.at("--policies"), p.policies)) return e;
     if (given(o, "--lang")) {
         if (auto e = one_of("--lang", o.at("--lang"), {"fr", "en"}, choice)) return e;
-        p.lang = choice == 0 ? language::fr : language::en;
+        p.lang = choice == 0 ? Language::fr : Language::en;
     }
     if (given(o, "--cylinder-time")) {
-        cylinder_time t;
+        CylinderTime t;
         if (auto e = read_cylinder_time(o.at("--cylinder-time"), t)) return e;
         p.ms_per_cylinder = t;
     }
 
-    if (p.from == source::queue) {
+    if (p.from == Source::queue) {
         if (auto e = read_textbook_queue(o, p)) return e;
-    } else if (p.from == source::exercise) {
+    } else if (p.from == Source::exercise) {
         if (auto e = read_exercise(o, p)) return e;
     } else if (auto e = read_disk(o, p)) {
         return e;
@@ -530,7 +530,7 @@ std::optional<std::string> make_plan(const options& o, plan& p) {
     return read_path_files(o, p);
 }
 
-template <class T> std::vector<const politique_de<T>*> policy_entries(const plan& p) {
+template <class T> std::vector<const politique_de<T>*> policy_entries(const Plan& p) {
     const auto wide = D_POLITIQUES<int64_t>();
     const auto own = D_POLITIQUES<T>();
     std::vector<const politique_de<T>*> v;
@@ -539,11 +539,11 @@ template <class T> std::vector<const politique_de<T>*> policy_entries(const plan
     return v;
 }
 
-template std::vector<const politique_de<int16_t>*> policy_entries<int16_t>(const plan&);
-template std::vector<const politique_de<int64_t>*> policy_entries<int64_t>(const plan&);
+template std::vector<const politique_de<int16_t>*> policy_entries<int16_t>(const Plan&);
+template std::vector<const politique_de<int64_t>*> policy_entries<int64_t>(const Plan&);
 
-std::optional<std::string> start_warning(const plan& p) {
-    const disk_settings& d = p.disk;
+std::optional<std::string> start_warning(const Plan& p) {
+    const DiskSettings& d = p.disk;
     if (d.start_track >= 1 && d.start_track <= d.tracks && d.start_sector >= 0 &&
         d.start_sector < d.sectors)
         return std::nullopt;

@@ -14,41 +14,41 @@
 
 namespace lab {
 
-enum class clock {
+enum class Clock {
     faithful, // the program's: 16-bit fields, at most 32000 passes, whole milliseconds
     wide,     // 64-bit ticks, tracks and sectors up to 2^31-1, tenths of ms, no pass limit
 };
 
-enum class source {
+enum class Source {
     file,     // a request file, or standard input
     defaults, // the program's nine default requests
     queue,    // a textbook queue (--queue)
     exercise, // a generated textbook exercise (--exercise)
 };
 
-enum class format { table, json, csv };
+enum class Format { table, json, csv };
 
 // The language of the texts a reader reads (the table, the steps, the chart); the JSON and
 // CSV keys and their policy names are the same in both.
-enum class language { fr, en };
+enum class Language { fr, en };
 
 // A time per cylinder of head movement, kept exactly as typed: units / 10^decimals
 // milliseconds, so that a queue's times are exact products ("0.1" times 3 is 0.3).
-struct cylinder_time {
+struct CylinderTime {
     int64_t units = 0;
     int decimals = 0;
-    bool operator==(const cylinder_time&) const = default;
+    bool operator==(const CylinderTime&) const = default;
 };
 
 // How positions are shown: the disk's tracks, or a textbook's cylinders, numbered from 0,
 // cylinder c standing on track c + 1.
-enum class numbering { tracks, cylinders };
+enum class Numbering { tracks, cylinders };
 
 // The default stop of the wide clock: one hour of simulated time.
 constexpr int64_t default_wide_stop_ms = 3600000;
 
 // The disk, as the disk form stores it (times in ticks), from the engine's defaults.
-struct disk_settings {
+struct DiskSettings {
     static constexpr parametres_disque_de<int64_t> engine_defaults{};
     int64_t tracks = engine_defaults.maxpiste;
     int64_t sectors = engine_defaults.maxsecteur;
@@ -59,22 +59,22 @@ struct disk_settings {
     int64_t scan_direction = engine_defaults.direction;
     int64_t track_ticks = engine_defaults.tempspiste;
     int64_t sector_ticks = engine_defaults.tempssect;
-    bool operator==(const disk_settings&) const = default;
+    bool operator==(const DiskSettings&) const = default;
 };
 
-struct plan {
-    source from = source::file;
+struct Plan {
+    Source from = Source::file;
     std::string file = "-"; // source::file: a path, or "-" for standard input
-    format output = format::table;
-    clock ticks = clock::faithful;
-    numbering positions = numbering::tracks;
+    Format output = Format::table;
+    Clock ticks = Clock::faithful;
+    Numbering positions = Numbering::tracks;
     // Requests of equal times in the file's order, instead of the entry screen's.
     bool file_order = false;
     // The policies, in the order they run: entries of the engine's table (the wide
     // clock's; policy_entries gives the same entries for either clock).
     std::vector<const politique_de<int64_t>*> policies;
 
-    disk_settings disk;
+    DiskSettings disk;
     // The wide clock stops at this tick; the faithful clock has its pass limit instead.
     std::optional<int64_t> stop_tick;
 
@@ -86,9 +86,9 @@ struct plan {
     std::string queue_file;
 
     // --cylinder-time: every queue figure also given in milliseconds; none: cylinders only.
-    std::optional<cylinder_time> ms_per_cylinder;
+    std::optional<CylinderTime> ms_per_cylinder;
 
-    language lang = language::fr;
+    Language lang = Language::fr;
 
     // A generated exercise.
     uint64_t seed = 0;
@@ -106,15 +106,15 @@ struct plan {
     // --handout FILE.html: an exercise as a printable page.
     std::string handout_file;
     bool paths_wanted() const { return !trace_file.empty() || !chart_file.empty(); }
-    bool operator==(const plan&) const = default;
+    bool operator==(const Plan&) const = default;
 };
 
 // The options as typed, by their long name ("--tracks", or "FILE" for the request file),
 // for those given only; a flag has an empty value.
-using options = std::map<std::string, std::string>;
+using Options = std::map<std::string, std::string>;
 
 // Checks the options and makes the plan; the fault found, or nothing.
-std::optional<std::string> make_plan(const options& given, plan& p);
+std::optional<std::string> make_plan(const Options& given, Plan& p);
 
 // The policies a plan runs when none are given: the program's own three.
 std::vector<const politique_de<int64_t>*> default_policies();
@@ -122,17 +122,17 @@ std::vector<const politique_de<int64_t>*> default_policies();
 // Sets the plan's disk to a textbook queue's: the given cylinders, cylinder c on track
 // c + 1, one sector, every move one tick, the head on head_cylinder, the wide clock, the
 // file order.
-void set_textbook_disk(plan& p, int64_t cylinders, int64_t direction);
+void set_textbook_disk(Plan& p, int64_t cylinders, int64_t direction);
 
 // The policies' entries in the table of clock T, in the plan's order.
-template <class T> std::vector<const politique_de<T>*> policy_entries(const plan& p);
+template <class T> std::vector<const politique_de<T>*> policy_entries(const Plan& p);
 
 // The position a reader is shown for a track: the track, or its cylinder.
-inline int64_t shown_position(numbering n, int64_t track) {
-    return n == numbering::cylinders ? track - 1 : track;
+inline int64_t shown_position(Numbering n, int64_t track) {
+    return n == Numbering::cylinders ? track - 1 : track;
 }
 
 // The warning for a head start off the disk, or nothing when it is on it.
-std::optional<std::string> start_warning(const plan& p);
+std::optional<std::string> start_warning(const Plan& p);
 
 } // namespace lab

@@ -17,11 +17,11 @@ int sign(int64_t v) {
 // The places of a queue's cylinders: the queue's indexes sorted by cylinder, then by place,
 // so that the k-th service of a cylinder answers its k-th place in the queue. Made once for
 // every policy; a flat array where a map of queues cost a node and a block per cylinder.
-struct queue_places {
+struct QueuePlaces {
     std::vector<int64_t> by_cylinder; // indexes into the queue
     const std::vector<int64_t>& queue;
 
-    explicit queue_places(const std::vector<int64_t>& q) : queue(q) {
+    explicit QueuePlaces(const std::vector<int64_t>& q) : queue(q) {
         by_cylinder.resize(q.size());
         for (size_t i = 0; i < q.size(); ++i)
             by_cylinder[i] = static_cast<int64_t>(i);
@@ -33,9 +33,9 @@ struct queue_places {
 
 // One policy's taking of places: for each cylinder's group, how many of its places its
 // services have answered so far.
-class places_taken {
+class PlacesTaken {
   public:
-    explicit places_taken(const queue_places& p) : places_(p), taken_(p.by_cylinder.size(), 0) {}
+    explicit PlacesTaken(const QueuePlaces& p) : places_(p), taken_(p.by_cylinder.size(), 0) {}
 
     std::optional<int64_t> take(int64_t cylinder) {
         const std::vector<int64_t>& v = places_.by_cylinder;
@@ -55,14 +55,14 @@ class places_taken {
     }
 
   private:
-    const queue_places& places_;
+    const QueuePlaces& places_;
     std::vector<uint32_t> taken_;
 };
 
 // Every step of one policy's schedule, in order, handed to f.
 template <class F>
-void for_each_step(const plan& p, const policy_result& s, const queue_places& places, F f) {
-    places_taken taken(places);
+void for_each_step(const Plan& p, const PolicyResult& s, const QueuePlaces& places, F f) {
+    PlacesTaken taken(places);
     const std::string_view name = s.name;
     const int64_t last_cylinder = p.disk.tracks - 1;
     int direction = p.disk.scan_direction < 0 ? -1 : 1;
@@ -71,15 +71,15 @@ void for_each_step(const plan& p, const policy_result& s, const queue_places& pl
     const auto go = [&](int64_t cylinder, std::optional<int64_t> request) {
         const int64_t distance = std::abs(cylinder - at);
         moved += distance;
-        f(queue_step{at, cylinder, distance, moved, request});
+        f(QueueStep{at, cylinder, distance, moved, request});
         at = cylinder;
     };
     // Every request of a queue is pending from the start, so that the head goes straight
     // from one service to the next but where a sweep turns: SCAN and C-SCAN run on to the
     // end cylinder first, C-SCAN then returns to the other end, and C-LOOK returns to the
     // request it serves next, all serving nothing on the way.
-    for (const service& v : s.log) {
-        const int64_t cylinder = shown_position(numbering::cylinders, v.track);
+    for (const Service& v : s.log) {
+        const int64_t cylinder = shown_position(Numbering::cylinders, v.track);
         const std::optional<int64_t> request = taken.take(cylinder);
         const bool behind = cylinder != at && sign(cylinder - at) != direction;
         const int64_t end = direction > 0 ? last_cylinder : 0;
@@ -100,20 +100,20 @@ void for_each_step(const plan& p, const policy_result& s, const queue_places& pl
 
 } // namespace
 
-std::vector<queue_step> queue_steps(const plan& p, const policy_result& s) {
-    std::vector<queue_step> steps;
-    for_each_step(p, s, queue_places(p.queue), [&](const queue_step& q) { steps.push_back(q); });
+std::vector<QueueStep> queue_steps(const Plan& p, const PolicyResult& s) {
+    std::vector<QueueStep> steps;
+    for_each_step(p, s, QueuePlaces(p.queue), [&](const QueueStep& q) { steps.push_back(q); });
     return steps;
 }
 
-void count_in_head_moves(const plan& p, results& r) {
-    const queue_places places(p.queue);
+void count_in_head_moves(const Plan& p, Results& r) {
+    const QueuePlaces places(p.queue);
     int64_t longest = 0;
-    for (policy_result& s : r.policies) {
+    for (PolicyResult& s : r.policies) {
         s.steps.clear();
         size_t k = 0;
         int64_t sum = 0;
-        for_each_step(p, s, places, [&](const queue_step& q) {
+        for_each_step(p, s, places, [&](const QueueStep& q) {
             if (p.steps || p.keep_steps) s.steps.push_back(q);
             if (!q.request) return;
             if (k < s.log.size()) s.log[k++].tick = q.cumulative;
@@ -129,12 +129,12 @@ void count_in_head_moves(const plan& p, results& r) {
     r.passes = longest;
 }
 
-std::optional<double> average_seek(const policy_result& s) {
+std::optional<double> average_seek(const PolicyResult& s) {
     if (s.served == 0) return std::nullopt;
     return static_cast<double>(s.track_moves) / static_cast<double>(s.served);
 }
 
-std::string ms_text(int64_t cylinders, const cylinder_time& t, bool all_decimals) {
+std::string ms_text(int64_t cylinders, const CylinderTime& t, bool all_decimals) {
     // cylinders * units in two pieces of nine digits' worth, so that no product overflows:
     // units is at most 10^9, cylinders below 2^63.
     constexpr uint64_t billion = 1000000000;
@@ -153,21 +153,21 @@ std::string ms_text(int64_t cylinders, const cylinder_time& t, bool all_decimals
     return fraction.empty() ? whole : whole + "." + fraction;
 }
 
-double ms_value(double cylinders, const cylinder_time& t) {
+double ms_value(double cylinders, const CylinderTime& t) {
     double scale = 1;
     for (int i = 0; i < t.decimals; ++i)
         scale *= 10;
     return cylinders * static_cast<double>(t.units) / scale;
 }
 
-std::string cylinder_time_text(const cylinder_time& t) {
+std::string cylinder_time_text(const CylinderTime& t) {
     return ms_text(1, t);
 }
 
-std::string policy_variant(std::string_view name, language lang) {
+std::string policy_variant(std::string_view name, Language lang) {
     const politique* p = D_POLITIQUE(name);
     if (!p) return std::string(name);
-    if (lang == language::en && p->noms->queue_note_en) return p->noms->queue_note_en;
+    if (lang == Language::en && p->noms->queue_note_en) return p->noms->queue_note_en;
     return p->noms->queue_note;
 }
 

@@ -27,7 +27,7 @@ namespace lab {
 
 namespace {
 
-template <class T> void set_disk(disque_de<T>* d, const disk_settings& s) {
+template <class T> void set_disk(disque_de<T>* d, const DiskSettings& s) {
     // Every value was checked against T's range when the plan was made.
     parametres_disque_de<T> p;
     p.maxpiste = static_cast<T>(s.tracks);
@@ -59,7 +59,7 @@ constexpr size_t disks_stepping_at_once = 2;
 // in order straight from the list, which holds them side by side: a million services cost
 // no calls through the cursor. Each is taken off as it is copied and the list's blocks go
 // as they empty, so that the log is held about once, not twice.
-template <class T> void take_log(disque_de<T>* d, std::vector<service>& log) {
+template <class T> void take_log(disque_de<T>* d, std::vector<Service>& log) {
     std::deque<adresse_datee<T>>& entrees = d->ordre->entrees;
     log.reserve(log.size() + entrees.size());
     for (; !entrees.empty(); entrees.pop_front()) {
@@ -73,7 +73,7 @@ template <class T> void take_log(disque_de<T>* d, std::vector<service>& log) {
 
 // Takes what the run left of a disk into r, its log (what is left of it) taken out of it:
 // the disk is then released.
-template <class T> void record_disk(disque_en_course<T>& e, disk_record& r) {
+template <class T> void record_disk(disque_en_course<T>& e, DiskRecord& r) {
     disque_de<T>* d = e.d;
     r.name = e.politique->nom;
     r.last_service_tick = d->tempsdernier;
@@ -136,11 +136,11 @@ std::optional<std::string> read_file(const std::string& file, std::vector<requet
 }
 
 template <class T>
-std::optional<std::string> run_source(const plan& p, results& out, progress_line* progress) {
+std::optional<std::string> run_source(const Plan& p, Results& out, ProgressLine* progress) {
     std::vector<requete_de<T>> arrivals;
     if (progress) progress->doing("reading the requests");
     if (auto e = read_requests(p, arrivals)) return e;
-    run_record r = run_requests(p, std::move(arrivals), progress);
+    RunRecord r = run_requests(p, std::move(arrivals), progress);
     if (progress) progress->doing("counting the figures");
     out = figures(std::move(r));
     return std::nullopt;
@@ -148,17 +148,16 @@ std::optional<std::string> run_source(const plan& p, results& out, progress_line
 
 } // namespace
 
-temps_chemin path_time(const plan& p) {
-    return p.ticks == clock::wide && p.positions == numbering::cylinders
+temps_chemin path_time(const Plan& p) {
+    return p.ticks == Clock::wide && p.positions == Numbering::cylinders
                ? temps_chemin::mouvements_piste
                : temps_chemin::ticks;
 }
 
 template <class T>
-run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
-                        progress_line* progress) {
+RunRecord run_requests(const Plan& p, std::vector<requete_de<T>> arrivals, ProgressLine* progress) {
     course_de<T> c(policy_entries<T>(p));
-    run_record r{};
+    RunRecord r{};
     r.requests = static_cast<int64_t>(arrivals.size());
     // The arrival ticks, kept for those that arrive (the first, in arrival-list order): a
     // time before 0 arrives at tick 0. Their addresses are the run's shared records, read
@@ -219,10 +218,10 @@ run_record run_requests(const plan& p, std::vector<requete_de<T>> arrivals,
     return r;
 }
 
-template run_record run_requests<int16_t>(const plan&, std::vector<requete_de<int16_t>>,
-                                          progress_line*);
-template run_record run_requests<int64_t>(const plan&, std::vector<requete_de<int64_t>>,
-                                          progress_line*);
+template RunRecord run_requests<int16_t>(const Plan&, std::vector<requete_de<int16_t>>,
+                                         ProgressLine*);
+template RunRecord run_requests<int64_t>(const Plan&, std::vector<requete_de<int64_t>>,
+                                         ProgressLine*);
 
 namespace {
 
@@ -230,46 +229,46 @@ namespace {
 // k-th service of an address answers the k-th arrival of that address, so a run's
 // arrivals and each policy's services, both so grouped, are matched in one walk. Two
 // linear sorts where a map of queues by address cost hundreds of bytes an address.
-std::vector<service> by_address(std::vector<service> v) {
-    CL_TRIER(v, [](const service& e) { return CL_CLE(e.sector); });
-    CL_TRIER(v, [](const service& e) { return CL_CLE(e.track); });
+std::vector<Service> by_address(std::vector<Service> v) {
+    CL_TRIER(v, [](const Service& e) { return CL_CLE(e.sector); });
+    CL_TRIER(v, [](const Service& e) { return CL_CLE(e.track); });
     return v;
 }
 
-bool before(const service& a, const service& b) {
+bool before(const Service& a, const Service& b) {
     return a.track != b.track ? a.track < b.track : a.sector < b.sector;
 }
 
-bool same_address(const service& a, const service& b) {
+bool same_address(const Service& a, const Service& b) {
     return a.track == b.track && a.sector == b.sector;
 }
 
 } // namespace
 
-results figures(run_record&& r) {
-    results b{};
+Results figures(RunRecord&& r) {
+    Results b{};
     b.passes = r.passes;
     b.end = r.end;
     b.stop_tick = r.stop_tick;
     const auto arrived = static_cast<int64_t>(r.arrived.size());
     b.not_arrived = r.requests - arrived;
     b.arrival_ticks.reserve(r.arrived.size());
-    for (const service& a : r.arrived)
+    for (const Service& a : r.arrived)
         b.arrival_ticks.push_back(a.tick);
-    const std::vector<service> arrivals = by_address(r.arrived);
-    for (disk_record& d : r.disks) {
-        policy_result& s = b.policies.emplace_back();
+    const std::vector<Service> arrivals = by_address(r.arrived);
+    for (DiskRecord& d : r.disks) {
+        PolicyResult& s = b.policies.emplace_back();
         s.name = d.name;
         s.last_service_tick = d.last_service_tick;
         s.total_track_moves = d.track_moves_in_all;
         // Kept in 128 bits: a long run's response times can sum beyond 64.
-        __extension__ using wide_sum = __int128;
-        wide_sum sum = 0;
+        __extension__ using WideSum = __int128;
+        WideSum sum = 0;
         int64_t maximum = 0;
-        const std::vector<service> services = by_address(d.log);
+        const std::vector<Service> services = by_address(d.log);
         size_t a = 0;
         for (size_t v = 0; v < services.size();) {
-            const service& group = services[v];
+            const Service& group = services[v];
             while (a < arrivals.size() && before(arrivals[a], group))
                 ++a;
             for (; v < services.size() && same_address(services[v], group); ++v) {
@@ -299,19 +298,19 @@ results figures(run_record&& r) {
 }
 
 template <class T>
-std::optional<std::string> read_requests(const plan& p, std::vector<requete_de<T>>& arrivals) {
+std::optional<std::string> read_requests(const Plan& p, std::vector<requete_de<T>>& arrivals) {
     arrivals.clear();
     switch (p.from) {
-    case source::defaults:
+    case Source::defaults:
         for (const adresse& a : requetes_par_defaut)
             arrivals.push_back({0, {a.piste, a.secteur}});
         return std::nullopt;
-    case source::queue:
-    case source::exercise:
+    case Source::queue:
+    case Source::exercise:
         for (const int64_t c : p.queue)
             arrivals.push_back({0, {static_cast<T>(c + 1), 0}});
         return std::nullopt;
-    case source::file:
+    case Source::file:
         break;
     }
     if (auto e = read_file(p.file, arrivals)) return e;
@@ -319,15 +318,15 @@ std::optional<std::string> read_requests(const plan& p, std::vector<requete_de<T
     return std::nullopt;
 }
 
-template std::optional<std::string> read_requests<int16_t>(const plan&,
+template std::optional<std::string> read_requests<int16_t>(const Plan&,
                                                            std::vector<requete_de<int16_t>>&);
-template std::optional<std::string> read_requests<int64_t>(const plan&,
+template std::optional<std::string> read_requests<int64_t>(const Plan&,
                                                            std::vector<requete_de<int64_t>>&);
 
-std::optional<std::string> run_plan(const plan& p, results& out, progress_line* progress) {
-    if (p.ticks == clock::faithful) return run_source<int16_t>(p, out, progress);
+std::optional<std::string> run_plan(const Plan& p, Results& out, ProgressLine* progress) {
+    if (p.ticks == Clock::faithful) return run_source<int16_t>(p, out, progress);
     if (auto e = run_source<int64_t>(p, out, progress)) return e;
-    if (p.positions == numbering::cylinders) count_in_head_moves(p, out);
+    if (p.positions == Numbering::cylinders) count_in_head_moves(p, out);
     return std::nullopt;
 }
 

@@ -20,15 +20,15 @@ long long ll(int64_t v) {
 }
 
 // The table writes times as the program's screens do, "12,5 ms" (in English "12.5 ms").
-std::string table_ms(long long ticks, language lang = language::fr) {
+std::string table_ms(long long ticks, Language lang = Language::fr) {
     char text[32];
-    std::snprintf(text, sizeof text, "%lld%c%lld ms", ticks / 10, lang == language::en ? '.' : ',',
+    std::snprintf(text, sizeof text, "%lld%c%lld ms", ticks / 10, lang == Language::en ? '.' : ',',
                   std::llabs(ticks % 10));
     return text;
 }
 
 // Why a policy left requests unserved, in one line; empty when it served them all.
-std::string unserved_warning(const results& r, const policy_result& s, language lang) {
+std::string unserved_warning(const Results& r, const PolicyResult& s, Language lang) {
     if (s.unserved == 0) return {};
     std::vector<std::string> reasons;
     if (r.not_arrived > 0)
@@ -50,7 +50,7 @@ std::string unserved_warning(const results& r, const policy_result& s, language 
     return t + ".\n";
 }
 
-std::string run_end(const results& r, language lang) {
+std::string run_end(const Results& r, Language lang) {
     if (r.end != fin_course::limite) return {};
     if (!r.stop_tick) return "The run stopped at the 32000-pass limit.\n";
     return "The run stopped at the time limit, " + table_ms(*r.stop_tick, lang) +
@@ -76,7 +76,7 @@ void add_right(std::string& t, long long v, size_t width) {
     add_right(t, std::string_view(digits, static_cast<size_t>(end - digits)), width);
 }
 
-void queue_table(const results& r, const text_style& style, text_writer& out) {
+void queue_table(const Results& r, const TextStyle& style, TextWriter& out) {
     std::string& t = out.text();
     char line[256];
     const auto& ms = style.ms_per_cylinder;
@@ -95,9 +95,9 @@ void queue_table(const results& r, const text_style& style, text_writer& out) {
         else
             std::snprintf(line, sizeof line, "%-8s %13lld ", name.c_str(), ll(s.track_moves));
         t += line;
-        for (const service& v : s.log) {
+        for (const Service& v : s.log) {
             t += ' ';
-            add_number(t, shown_position(numbering::cylinders, v.track));
+            add_number(t, shown_position(Numbering::cylinders, v.track));
             out.line_done();
         }
         t += "\n";
@@ -110,7 +110,7 @@ std::string request_text(const std::optional<int64_t>& request) {
 
 // Each policy's schedule, a line a step, and its average seek length; with a time a
 // cylinder, each step's seek time and the time so far beside its cylinders.
-void steps_tables(const results& r, const text_style& style, text_writer& out) {
+void steps_tables(const Results& r, const TextStyle& style, TextWriter& out) {
     std::string& t = out.text();
     char line[320];
     const auto& ms = style.ms_per_cylinder;
@@ -125,7 +125,7 @@ void steps_tables(const results& r, const text_style& style, text_writer& out) {
                           "Distance", "Cumulative", "Request");
         t += line;
         for (size_t i = 0; i < s.steps.size(); ++i) {
-            const queue_step& q = s.steps[i];
+            const QueueStep& q = s.steps[i];
             const std::string request =
                 q.request ? std::to_string(*q.request) : "-  (serves nothing)";
             if (ms)
@@ -152,7 +152,7 @@ void steps_tables(const results& r, const text_style& style, text_writer& out) {
     }
 }
 
-std::string figures_table(const results& r, language lang) {
+std::string figures_table(const Results& r, Language lang) {
     std::string t;
     char line[256];
     std::snprintf(line, sizeof line, "%-8s %12s %7s %9s %12s %13s %14s %13s\n", "Strategy",
@@ -175,7 +175,7 @@ std::string figures_table(const results& r, language lang) {
 
 // A log line, "%7lld %7lld %12s\n" with the time as table_ms writes it, made without
 // printf: a million lines a policy.
-void log_line(std::string& t, const service& v, char decimal_mark) {
+void log_line(std::string& t, const Service& v, char decimal_mark) {
     add_right(t, ll(v.track), 7);
     t += ' ';
     add_right(t, ll(v.sector), 7);
@@ -190,7 +190,7 @@ void log_line(std::string& t, const service& v, char decimal_mark) {
     t += '\n';
 }
 
-void completion_logs(const results& r, language lang, text_writer& out) {
+void completion_logs(const Results& r, Language lang, TextWriter& out) {
     std::string& t = out.text();
     char line[256];
     for (const auto& s : r.policies) {
@@ -198,8 +198,8 @@ void completion_logs(const results& r, language lang, text_writer& out) {
                       shown_name(s.name, lang).c_str(), "Track", "Sector", "Time");
         t += line;
         if (s.log.empty()) t += "  (nothing served)\n";
-        for (const service& v : s.log) {
-            log_line(t, v, lang == language::en ? '.' : ',');
+        for (const Service& v : s.log) {
+            log_line(t, v, lang == Language::en ? '.' : ',');
             out.line_done();
         }
     }
@@ -207,9 +207,9 @@ void completion_logs(const results& r, language lang, text_writer& out) {
 
 // The JSON document as json_document(...).dump(2) writes it, written as it goes: a
 // million-entry log held as a tree of values took about 200 bytes an entry.
-class json_out {
+class JsonOut {
   public:
-    explicit json_out(text_writer& out) : out_(out), t_(out.text()) {}
+    explicit JsonOut(TextWriter& out) : out_(out), t_(out.text()) {}
 
     // "key": at the depth given, after a comma when it is not the first of its object.
     void key(int depth, std::string_view name, bool first) {
@@ -264,18 +264,18 @@ class json_out {
 
   private:
     void indent(int depth) { t_.append(static_cast<size_t>(depth) * 2, ' '); }
-    text_writer& out_;
+    TextWriter& out_;
     std::string& t_;
 };
 
 // An exact time as a JSON number: the decimal text read back as JSON reads it, so that the
 // document and the streamed text write the same digits.
-nlohmann::ordered_json ms_json(int64_t cylinders, const cylinder_time& t) {
+nlohmann::ordered_json ms_json(int64_t cylinders, const CylinderTime& t) {
     return nlohmann::ordered_json::parse(ms_text(cylinders, t));
 }
 
-void json_strategy(json_out& j, const policy_result& s, const text_style& style) {
-    const numbering n = style.positions;
+void json_strategy(JsonOut& j, const PolicyResult& s, const TextStyle& style) {
+    const Numbering n = style.positions;
     const bool steps = style.steps;
     const auto& ms = style.ms_per_cylinder;
     using json = nlohmann::ordered_json;
@@ -311,7 +311,7 @@ void json_strategy(json_out& j, const policy_result& s, const text_style& style)
         j.value(s.max_response_ticks ? ms_json(*s.max_response_ticks, *ms) : json(nullptr));
     }
     j.key(d, "order", false);
-    j.rows<1>(d, s.log, [n](const service& v) {
+    j.rows<1>(d, s.log, [n](const Service& v) {
         return std::array<long long, 1>{shown_position(n, v.track)};
     });
     if (ms) {
@@ -326,14 +326,14 @@ void json_strategy(json_out& j, const policy_result& s, const text_style& style)
         if (!s.log.empty()) j.close(d, ']');
     }
     j.key(d, "log", false);
-    j.rows<3>(d, s.log, [n](const service& v) {
+    j.rows<3>(d, s.log, [n](const Service& v) {
         return std::array<long long, 3>{v.tick, shown_position(n, v.track), v.sector};
     });
     if (steps) {
         j.key(d, "steps", false);
         if (s.steps.empty()) t += "[]";
         for (size_t i = 0; i < s.steps.size(); ++i) {
-            const queue_step& q = s.steps[i];
+            const QueueStep& q = s.steps[i];
             t += i == 0 ? "[" : ",";
             t += "\n";
             t.append(static_cast<size_t>(d + 1) * 2, ' ');
@@ -371,8 +371,8 @@ void json_strategy(json_out& j, const policy_result& s, const text_style& style)
     j.close(d - 1, '}');
 }
 
-void write_json(const results& r, const text_style& style, text_writer& out) {
-    json_out j(out);
+void write_json(const Results& r, const TextStyle& style, TextWriter& out) {
+    JsonOut j(out);
     std::string& t = out.text();
     t += "{";
     j.key(1, "temps", true);
@@ -394,15 +394,15 @@ void write_json(const results& r, const text_style& style, text_writer& out) {
     t += "\n";
 }
 
-void write_csv(const results& r, const text_style& style, text_writer& out) {
-    const numbering n = style.positions;
+void write_csv(const Results& r, const TextStyle& style, TextWriter& out) {
+    const Numbering n = style.positions;
     const auto& ms = style.ms_per_cylinder;
     std::string& t = out.text();
     if (style.steps) {
         t += ms ? "policy,from,to,distance,cumulative,request,distance_ms,cumulative_ms\n"
                 : "policy,from,to,distance,cumulative,request\n";
         for (const auto& s : r.policies)
-            for (const queue_step& q : s.steps) {
+            for (const QueueStep& q : s.steps) {
                 t += s.name;
                 t += ',';
                 add_number(t, q.from);
@@ -427,7 +427,7 @@ void write_csv(const results& r, const text_style& style, text_writer& out) {
     }
     t += ms ? "strategy,tick,track,sector,time_ms\n" : "strategy,tick,track,sector\n";
     for (const auto& s : r.policies)
-        for (const service& v : s.log) {
+        for (const Service& v : s.log) {
             t += s.name;
             t += ',';
             add_number(t, v.tick);
@@ -444,16 +444,16 @@ void write_csv(const results& r, const text_style& style, text_writer& out) {
         }
 }
 
-void write_table(const results& r, const text_style& style, text_writer& out) {
-    const bool queue = style.positions == numbering::cylinders;
-    const language lang = style.lang;
+void write_table(const Results& r, const TextStyle& style, TextWriter& out) {
+    const bool queue = style.positions == Numbering::cylinders;
+    const Language lang = style.lang;
     std::string& t = out.text();
     std::string head;
     // A queue's passes are no figure of the book's: its figures are head moves.
     if (!queue) {
         char line[64];
         std::snprintf(line, sizeof line,
-                      lang == language::en ? "Passes: %lld\n" : "Passes (temps): %lld\n",
+                      lang == Language::en ? "Passes: %lld\n" : "Passes (temps): %lld\n",
                       ll(r.passes));
         head = line;
     }
@@ -472,32 +472,32 @@ void write_table(const results& r, const text_style& style, text_writer& out) {
 
 } // namespace
 
-text_style style_of(const plan& p) {
+TextStyle style_of(const Plan& p) {
     return {p.positions, p.steps, p.lang, p.ms_per_cylinder};
 }
 
-std::string shown_name(std::string_view name, language lang) {
-    const politique* p = lang == language::en ? D_POLITIQUE(name) : nullptr;
+std::string shown_name(std::string_view name, Language lang) {
+    const politique* p = lang == Language::en ? D_POLITIQUE(name) : nullptr;
     return p && name == p->nom ? p->noms->english : std::string(name);
 }
 
-std::string table_text(const results& r, numbering n, bool steps) {
-    return table_text(r, text_style{n, steps, language::fr, std::nullopt});
+std::string table_text(const Results& r, Numbering n, bool steps) {
+    return table_text(r, TextStyle{n, steps, Language::fr, std::nullopt});
 }
 
-std::string table_text(const results& r, const text_style& style) {
-    text_writer out;
+std::string table_text(const Results& r, const TextStyle& style) {
+    TextWriter out;
     write_table(r, style, out);
     return std::move(out.text());
 }
 
-nlohmann::ordered_json json_document(const results& r, numbering n, bool steps) {
-    return json_document(r, text_style{n, steps, language::fr, std::nullopt});
+nlohmann::ordered_json json_document(const Results& r, Numbering n, bool steps) {
+    return json_document(r, TextStyle{n, steps, Language::fr, std::nullopt});
 }
 
-nlohmann::ordered_json json_document(const results& r, const text_style& style) {
+nlohmann::ordered_json json_document(const Results& r, const TextStyle& style) {
     using json = nlohmann::ordered_json;
-    const numbering n = style.positions;
+    const Numbering n = style.positions;
     const bool steps = style.steps;
     const auto& ms = style.ms_per_cylinder;
     json doc;
@@ -524,19 +524,19 @@ nlohmann::ordered_json json_document(const results& r, const text_style& style) 
                 s.max_response_ticks ? ms_json(*s.max_response_ticks, *ms) : json(nullptr);
         }
         j["order"] = json::array();
-        for (const service& v : s.log)
+        for (const Service& v : s.log)
             j["order"].push_back(shown_position(n, v.track));
         if (ms) {
             j["order_ms"] = json::array();
-            for (const service& v : s.log)
+            for (const Service& v : s.log)
                 j["order_ms"].push_back(ms_json(v.tick, *ms));
         }
         j["log"] = json::array();
-        for (const service& v : s.log)
+        for (const Service& v : s.log)
             j["log"].push_back({v.tick, shown_position(n, v.track), v.sector});
         if (steps) {
             j["steps"] = json::array();
-            for (const queue_step& q : s.steps) {
+            for (const QueueStep& q : s.steps) {
                 json step = {{"from", q.from},
                              {"to", q.to},
                              {"distance", q.distance},
@@ -557,39 +557,39 @@ nlohmann::ordered_json json_document(const results& r, const text_style& style) 
     return doc;
 }
 
-std::string json_text(const results& r, numbering n, bool steps) {
-    text_writer out;
-    write_json(r, text_style{n, steps, language::fr, std::nullopt}, out);
+std::string json_text(const Results& r, Numbering n, bool steps) {
+    TextWriter out;
+    write_json(r, TextStyle{n, steps, Language::fr, std::nullopt}, out);
     return std::move(out.text());
 }
 
-std::string json_text(const results& r, const text_style& style) {
-    text_writer out;
+std::string json_text(const Results& r, const TextStyle& style) {
+    TextWriter out;
     write_json(r, style, out);
     return std::move(out.text());
 }
 
-std::string csv_text(const results& r, numbering n, bool steps) {
-    text_writer out;
-    write_csv(r, text_style{n, steps, language::fr, std::nullopt}, out);
+std::string csv_text(const Results& r, Numbering n, bool steps) {
+    TextWriter out;
+    write_csv(r, TextStyle{n, steps, Language::fr, std::nullopt}, out);
     return std::move(out.text());
 }
 
-void write_results(const plan& p, const results& r, text_writer& out) {
-    const text_style style = style_of(p);
+void write_results(const Plan& p, const Results& r, TextWriter& out) {
+    const TextStyle style = style_of(p);
     switch (p.output) {
-    case format::json:
+    case Format::json:
         return write_json(r, style, out);
-    case format::csv:
+    case Format::csv:
         return write_csv(r, style, out);
-    case format::table:
+    case Format::table:
         break;
     }
     write_table(r, style, out);
 }
 
-std::string results_text(const plan& p, const results& r) {
-    text_writer out;
+std::string results_text(const Plan& p, const Results& r) {
+    TextWriter out;
     write_results(p, r, out);
     return std::move(out.text());
 }

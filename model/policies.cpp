@@ -269,7 +269,7 @@ struct Parameter {
     double second_default = 0;
 };
 
-constexpr PolicyEntry entry(const text::policy_name& names, Parameter parameter, Batching batching,
+constexpr PolicyEntry entry(const text::PolicyName& names, Parameter parameter, Batching batching,
                             Index index, Choose choose, bool in_all = true) {
     return {&names,
             names.modelled,
@@ -356,7 +356,7 @@ std::span<const PolicyEntry> policy_table() {
 }
 
 const PolicyEntry* find_policy(std::string_view name) {
-    const text::policy_name* names = text::find_policy_name(name);
+    const text::PolicyName* names = text::find_policy_name(name);
     if (!names) return nullptr;
     for (const PolicyEntry& e : table)
         if (e.names == names) return &e;

@@ -31,7 +31,7 @@
 namespace model {
 
 // A colour at 8 bits a channel, as a chart or a web page writes it.
-using Colour = text::rgb;
+using Colour = text::Rgb;
 
 // A request waiting for the disk, as the policies see it.
 struct Pending {
@@ -156,11 +156,11 @@ enum class Batching : uint8_t {
 // Its name, colour and description are read from its row of the policies' identities
 // (text/policy_names.h), shared with the faithful engine.
 struct PolicyEntry {
-    const text::policy_name* names; // its row
-    const char* name;               // as every output prints it: "C-SCAN", "BSATF"
-    const char* parameter;          // the parameter's letter in the help ("W"); null when none
-    double default_value;           // the parameter when it is left out and in "all"
-    bool whole;                     // the parameter is a count of 1 or more, else a number >= 0
+    const text::PolicyName* names; // its row
+    const char* name;              // as every output prints it: "C-SCAN", "BSATF"
+    const char* parameter;         // the parameter's letter in the help ("W"); null when none
+    double default_value;          // the parameter when it is left out and in "all"
+    bool whole;                    // the parameter is a count of 1 or more, else a number >= 0
     // A second parameter after a slash ("DEADLINE:500/5000", a number >= 0), left as its
     // default when only the first is given; null when none.
     const char* second;

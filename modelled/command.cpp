@@ -43,7 +43,7 @@ std::string shell_quoted(const std::string& s) {
 
 void run(const Plan& plan) {
     // Erased before anything else is written, a fault's message included.
-    progress_line progress("simdisque-lab", progress_delay());
+    ProgressLine progress("simdisque-lab", progress_delay());
     progress.doing(plan.source.kind == Source::Kind::generated ? "generating the requests"
                                                                : "reading the requests");
     const Loaded loaded = load_requests(plan);
@@ -130,7 +130,7 @@ void sweep(const Plan& plan) {
 }
 
 void validate(const Plan& plan) {
-    progress_line progress("simdisque-lab", progress_delay());
+    ProgressLine progress("simdisque-lab", progress_delay());
     progress.doing("reading the trace");
     const Loaded loaded = load_requests(plan);
     std::unique_ptr<OutputFile> per_request, cdf;

@@ -319,10 +319,10 @@ std::string commands_of(unsigned mask) {
 // The page as the lab library's option machinery writes the other programs' pages: the
 // commands in the synopsis and description, then every option under its group and the
 // commands that take it.
-const program_description& manual_program() {
+const ProgramDescription& manual_program() {
     static std::deque<std::string> texts; // what the descriptions' views point into
-    static std::vector<option_description> options;
-    static program_description program;
+    static std::vector<OptionDescription> options;
+    static ProgramDescription program;
     if (!options.empty()) return program;
     const auto keep = [&](std::string t) -> std::string_view {
         return texts.emplace_back(std::move(t));

@@ -15,7 +15,7 @@ enum class Command : unsigned { run = 1, sweep = 2, exercise = 4, validate = 8, 
 
 // A row of the options' one schema (cli/options.h), its commands the Commands that take it,
 // or-ed: the same description as the other programs' options, with subcommands.
-using OptionDescription = lab::option_description;
+using OptionDescription = lab::OptionDescription;
 
 std::span<const OptionDescription> option_descriptions();
 

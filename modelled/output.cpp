@@ -11,7 +11,7 @@ namespace lab::modelled {
 OutputFile::OutputFile(const std::string& path) {
     if (path == "-") {
         if (const auto e = lab::check_stdout_open()) throw model::BadInput(*e);
-        stdout_ = std::make_unique<lab::stdout_stream>();
+        stdout_ = std::make_unique<lab::StdoutStream>();
         return;
     }
     if (const auto e = file_.open(path)) throw model::BadInput(*e);

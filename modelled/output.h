@@ -33,8 +33,8 @@ class OutputFile {
     void commit();
 
   private:
-    lab::file_output file_;
-    std::unique_ptr<lab::stdout_stream> stdout_; // for "-"
+    lab::FileOutput file_;
+    std::unique_ptr<lab::StdoutStream> stdout_; // for "-"
 };
 
 // Standard output, checked: throw WriteError.

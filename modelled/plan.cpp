@@ -240,7 +240,7 @@ void read_outputs(const Options& given, Plan& p) {
 // Two outputs on one file would leave only the last, and an output over the input would
 // destroy it before it is read.
 void check_files(const Plan& p) {
-    std::vector<lab::named_file> inputs, outputs;
+    std::vector<lab::NamedFile> inputs, outputs;
     if (p.source.kind != Source::Kind::generated)
         inputs.push_back({p.command == Command::validate ? "TRACE" : "FILE", p.source.file});
     if (p.drive && names_a_file(p.preset)) inputs.push_back({"--disk", p.preset});
@@ -256,8 +256,8 @@ void check_files(const Plan& p) {
     if (const auto e = lab::refuse_shared_files(inputs, outputs)) refuse(*e);
     // The standard output holds one text: one output may take it (the report then goes to
     // the standard error), not two.
-    const lab::named_file* first = nullptr;
-    for (const lab::named_file& o : outputs) {
+    const lab::NamedFile* first = nullptr;
+    for (const lab::NamedFile& o : outputs) {
         if (o.path != "-") continue;
         if (first)
             refuse(first->option + " - and " + o.option +

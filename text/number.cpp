@@ -22,14 +22,14 @@ constexpr int64_t exponent_bound = 1000000;
 
 // A number of the syntax taken apart: its sign, the digits before and after the point, and
 // the exponent.
-struct parts {
+struct NumberParts {
     bool negative = false;
     std::string_view whole;
     std::string_view fraction;
     int64_t exponent = 0;
 };
 
-bool scan(std::string_view t, parts& p) {
+bool scan(std::string_view t, NumberParts& p) {
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) p.negative = t[i++] == '-';
     const size_t whole_start = i;
@@ -58,12 +58,12 @@ bool scan(std::string_view t, parts& p) {
 }
 
 // The digit at place k of the digits before and after the point, read as one string.
-char digit_at(const parts& p, size_t k) {
+char digit_at(const NumberParts& p, size_t k) {
     return k < p.whole.size() ? p.whole[k] : p.fraction[k - p.whole.size()];
 }
 
 // The magnitude in units of 10^-places, exactly.
-NumberRead magnitude(const parts& p, int places, uint64_t& value) {
+NumberRead magnitude(const NumberParts& p, int places, uint64_t& value) {
     const size_t count = p.whole.size() + p.fraction.size();
     size_t first = 0; // the first significant digit
     while (first < count && digit_at(p, first) == '0')
@@ -100,7 +100,7 @@ NumberRead magnitude(const parts& p, int places, uint64_t& value) {
 }
 
 // The power of ten of the first significant digit ("250" 2, "0.05" -2); 0 for a zero.
-int64_t leading_power(const parts& p) {
+int64_t leading_power(const NumberParts& p) {
     for (size_t k = 0; k < p.whole.size(); ++k)
         if (p.whole[k] != '0') return static_cast<int64_t>(p.whole.size() - k - 1) + p.exponent;
     for (size_t k = 0; k < p.fraction.size(); ++k)
@@ -111,12 +111,12 @@ int64_t leading_power(const parts& p) {
 } // namespace
 
 bool number_syntax(std::string_view text) {
-    parts p;
+    NumberParts p;
     return scan(text, p);
 }
 
 NumberRead read_fixed(std::string_view text, int places, int64_t& value) {
-    parts p;
+    NumberParts p;
     if (!scan(text, p)) return NumberRead::not_a_number;
     uint64_t m = 0;
     if (const NumberRead r = magnitude(p, places, m); r != NumberRead::ok) return r;
@@ -132,7 +132,7 @@ NumberRead read_whole(std::string_view text, int64_t& value) {
 }
 
 NumberRead read_whole(std::string_view text, uint64_t& value) {
-    parts p;
+    NumberParts p;
     if (!scan(text, p)) return NumberRead::not_a_number;
     uint64_t m = 0;
     if (const NumberRead r = magnitude(p, 0, m); r != NumberRead::ok) return r;
@@ -142,7 +142,7 @@ NumberRead read_whole(std::string_view text, uint64_t& value) {
 }
 
 NumberRead read_decimal(std::string_view text, double& value) {
-    parts p;
+    NumberParts p;
     if (!scan(text, p)) return NumberRead::not_a_number;
     // Read without its sign: std::from_chars takes no '+'.
     const std::string_view unsigned_text = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);

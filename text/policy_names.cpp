@@ -20,9 +20,9 @@ bool among_aliases(std::string_view name, std::string_view aliases) {
 
 } // namespace
 
-const policy_name* find_policy_name(std::string_view name) {
+const PolicyName* find_policy_name(std::string_view name) {
     if (name.empty()) return nullptr;
-    for (const policy_name* p : policy_names)
+    for (const PolicyName* p : policy_names)
         if ((p->faithful && same_ignoring_case(name, p->faithful)) ||
             (p->modelled && same_ignoring_case(name, p->modelled)) ||
             among_aliases(name, p->aliases))

@@ -136,8 +136,8 @@ class compactor {
 };
 
 // The runner's JSON document of a run, compacted as it is written.
-void write_compact(const lab::plan& p, const lab::results& r, compactor& to) {
-    lab::text_writer writer([&to](std::string_view piece) {
+void write_compact(const lab::Plan& p, const lab::Results& r, compactor& to) {
+    lab::TextWriter writer([&to](std::string_view piece) {
         to.add(piece);
         return true;
     });
@@ -149,20 +149,20 @@ std::string answer(const char* request) {
     const json given = json::parse(request, nullptr, false);
     if (given.is_discarded() || !given.is_object())
         return fault("the page's request is not a JSON object");
-    lab::options options;
+    lab::Options options;
     for (const auto& [name, value] : given.items()) {
         if (!value.is_string()) return fault(name + ": not a text");
         options[name] = value.get<std::string>();
     }
-    lab::plan p;
+    lab::Plan p;
     if (auto e = lab::make_plan(options, p)) return fault(*e);
-    p.output = lab::format::json;
-    if (p.from == lab::source::exercise && !p.handout_file.empty()) {
+    p.output = lab::Format::json;
+    if (p.from == lab::Source::exercise && !p.handout_file.empty()) {
         // The handout in the page's language, the key with it once the answers are shown.
-        lab::posed_exercise x = lab::pose_exercise(p, true);
+        lab::PosedExercise x = lab::pose_exercise(p, true);
         return dumped(json{{"handout", lab::handout_html(x)}});
     }
-    if (p.from == lab::source::exercise) {
+    if (p.from == lab::Source::exercise) {
         // The page shows the question alone and keeps the command that poses it for the
         // answers; the answers themselves it asks of the queue.
         p.answers = true;
@@ -171,11 +171,11 @@ std::string answer(const char* request) {
         posed.erase("answers");
         return dumped(json{{"exercise", posed}});
     }
-    if (p.from != lab::source::queue) return fault("the lab page runs textbook queues only");
+    if (p.from != lab::Source::queue) return fault("the lab page runs textbook queues only");
 
     // The chart is drawn from the heads' paths, which a run records when a chart is asked.
     p.chart_file = "chart.svg";
-    lab::results r;
+    lab::Results r;
     if (auto e = lab::run_plan(p, r)) return fault(*e);
     // The runner's JSON goes in as it is written, a piece at a time and less its
     // indentation: read back into a tree, a long queue's steps took the module six times
@@ -184,7 +184,7 @@ std::string answer(const char* request) {
     // was written, it took twice its size (the module's memory is never given back).
     compactor counted(nullptr);
     write_compact(p, r, counted);
-    p.output = lab::format::csv;
+    p.output = lab::Format::csv;
     const std::string csv = dumped(lab::results_text(p, r));
     const std::string chart = dumped(lab::chart_svg(lab::chart_of(p, r)));
     const std::string_view parts[] = {"{\"results\":", ",\"csv\":", ",\"chart\":", "}"};
@@ -193,7 +193,7 @@ std::string answer(const char* request) {
                 parts[2].size() + parts[3].size());
     out += parts[0];
     compactor results(&out);
-    p.output = lab::format::json;
+    p.output = lab::Format::json;
     write_compact(p, r, results);
     out.append(parts[1]).append(csv).append(parts[2]).append(chart).append(parts[3]);
     return out;
@@ -212,7 +212,7 @@ json text_or_null(const char* t) {
 
 // The words a link may name a policy by besides its key: the other engine's name and the
 // row's aliases, in lower case as links write them.
-json aliases_of(const text::policy_name& n, const std::string& key) {
+json aliases_of(const text::PolicyName& n, const std::string& key) {
     json aliases = json::array();
     if (n.modelled && lower(n.modelled) != key) aliases.push_back(lower(n.modelled));
     std::string_view rest = n.aliases;
@@ -228,7 +228,7 @@ json aliases_of(const text::policy_name& n, const std::string& key) {
 json policies() {
     json all = json::array();
     for (const politique& p : D_POLITIQUES()) {
-        const text::policy_name& n = *p.noms;
+        const text::PolicyName& n = *p.noms;
         const std::string key = lower(p.nom);
         all.push_back({{"key", key},
                        {"aliases", aliases_of(n, key)},

@@ -20,12 +20,12 @@ namespace {
 
 // The JSON's figures per policy, a column per field under the English names the module
 // documents beside the JSON's keys.
-py::dict summary_columns(const lab::results& r) {
+py::dict summary_columns(const lab::Results& r) {
     std::vector<std::string> policy;
     std::vector<int64_t> last, served, unserved, track_moves, sector_moves;
     std::vector<double> mean, maximum;
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
-    for (const lab::policy_result& s : r.policies) {
+    for (const lab::PolicyResult& s : r.policies) {
         policy.emplace_back(s.name);
         last.push_back(s.last_service_tick);
         served.push_back(s.served);
@@ -49,12 +49,12 @@ py::dict summary_columns(const lab::results& r) {
     return c;
 }
 
-py::dict faithful(const lab::options& given) {
-    lab::plan plan;
+py::dict faithful(const lab::Options& given) {
+    lab::Plan plan;
     if (auto fault = lab::make_plan(given, plan)) throw py::value_error(*fault);
-    if (plan.from == lab::source::exercise || plan.paths_wanted())
+    if (plan.from == lab::Source::exercise || plan.paths_wanted())
         throw py::value_error("--exercise, --trace and --chart are the command line's");
-    lab::results r;
+    lab::Results r;
     {
         py::gil_scoped_release unlocked;
         if (auto fault = lab::run_plan(plan, r)) {
@@ -67,7 +67,7 @@ py::dict faithful(const lab::options& given) {
     std::vector<int64_t> tick, track, sector;
     for (size_t i = 0; i < r.policies.size(); ++i) {
         std::vector<int64_t> shown;
-        for (const lab::service& v : r.policies[i].log) {
+        for (const lab::Service& v : r.policies[i].log) {
             shown.push_back(lab::shown_position(plan.positions, v.track));
             policy.push_back(static_cast<uint16_t>(i));
             tick.push_back(v.tick);
@@ -87,10 +87,10 @@ py::dict faithful(const lab::options& given) {
     // their average seek lengths.
     py::list steps;
     std::vector<double> average_seek;
-    if (plan.positions == lab::numbering::cylinders)
-        for (const lab::policy_result& s : r.policies) {
+    if (plan.positions == lab::Numbering::cylinders)
+        for (const lab::PolicyResult& s : r.policies) {
             std::vector<int64_t> from, to, distance, cumulative, request;
-            for (const lab::queue_step& q : s.steps) {
+            for (const lab::QueueStep& q : s.steps) {
                 from.push_back(q.from);
                 to.push_back(q.to);
                 distance.push_back(q.distance);

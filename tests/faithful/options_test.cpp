@@ -12,24 +12,24 @@
 namespace {
 
 // A small program, to show how the tags and the layouts come out.
-constexpr lab::option_description fixture_options[] = {
+constexpr lab::OptionDescription fixture_options[] = {
     {"FILE", "", "input; \"{default}\" reads standard input", "-", "Input"},
     {"--quiet", "", "say nothing", "", "Output"},
     {"--rate", "R", "requests a second (default {default})", "40", "Load"},
     {"--mode", "up|down", "the first sweep", "up", "Load", ".B up\nor\n.BR down ."},
     {"--help", "", "this help", "", "Output", "", "-h"},
 };
-const lab::program_description fixture = {.name = "demo-tool",
-                                          .section = 1,
-                                          .date = "2026-12-24",
-                                          .manual_title = "User Commands",
-                                          .layout = lab::help_layout::columns,
-                                          .help_before = "Usage: demo-tool [OPTIONS] [FILE]\n\n",
-                                          .help_after = "The end.\n",
-                                          .options = fixture_options,
-                                          .manual_before = ".SH NAME\ndemo\\-tool \\- a demo\n",
-                                          .manual_options_note = "",
-                                          .manual_after = ".SH SEE ALSO\nnothing\n"};
+const lab::ProgramDescription fixture = {.name = "demo-tool",
+                                         .section = 1,
+                                         .date = "2026-12-24",
+                                         .manual_title = "User Commands",
+                                         .layout = lab::HelpLayout::columns,
+                                         .help_before = "Usage: demo-tool [OPTIONS] [FILE]\n\n",
+                                         .help_after = "The end.\n",
+                                         .options = fixture_options,
+                                         .manual_before = ".SH NAME\ndemo\\-tool \\- a demo\n",
+                                         .manual_options_note = "",
+                                         .manual_after = ".SH SEE ALSO\nnothing\n"};
 
 TEST(options, the_help_and_the_manual_page_come_from_one_description) {
     EXPECT_EQ(lab::help_text(fixture), "Usage: demo-tool [OPTIONS] [FILE]\n\n"
@@ -56,9 +56,9 @@ TEST(options, the_help_and_the_manual_page_come_from_one_description) {
 }
 
 TEST(options, a_grouped_program_shows_its_groups_in_the_help_and_the_manual) {
-    lab::program_description grouped = fixture;
+    lab::ProgramDescription grouped = fixture;
     grouped.grouped = true;
-    grouped.layout = lab::help_layout::hanging;
+    grouped.layout = lab::HelpLayout::hanging;
     grouped.help_before = "";
     grouped.help_after = "";
     EXPECT_EQ(lab::help_text(grouped), "Input:\n"
@@ -77,12 +77,12 @@ TEST(options, a_grouped_program_shows_its_groups_in_the_help_and_the_manual) {
 // What a run does when an option is left out is what its description says: each
 // documented default, typed, gives the very plan that leaving it out gives.
 TEST(options, the_batch_runners_documented_defaults_are_the_plans_own) {
-    lab::plan without;
+    lab::Plan without;
     ASSERT_FALSE(lab::make_plan({}, without));
-    for (const lab::option_description& o : lab::batch_program.options) {
+    for (const lab::OptionDescription& o : lab::batch_program.options) {
         const std::string name(o.name);
         if (o.default_value.empty()) continue;
-        lab::options given = {{name, std::string(o.default_value)}};
+        lab::Options given = {{name, std::string(o.default_value)}};
         // Options of the other modes are checked in their own mode.
         if (name == "--max-ms") given["--clock"] = "wide";
         if (name == "--cylinders" || name == "--direction") {
@@ -90,20 +90,20 @@ TEST(options, the_batch_runners_documented_defaults_are_the_plans_own) {
             given["--head"] = "0";
         }
         if (name == "--size") given["--exercise"] = "1";
-        lab::options base = given;
+        lab::Options base = given;
         base.erase(name);
-        lab::plan expected, typed;
+        lab::Plan expected, typed;
         ASSERT_FALSE(lab::make_plan(base, expected)) << name;
         const auto fault = lab::make_plan(given, typed);
         ASSERT_FALSE(fault) << name << ": " << *fault;
         EXPECT_TRUE(typed == expected) << name << " " << o.default_value;
     }
-    EXPECT_TRUE(without.disk == lab::disk_settings{});
+    EXPECT_TRUE(without.disk == lab::DiskSettings{});
 }
 
 // The pages the build writes are well-formed for man: groff finds nothing to warn about.
 TEST(options, the_manual_pages_render_without_a_warning) {
-    for (const lab::program_description* p : lab::programs()) {
+    for (const lab::ProgramDescription* p : lab::programs()) {
         const std::string path =
             std::string(TEST_DIR) + "/" + std::string(p->name) + "." + std::to_string(p->section);
         std::ofstream(path, std::ios::binary) << lab::manual_page(*p, "1.0.0");

@@ -61,7 +61,7 @@ TEST(file_output, a_committed_file_replaces_the_target_and_leaves_no_temporary) 
     const fs::path d = folder();
     put(d / "out.csv", "old\n");
     ::chmod((d / "out.csv").c_str(), 0640);
-    lab::file_output f;
+    lab::FileOutput f;
     ASSERT_FALSE(f.open((d / "out.csv").string()));
     EXPECT_EQ(read(d / "out.csv"), "old\n"); // nothing is seen before the commit
     EXPECT_TRUE(f.write("new "));
@@ -78,7 +78,7 @@ TEST(file_output, a_file_not_committed_leaves_the_old_one_whole_and_nothing_besi
     const fs::path d = folder();
     put(d / "chart.svg", "the old chart\n");
     {
-        lab::file_output f;
+        lab::FileOutput f;
         ASSERT_FALSE(f.open((d / "chart.svg").string()));
         f.write("half a ch");
     }
@@ -90,7 +90,7 @@ TEST(file_output, a_link_is_followed_and_stays_a_link) {
     const fs::path d = folder();
     put(d / "real.csv", "old\n");
     fs::create_symlink("real.csv", d / "link.csv");
-    lab::file_output f;
+    lab::FileOutput f;
     ASSERT_FALSE(f.open((d / "link.csv").string()));
     f.write("new\n");
     ASSERT_FALSE(f.commit());
@@ -103,7 +103,7 @@ TEST(file_output, a_file_in_a_folder_closed_to_new_files_is_written_in_place) {
     const fs::path d = folder();
     put(d / "out.csv", "old\n");
     fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
-    lab::file_output f;
+    lab::FileOutput f;
     const auto opened = f.open((d / "out.csv").string());
     if (!opened) {
         f.write("new\n");
@@ -116,14 +116,14 @@ TEST(file_output, a_file_in_a_folder_closed_to_new_files_is_written_in_place) {
 }
 
 TEST(file_output, a_failed_write_names_its_cause) {
-    lab::file_output f;
+    lab::FileOutput f;
     ASSERT_FALSE(f.open("/dev/full")); // not a regular file: written in place
     f.write(std::string(1 << 16, 'x'));
     const auto e = f.commit();
     ASSERT_TRUE(e);
     EXPECT_EQ(*e, "/dev/full: write error (No space left on device)");
 
-    lab::file_output g;
+    lab::FileOutput g;
     const auto refused = g.open("/no/such/folder/out.svg");
     ASSERT_TRUE(refused);
     EXPECT_EQ(*refused, "/no/such/folder/out.svg: cannot be written");
@@ -136,7 +136,7 @@ TEST(shared_files, two_names_of_one_file_are_refused_and_devices_may_be_shared) 
     const std::string in = (d / "in.txt").string();
     struct Case {
         const char* shows;
-        std::vector<lab::named_file> inputs, outputs;
+        std::vector<lab::NamedFile> inputs, outputs;
         bool refused;
     };
     const Case cases[] = {

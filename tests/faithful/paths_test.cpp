@@ -18,7 +18,7 @@ namespace {
 
 // The run of the plan pass by pass, each head noted after every pass that moved it; the
 // trace's lines made from those notes.
-template <class T> std::string literal_trace(const lab::plan& p) {
+template <class T> std::string literal_trace(const lab::Plan& p) {
     std::vector<requete_de<T>> arrivals;
     EXPECT_EQ(lab::read_requests(p, arrivals), std::nullopt);
     course_de<T> c(lab::policy_entries<T>(p));
@@ -50,7 +50,7 @@ template <class T> std::string literal_trace(const lab::plan& p) {
         }
     };
     C_COURIRPARPASSES(&c, noter);
-    const bool queue = p.positions == lab::numbering::cylinders;
+    const bool queue = p.positions == lab::Numbering::cylinders;
     std::string t = "policy,tick,track,sector\n";
     char line[96];
     for (size_t k = 0; k < c.disques.size(); ++k) {
@@ -69,7 +69,7 @@ template <class T> std::string literal_trace(const lab::plan& p) {
 
 TEST(paths, the_trace_from_segments_is_the_trace_noted_move_by_move) {
     const std::string file = std::string(TEST_DIR) + "/paths-trace.csv";
-    const std::vector<lab::options> cases = {
+    const std::vector<lab::Options> cases = {
         {{"--defaults", ""}, {"--policies", "all"}},
         {{"--defaults", ""},
          {"--clock", "wide"},
@@ -84,18 +84,18 @@ TEST(paths, the_trace_from_segments_is_the_trace_noted_move_by_move) {
          {"--max-ms", "500"}},
         {{"--queue", "98,183,37,122,14,124,65,67"}, {"--head", "53"}, {"--policies", "all"}},
     };
-    for (const lab::options& given : cases) {
-        lab::plan p;
+    for (const lab::Options& given : cases) {
+        lab::Plan p;
         ASSERT_EQ(lab::make_plan(given, p), std::nullopt);
         p.trace_file = file;
-        lab::results r;
+        lab::Results r;
         ASSERT_EQ(lab::run_plan(p, r), std::nullopt);
         ASSERT_EQ(lab::write_path_files(p, r), std::nullopt);
         std::ifstream in(file, std::ios::binary);
         std::stringstream written;
         written << in.rdbuf();
         const std::string expected =
-            p.ticks == lab::clock::wide ? literal_trace<int64_t>(p) : literal_trace<int16_t>(p);
+            p.ticks == lab::Clock::wide ? literal_trace<int64_t>(p) : literal_trace<int16_t>(p);
         EXPECT_EQ(written.str(), expected) << given.begin()->first << " " << given.size();
     }
     std::remove(file.c_str());

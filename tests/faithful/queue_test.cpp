@@ -15,34 +15,34 @@
 
 namespace {
 
-lab::results run(const lab::options& given, lab::plan& p) {
-    lab::results r;
+lab::Results run(const lab::Options& given, lab::Plan& p) {
+    lab::Results r;
     EXPECT_EQ(lab::make_plan(given, p), std::nullopt);
     EXPECT_EQ(lab::run_plan(p, r), std::nullopt);
     return r;
 }
 
-const lab::policy_result& policy(const lab::results& r, const std::string& name) {
+const lab::PolicyResult& policy(const lab::Results& r, const std::string& name) {
     const auto it = std::find_if(r.policies.begin(), r.policies.end(),
-                                 [&](const lab::policy_result& s) { return s.name == name; });
+                                 [&](const lab::PolicyResult& s) { return s.name == name; });
     EXPECT_NE(it, r.policies.end()) << name;
     return *it;
 }
 
-using step = lab::queue_step;
+using step = lab::QueueStep;
 constexpr std::nullopt_t trip = std::nullopt;
 
 // The book's nine requests from cylinder 100, moving up (its published averages: FIFO
 // 55.3, SSTF 27.5, SCAN 27.8, C-SCAN 35.8, the last two for what this tool calls LOOK
 // and C-LOOK).
-const lab::options book = {{"--queue", "55,58,39,18,90,160,150,38,184"},
+const lab::Options book = {{"--queue", "55,58,39,18,90,160,150,38,184"},
                            {"--head", "100"},
                            {"--policies", "all"},
                            {"--steps", ""}};
 
 TEST(queue_steps, the_books_nine_requests_give_its_average_seek_lengths) {
-    lab::plan p;
-    const lab::results r = run(book, p);
+    lab::Plan p;
+    const lab::Results r = run(book, p);
     struct expected {
         const char* name;
         int64_t movement;
@@ -53,7 +53,7 @@ TEST(queue_steps, the_books_nine_requests_give_its_average_seek_lengths) {
                               {"C-SCAN", 388, "43.11"}, {"C-LOOK", 322, "35.78"},
                               {"PCTP", 248, "27.56"}};
     for (const expected& e : table) {
-        const lab::policy_result& s = policy(r, e.name);
+        const lab::PolicyResult& s = policy(r, e.name);
         EXPECT_EQ(s.track_moves, e.movement) << e.name;
         ASSERT_TRUE(lab::average_seek(s)) << e.name;
         EXPECT_EQ(lab::two_decimals(*lab::average_seek(s)), e.average) << e.name;
@@ -63,8 +63,8 @@ TEST(queue_steps, the_books_nine_requests_give_its_average_seek_lengths) {
 }
 
 TEST(queue_steps, trips_that_serve_nothing_are_steps_of_their_own) {
-    lab::plan p;
-    const lab::results r = run(book, p);
+    lab::Plan p;
+    const lab::Results r = run(book, p);
     EXPECT_EQ(policy(r, "SCAN").steps[3], (step{184, 199, 15, 99, trip}));
     EXPECT_EQ(policy(r, "SCAN").steps[4], (step{199, 90, 109, 208, 4}));
     const std::vector<step> cscan(policy(r, "C-SCAN").steps.begin() + 3,
@@ -82,8 +82,8 @@ TEST(queue_steps, trips_that_serve_nothing_are_steps_of_their_own) {
 }
 
 TEST(queue_steps, a_circular_return_that_lands_on_a_request_serves_it_in_one_step) {
-    lab::plan p;
-    const lab::results r =
+    lab::Plan p;
+    const lab::Results r =
         run({{"--queue", "60,0,10"}, {"--head", "50"}, {"--policies", "c-scan,c-look"}}, p);
     EXPECT_EQ(policy(r, "C-SCAN").steps, (std::vector<step>{{50, 60, 10, 10, 0},
                                                             {60, 199, 139, 149, trip},
@@ -96,7 +96,7 @@ TEST(queue_steps, a_circular_return_that_lands_on_a_request_serves_it_in_one_ste
 TEST(queue_times, a_time_a_cylinder_gives_exact_milliseconds) {
     struct Case {
         int64_t cylinders;
-        lab::cylinder_time t;
+        lab::CylinderTime t;
         bool all_decimals;
         const char* expected;
     };
@@ -120,17 +120,17 @@ TEST(queue_times, a_time_a_cylinder_gives_exact_milliseconds) {
 TEST(queue_times, the_time_a_cylinder_is_read_as_typed_and_refused_clearly) {
     struct Case {
         const char* text;
-        std::optional<lab::cylinder_time> expected; // none: refused
+        std::optional<lab::CylinderTime> expected; // none: refused
     };
     const Case cases[] = {
-        {"6", lab::cylinder_time{6, 0}},
-        {"0.5", lab::cylinder_time{5, 1}},
-        {"6.125", lab::cylinder_time{6125, 3}},
-        {"1000000", lab::cylinder_time{1000000, 0}},
-        {"0007", lab::cylinder_time{7, 0}},
+        {"6", lab::CylinderTime{6, 0}},
+        {"0.5", lab::CylinderTime{5, 1}},
+        {"6.125", lab::CylinderTime{6125, 3}},
+        {"1000000", lab::CylinderTime{1000000, 0}},
+        {"0007", lab::CylinderTime{7, 0}},
         // The options' one number syntax: a sign, an exponent.
-        {"+6", lab::cylinder_time{6, 0}},
-        {"45e-1", lab::cylinder_time{45, 1}},
+        {"+6", lab::CylinderTime{6, 0}},
+        {"45e-1", lab::CylinderTime{45, 1}},
         {"0", std::nullopt},
         {"0.000", std::nullopt},
         {"-1", std::nullopt},
@@ -141,7 +141,7 @@ TEST(queue_times, the_time_a_cylinder_is_read_as_typed_and_refused_clearly) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        lab::plan p;
+        lab::Plan p;
         const auto fault = lab::make_plan(
             {{"--queue", "98,183"}, {"--head", "53"}, {"--cylinder-time", c.text}}, p);
         if (c.expected) {
@@ -152,7 +152,7 @@ TEST(queue_times, the_time_a_cylinder_is_read_as_typed_and_refused_clearly) {
             EXPECT_EQ(fault->rfind("--cylinder-time: ", 0), 0u) << *fault;
         }
     }
-    lab::plan p;
+    lab::Plan p;
     const auto fault = lab::make_plan({{"--defaults", ""}, {"--cylinder-time", "6"}}, p);
     ASSERT_TRUE(fault);
     EXPECT_NE(fault->find("needs --queue"), std::string::npos) << *fault;
@@ -161,10 +161,10 @@ TEST(queue_times, the_time_a_cylinder_is_read_as_typed_and_refused_clearly) {
 // Every figure gains its time beside its cylinders, trips and C-SCAN's return counted; the
 // JSON and CSV keep their keys when no time is given.
 TEST(queue_times, every_figure_of_a_queue_gains_its_milliseconds) {
-    lab::options timed = book;
+    lab::Options timed = book;
     timed["--cylinder-time"] = "6";
-    lab::plan p;
-    const lab::results r = run(timed, p);
+    lab::Plan p;
+    const lab::Results r = run(timed, p);
     const std::string table = lab::table_text(r, lab::style_of(p));
     EXPECT_NE(table.find("FIFO               498        2988 ms  55 58"), std::string::npos)
         << table;
@@ -185,9 +185,9 @@ TEST(queue_times, every_figure_of_a_queue_gains_its_milliseconds) {
               R"("distance_ms":1194,"cumulative_ms":1788})");
     EXPECT_EQ(cscan["order_ms"].size(), 9u);
     EXPECT_EQ(doc["strategies"][0]["order_ms"][0], 270); // 45 cylinders
-    p.output = lab::format::json;
+    p.output = lab::Format::json;
     EXPECT_EQ(lab::results_text(p, r), doc.dump(2) + "\n");
-    p.output = lab::format::csv;
+    p.output = lab::Format::csv;
     const std::string csv = lab::results_text(p, r);
     EXPECT_EQ(csv.substr(0, csv.find('\n', csv.find('\n') + 1) + 1),
               "policy,from,to,distance,cumulative,request,distance_ms,cumulative_ms\n"
@@ -195,17 +195,17 @@ TEST(queue_times, every_figure_of_a_queue_gains_its_milliseconds) {
     p.steps = false;
     EXPECT_EQ(lab::results_text(p, r).substr(0, 36), "strategy,tick,track,sector,time_ms\nF");
 
-    lab::plan plain;
-    const lab::results untimed = run(book, plain);
-    plain.output = lab::format::json;
+    lab::Plan plain;
+    const lab::Results untimed = run(book, plain);
+    plain.output = lab::Format::json;
     EXPECT_EQ(lab::results_text(plain, untimed).find("_ms"), std::string::npos);
-    plain.output = lab::format::csv;
+    plain.output = lab::Format::csv;
     EXPECT_EQ(lab::results_text(plain, untimed).find("_ms"), std::string::npos);
 }
 
 TEST(queue_steps, a_cylinder_named_twice_is_two_requests_in_queue_order) {
-    lab::plan p;
-    const lab::results r =
+    lab::Plan p;
+    const lab::Results r =
         run({{"--queue", "30,10,30"}, {"--head", "20"}, {"--policies", "fifo,pctr"}}, p);
     EXPECT_EQ(policy(r, "FIFO").steps,
               (std::vector<step>{{20, 30, 10, 10, 0}, {30, 10, 20, 30, 1}, {10, 30, 20, 50, 2}}));
@@ -219,33 +219,33 @@ TEST(queue_steps, a_cylinder_named_twice_is_two_requests_in_queue_order) {
 // head's recorded path check them, on every policy, both ways, for drawn exercises.
 TEST(queue_steps, the_steps_agree_with_the_heads_paths_on_drawn_exercises) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-        const lab::exercise e = lab::draw_exercise(seed, 50 + static_cast<int64_t>(seed), 12);
-        lab::plan p;
+        const lab::Exercise e = lab::draw_exercise(seed, 50 + static_cast<int64_t>(seed), 12);
+        lab::Plan p;
         ASSERT_EQ(lab::make_plan({{"--policies", "all"}}, p), std::nullopt);
-        p.from = lab::source::queue;
+        p.from = lab::Source::queue;
         p.queue = e.queue;
         p.head_cylinder = e.head;
         lab::set_textbook_disk(p, e.cylinders, e.direction);
         p.trace_file = "unused"; // records the paths
-        lab::results r;
+        lab::Results r;
         ASSERT_EQ(lab::run_plan(p, r), std::nullopt);
-        for (const lab::policy_result& s : r.policies) {
+        for (const lab::PolicyResult& s : r.policies) {
             const std::string where = std::string(s.name) + ", seed " + std::to_string(seed);
             ASSERT_EQ(s.served, 12) << where;
             EXPECT_EQ(s.steps.back().cumulative, s.track_moves) << where;
             // The path in head moves, as the trace and the chart count them.
-            std::vector<lab::path_point> path;
+            std::vector<lab::PathPoint> path;
             int64_t moved = 0;
-            CH_POINTS(&s.path, [&](const lab::path_point& m) {
+            CH_POINTS(&s.path, [&](const lab::PathPoint& m) {
                 if (!path.empty()) moved += std::abs(m.piste - path.back().piste);
                 path.push_back({moved, m.piste, m.secteur});
             });
             int64_t previous = 0;
-            for (const lab::service& v : s.log) {
+            for (const lab::Service& v : s.log) {
                 // The path's point at that movement stands on the served cylinder.
                 const auto point =
                     std::find_if(path.begin(), path.end(),
-                                 [&](const lab::path_point& m) { return m.tick == v.tick; });
+                                 [&](const lab::PathPoint& m) { return m.tick == v.tick; });
                 ASSERT_NE(point, path.end()) << where;
                 EXPECT_EQ(point->piste, v.track) << where;
                 EXPECT_GE(v.tick, previous) << where;
@@ -256,8 +256,8 @@ TEST(queue_steps, the_steps_agree_with_the_heads_paths_on_drawn_exercises) {
 }
 
 TEST(queue_steps, the_table_json_and_csv_give_the_steps) {
-    lab::plan p;
-    lab::results r = run(book, p);
+    lab::Plan p;
+    lab::Results r = run(book, p);
     const std::string table = lab::table_text(r, p.positions, true);
     EXPECT_EQ(table.find("Passes"), std::string::npos);
     EXPECT_NE(table.find("LOOK: turns at the last request (many books call this SCAN)"),
@@ -277,14 +277,14 @@ TEST(queue_steps, the_table_json_and_csv_give_the_steps) {
 }
 
 TEST(queue_steps, steps_are_refused_where_there_is_no_queue) {
-    for (const lab::options& o : {lab::options{{"--defaults", ""}, {"--steps", ""}},
-                                  lab::options{{"--exercise", "4"}, {"--steps", ""}}}) {
-        lab::plan p;
+    for (const lab::Options& o : {lab::Options{{"--defaults", ""}, {"--steps", ""}},
+                                  lab::Options{{"--exercise", "4"}, {"--steps", ""}}}) {
+        lab::Plan p;
         const auto fault = lab::make_plan(o, p);
         ASSERT_TRUE(fault);
         EXPECT_NE(fault->find("--steps"), std::string::npos) << *fault;
     }
-    lab::plan p;
+    lab::Plan p;
     EXPECT_EQ(lab::make_plan({{"--exercise", "4"}, {"--answers", ""}, {"--steps", ""}}, p),
               std::nullopt);
     EXPECT_NE(lab::run_exercise(p).find("Average seek length"), std::string::npos);

@@ -16,8 +16,8 @@ void verifier(bool vrai) {
     if (!vrai) std::abort();
 }
 
-lab::options lire_options(std::string_view texte) {
-    lab::options o;
+lab::Options lire_options(std::string_view texte) {
+    lab::Options o;
     const char* const noms[] = {"--queue", "--head", "--cylinders"};
     for (const char* nom : noms) {
         const size_t fin = texte.find('\n');
@@ -31,13 +31,13 @@ lab::options lire_options(std::string_view texte) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    lab::options o = lire_options(std::string_view(reinterpret_cast<const char*>(data), size));
-    lab::plan p;
+    lab::Options o = lire_options(std::string_view(reinterpret_cast<const char*>(data), size));
+    lab::Plan p;
     if (const auto faute = lab::make_plan(o, p)) {
         verifier(faute->rfind("--", 0) == 0);
         return 0;
     }
-    verifier(p.from == lab::source::queue && !p.queue.empty());
+    verifier(p.from == lab::Source::queue && !p.queue.empty());
     verifier(p.head_cylinder >= 0 && p.head_cylinder < p.disk.tracks);
     std::string relue;
     for (const int64_t c : p.queue) {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         relue += (relue.empty() ? "" : ",") + std::to_string(c);
     }
     o["--queue"] = relue;
-    lab::plan q;
+    lab::Plan q;
     verifier(!lab::make_plan(o, q) && q == p);
     return 0;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool same(text::rgb a, text::rgb b) {
+bool same(text::Rgb a, text::Rgb b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
@@ -39,7 +39,7 @@ TEST(policy_names, every_modelled_entry_is_its_row) {
 // Each row names a policy of each engine it has a name in, exactly one, and the policies
 // both engines know are the same colour in each; a row is the only one to take its names.
 TEST(policy_names, every_row_has_its_entries_and_no_other_rows_names) {
-    for (const text::policy_name* row : text::policy_names) {
+    for (const text::PolicyName* row : text::policy_names) {
         SCOPED_TRACE(row->modelled ? row->modelled : row->faithful);
         int faithful = 0, modelled = 0;
         for (const politique& p : D_POLITIQUES())
@@ -60,7 +60,7 @@ TEST(policy_names, every_row_has_its_entries_and_no_other_rows_names) {
             if (!name) continue;
             EXPECT_EQ(text::find_policy_name(name), row) << name;
         }
-        for (const text::policy_name* other : text::policy_names) {
+        for (const text::PolicyName* other : text::policy_names) {
             if (other == row) continue;
             EXPECT_FALSE(same(other->colour, row->colour)) << other->english;
         }

@@ -18,8 +18,8 @@ namespace {
 
 // Every option of the description is taken as typed and checked by the lab's plan, so
 // that one number syntax holds for all of them whatever CLI11 would accept.
-void declare_options(CLI::App& app, lab::options& given) {
-    for (const lab::option_description& o : lab::batch_program.options) {
+void declare_options(CLI::App& app, lab::Options& given) {
+    for (const lab::OptionDescription& o : lab::batch_program.options) {
         const std::string name(o.name);
         if (name == "--help") continue; // CLI11's own, printing the description's text
         const std::string help = lab::option_help(o);
@@ -50,7 +50,7 @@ std::optional<std::string> missing_value(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--") return std::nullopt;
-        for (const lab::option_description& o : lab::batch_program.options) {
+        for (const lab::OptionDescription& o : lab::batch_program.options) {
             if (o.value.empty() || a != o.name) continue;
             if (i + 1 >= argc)
                 return std::string(a) + " needs a value (" + std::string(o.value) + ")";
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     app.formatter_fn([](const CLI::App*, std::string, CLI::AppFormatMode) {
         return lab::help_text(lab::batch_program);
     });
-    lab::options given;
+    lab::Options given;
     declare_options(app, given);
     if (auto e = missing_value(argc, argv)) {
         std::cerr << "simdisque-batch: " << *e << "\n";
