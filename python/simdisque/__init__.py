@@ -183,8 +183,8 @@ class Disk:
         ``.parv`` (the whole system: the drive with its bus's cost) or ``.diskspecs`` (the
         disk alone), or the ``.json`` drive file that ``simdisque-lab drive show --format
         json`` writes. ``Disk.preset("cheetah9lp")`` gives a measured drive shipped with
-        the package. A described drive has its cylinders, heads (its surfaces), rpm,
-        ``blocks``, ``drive`` (its name) and ``zones``; its ``sectors``, ``seek``,
+        the package. A described drive has its cylinders, heads (its surfaces), rpm and
+        ``blocks`` (its repr adds the drive's name and its zones); its ``sectors``, ``seek``,
         ``overhead`` and ``phase`` are None (they vary by zone or are tables). Raises
         ValueError for a file that cannot be read or is not a drive's."""
         if not isinstance(path, (str, os.PathLike)):
