@@ -192,6 +192,20 @@ std::string check(const Drive& d) {
     if (c.enable && (c.segments < 1 || c.segment_blocks < 1))
         return "a drive caching in its buffer needs a segment of a block or more";
     if (c.segments > 65536) return "a drive has at most 65536 buffer segments";
+    // The modes DiskSim numbers, within its numbers (a drive file could hold any whole
+    // number, which the run took as some other mode).
+    const std::pair<const char*, std::pair<int64_t, int64_t>> modes[] = {
+        {"enable", {c.enable, 2}},
+        {"continuous_read", {c.continuous_read, 4}},
+        {"fast_write", {c.fast_write, 2}},
+        {"preseeking", {c.preseeking, 2}},
+        {"read_ahead_over_requested", {c.read_ahead_over_requested, 1}},
+    };
+    for (const auto& [key, v] : modes)
+        if (v.first > v.second || v.first < (v.second == 1 ? -1 : 0))
+            return std::string("the cache's ") + key + " is " + std::to_string(v.first) +
+                   ", not one of DiskSim's " + (v.second == 1 ? "-1" : "0") + ".." +
+                   std::to_string(v.second);
     // The longest a request's positioning and a turn can take, with every overhead: a drive
     // whose figures no double holds is refused here rather than giving infinite times.
     double longest = seek_ms(d, d.cylinders - 1) + d.head_switch_ms +
