@@ -17,7 +17,7 @@ const Disk& hp97560() {
     return model::find_preset("hp97560")->disk;
 }
 
-TEST(ModelDisk, blocks_lie_by_cylinder_then_head_then_sector) {
+TEST(model_disk, blocks_lie_by_cylinder_then_head_then_sector) {
     const Disk& d = hp97560(); // 19 heads of 72 sectors: 1368 blocks a cylinder
     struct Case {
         uint64_t block;
@@ -35,7 +35,7 @@ TEST(ModelDisk, blocks_lie_by_cylinder_then_head_then_sector) {
     EXPECT_EQ(d.blocks(), 1962u * 19 * 72);
 }
 
-TEST(ModelDisk, the_curve_takes_the_square_root_below_theta_and_the_line_from_it) {
+TEST(model_disk, the_curve_takes_the_square_root_below_theta_and_the_line_from_it) {
     const Seek& s = hp97560().seek;
     EXPECT_EQ(s.time_ms(0), 0);
     EXPECT_DOUBLE_EQ(s.time_ms(1), 3.64);           // 3.24 + 0.4·1
@@ -48,7 +48,7 @@ TEST(ModelDisk, the_curve_takes_the_square_root_below_theta_and_the_line_from_it
     EXPECT_DOUBLE_EQ(line.time_ms(10), 7);
 }
 
-TEST(ModelDisk, seek_texts_read_and_print_back) {
+TEST(model_disk, seek_texts_read_and_print_back) {
     struct Case {
         const char* text;
         const char* printed; // null: refused
@@ -82,7 +82,7 @@ TEST(ModelDisk, seek_texts_read_and_print_back) {
 }
 
 // The homework disk: 12 sectors of 30 ms, the head halfway through sector 6 at t = 0.
-TEST(ModelDisk, the_platter_turns_all_the_time_from_its_phase) {
+TEST(model_disk, the_platter_turns_all_the_time_from_its_phase) {
     const Disk& d = model::find_preset("ostep")->disk;
     EXPECT_DOUBLE_EQ(d.revolution_ms(), 360);
     EXPECT_DOUBLE_EQ(d.sector_ms(), 30);
@@ -92,7 +92,7 @@ TEST(ModelDisk, the_platter_turns_all_the_time_from_its_phase) {
     EXPECT_DOUBLE_EQ(d.position(360 * 1000 + 15), 7);
 }
 
-TEST(ModelDisk, latency_waits_for_the_sector_start_wrapping_past_sector_0) {
+TEST(model_disk, latency_waits_for_the_sector_start_wrapping_past_sector_0) {
     const Disk& d = model::find_preset("ostep")->disk;
     struct Case {
         uint32_t sector;
@@ -111,7 +111,7 @@ TEST(ModelDisk, latency_waits_for_the_sector_start_wrapping_past_sector_0) {
 
 // A position a rounding error past a sector's start still finds that start under the
 // head: the remainder of almost a whole turn counts as none.
-TEST(ModelDisk, a_remainder_within_a_nanosector_of_a_turn_counts_as_none) {
+TEST(model_disk, a_remainder_within_a_nanosector_of_a_turn_counts_as_none) {
     Disk d;
     d.sectors = 10;
     d.rpm = 6000; // 10 ms a turn, 1 ms a sector
@@ -126,7 +126,7 @@ TEST(ModelDisk, a_remainder_within_a_nanosector_of_a_turn_counts_as_none) {
 // Sector k's start, (k - P)·st, is placed on sector k exactly however far into a run: no
 // latency to it, a whole sector to the next, a transfer ending on a start. The plain
 // (t/st + P) mod S through a double is off by more than 10^-9 sectors an hour in on hp97560.
-TEST(ModelDisk, a_sector_start_is_on_its_sector_however_long_the_run) {
+TEST(model_disk, a_sector_start_is_on_its_sector_however_long_the_run) {
     Disk inexact = hp97560();
     inexact.phase_sectors = 0.1; // (k - P) itself rounded
     Disk wrapped = hp97560();
@@ -150,7 +150,7 @@ TEST(ModelDisk, a_sector_start_is_on_its_sector_however_long_the_run) {
 }
 
 // Past 2^50 sectors from the start the position is the plain one, finite and in range.
-TEST(ModelDisk, a_time_past_the_grid_still_has_a_position_and_a_latency) {
+TEST(model_disk, a_time_past_the_grid_still_has_a_position_and_a_latency) {
     const Disk& d = hp97560();
     for (const double t : {1e15, 1e200, 1.7e308}) {
         EXPECT_GE(d.position(t), 0) << t;
@@ -161,14 +161,14 @@ TEST(ModelDisk, a_time_past_the_grid_still_has_a_position_and_a_latency) {
     }
 }
 
-TEST(ModelDisk, a_transfer_takes_a_sector_time_a_sector_across_tracks) {
+TEST(model_disk, a_transfer_takes_a_sector_time_a_sector_across_tracks) {
     const Disk& d = hp97560();
     EXPECT_DOUBLE_EQ(d.revolution_ms(), 60000.0 / 4002);
     EXPECT_DOUBLE_EQ(d.transfer_ms(8), 8 * (60000.0 / 4002) / 72);
     EXPECT_DOUBLE_EQ(d.transfer_ms(144), 2 * 60000.0 / 4002); // two whole tracks
 }
 
-TEST(ModelDisk, presets_are_found_in_any_case_and_can_be_run) {
+TEST(model_disk, presets_are_found_in_any_case_and_can_be_run) {
     ASSERT_TRUE(model::find_preset("HP97560"));
     EXPECT_FALSE(model::find_preset("hp9756"));
     for (const model::Preset& p : model::presets()) {
@@ -180,7 +180,7 @@ TEST(ModelDisk, presets_are_found_in_any_case_and_can_be_run) {
     EXPECT_EQ(model::seek_text(o.seek), "linear:0,40");
 }
 
-TEST(ModelDisk, a_disk_that_cannot_turn_or_hold_blocks_is_refused) {
+TEST(model_disk, a_disk_that_cannot_turn_or_hold_blocks_is_refused) {
     struct Case {
         const char* what;
         void (*spoil)(Disk&);

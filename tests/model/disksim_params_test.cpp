@@ -44,7 +44,7 @@ std::string refusal(const std::string& text, std::map<std::string, std::string> 
     return "(read)";
 }
 
-TEST(DisksimParams, BlocksListsSourcesInstancesAndTopologyMakeTheirTree) {
+TEST(disksim_params, blocks_lists_sources_instances_and_topology_make_their_tree) {
     const Document doc =
         parse(R"(# a comment
 disksim_bus BUS1 {
@@ -110,7 +110,7 @@ topology disksim_iodriver driver0 [
     EXPECT_TRUE(doc.warnings.empty());
 }
 
-TEST(DisksimParams, NumbersAreLibparamsFormsAndOtherWordsStayWords) {
+TEST(disksim_params, numbers_are_libparams_forms_and_other_words_stay_words) {
     const Document doc = parse("t B { a = 12, b = -0.483000, c = 1., d = .5, e = 1e5, f = 2nd, "
                                "g = 3.0e-2, h = 0xZ }");
     const auto& b = doc.blocks.at(0);
@@ -121,7 +121,8 @@ TEST(DisksimParams, NumbersAreLibparamsFormsAndOtherWordsStayWords) {
     EXPECT_EQ(b.find("g")->value.number, 0.03);
 }
 
-TEST(DisksimParams, ABlockTypedByAnEarlierBlockTakesItsParametersAndARedefinitionIsIgnored) {
+TEST(disksim_params,
+     a_block_typed_by_an_earlier_block_takes_its_parameters_and_a_redefinition_is_ignored) {
     const Document doc = parse("disksim_disk BASE { Segment size = 64, Print stats = 1 }\n"
                                "BASE SMALL { Segment size = 16 }\n"
                                "disksim_disk BASE { Segment size = 8 }\n");
@@ -135,7 +136,7 @@ TEST(DisksimParams, ABlockTypedByAnEarlierBlockTakesItsParametersAndARedefinitio
                                "definition is kept");
 }
 
-TEST(DisksimParams, AMalformedFileIsRefusedWithItsLineAndWhatWasExpected) {
+TEST(disksim_params, a_malformed_file_is_refused_with_its_line_and_what_was_expected) {
     struct Case {
         const char* text;
         const char* message;
@@ -185,7 +186,7 @@ TEST(DisksimParams, AMalformedFileIsRefusedWithItsLineAndWhatWasExpected) {
             << c.text << "\n  gives: " << refusal(c.text);
 }
 
-TEST(DisksimParams, ACycleOfSourcesIsRefusedAndTheirDepthIsBounded) {
+TEST(disksim_params, a_cycle_of_sources_is_refused_and_their_depth_is_bounded) {
     EXPECT_EQ(refusal("source a.parv", {{"dir/a.parv", "source ../dir/top.parv"}}),
               "dir/a.parv:1: source \"../dir/top.parv\": a cycle, the file is already being read");
     // A chain of 40 files, each sourcing the next.
@@ -199,7 +200,7 @@ TEST(DisksimParams, ACycleOfSourcesIsRefusedAndTheirDepthIsBounded) {
     EXPECT_EQ(doc.blocks.at(1).find("x")->value.whole, 7);
 }
 
-TEST(DisksimParams, SizesAreBounded) {
+TEST(disksim_params, sizes_are_bounded) {
     std::string deep = "t B { a = ";
     for (int i = 0; i < 70; ++i)
         deep += "[";

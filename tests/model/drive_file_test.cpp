@@ -14,7 +14,7 @@ namespace {
 const std::string drives = DATA_DRIVES;
 const std::string fixtures = TEST_DRIVES;
 
-TEST(DriveFile, TheEightDrivesReadWithTheirBusCostsAndNoWarningButOne) {
+TEST(drive_file, the_eight_drives_read_with_their_bus_costs_and_no_warning_but_one) {
     struct Case {
         const char* parv;
         double read_ms, write_ms;
@@ -46,7 +46,7 @@ TEST(DriveFile, TheEightDrivesReadWithTheirBusCostsAndNoWarningButOne) {
     }
 }
 
-TEST(DriveFile, Cheetah9lpHasTheFiguresOfItsFiles) {
+TEST(drive_file, cheetah9lp_has_the_figures_of_its_files) {
     const model::Drive d = model::read_drive_file(drives + "/cheetah9LP/cheetah9LP.parv").drive;
     EXPECT_EQ(d.name, "SEAGATE_ST39102LW_validate");
     EXPECT_EQ(d.cylinders, 6962u);
@@ -80,7 +80,7 @@ TEST(DriveFile, Cheetah9lpHasTheFiguresOfItsFiles) {
     EXPECT_TRUE(d.cache.read_hits_on_write_data);
 }
 
-TEST(DriveFile, HpC2247aHasItsHplSeekAndItsProtocolOverheads) {
+TEST(drive_file, hp_c2247a_has_its_hpl_seek_and_its_protocol_overheads) {
     const model::Drive d = model::read_drive_file(drives + "/hp_c2247a/hp_c2247a.parv").drive;
     EXPECT_EQ(d.seek.kind, model::DriveSeek::Kind::hplplus10);
     EXPECT_EQ(d.seek.hpl[0], 300);
@@ -94,7 +94,7 @@ TEST(DriveFile, HpC2247aHasItsHplSeekAndItsProtocolOverheads) {
     EXPECT_EQ(d.overheads.first_reselect_ms, 0.16249);
 }
 
-TEST(DriveFile, ADiskspecsAloneWarnsThatTheBusCostIsNotKnown) {
+TEST(drive_file, a_diskspecs_alone_warns_that_the_bus_cost_is_not_known) {
     const model::DriveReading r =
         model::read_drive_file(fixtures + "/hp97560_like/hp97560x.diskspecs");
     EXPECT_FALSE(r.drive.bus_read_block_ms);
@@ -143,7 +143,7 @@ std::string model_text_with(const std::string& from, const std::string& to) {
     return text.replace(at, from.size(), to);
 }
 
-TEST(DriveFile, KeysTheModelDoesNotUseAreNamedOnceWhenSet) {
+TEST(drive_file, keys_the_model_does_not_use_are_named_once_when_set) {
     const model::DriveReading r = read_text(
         diskspecs_with({{"Allow sneaky full read hits = 0", "Allow sneaky full read hits = 1"},
                         {"Allow write prebuffering = 0", "Allow write prebuffering = 1"},
@@ -166,7 +166,7 @@ TEST(DriveFile, KeysTheModelDoesNotUseAreNamedOnceWhenSet) {
     EXPECT_TRUE(r.drive.cache.sneaky_full_read_hits);
 }
 
-TEST(DriveFile, AKeyInEveryZoneIsNamedOnce) {
+TEST(drive_file, a_key_in_every_zone_is_named_once) {
     // The one zone split in two, each with a key the model does not know.
     std::string two = model_text_with("defects = []", "defects = [],\n Colour = 1");
     const size_t from = two.find("dm_layout_g1_zone {");
@@ -183,7 +183,7 @@ TEST(DriveFile, AKeyInEveryZoneIsNamedOnce) {
     EXPECT_EQ(named, 1u);
 }
 
-TEST(DriveFile, LayoutsAndValuesOutsideTheModelAreRefused) {
+TEST(drive_file, layouts_and_values_outside_the_model_are_refused) {
     struct Case {
         std::string from, to, message;
     };
@@ -226,7 +226,7 @@ TEST(DriveFile, LayoutsAndValuesOutsideTheModelAreRefused) {
     }
 }
 
-TEST(DriveFile, AParvInstantiatingNoDiskOrTwoIsRefused) {
+TEST(drive_file, a_parv_instantiating_no_disk_or_two_is_refused) {
     const std::string dir = drives + "/cheetah9LP/";
     std::string text, why;
     model::disksim::files_on_disk()(dir + "cheetah9LP.parv", 1 << 20, text, why);
@@ -249,7 +249,7 @@ TEST(DriveFile, AParvInstantiatingNoDiskOrTwoIsRefused) {
               dir + "x.parv: the disk \"disk0\" is not in the topology");
 }
 
-TEST(DriveFile, SeekTablesAreReadOrRefusedByLine) {
+TEST(drive_file, seek_tables_are_read_or_refused_by_line) {
     std::vector<std::string> warnings;
     const auto table = model::read_seek_table(
         "Seek distances measured: 3\n1, 0.5\n2,\t0.75, 0.01\n\n9, 2\n", "s", warnings);

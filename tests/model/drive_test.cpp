@@ -82,7 +82,7 @@ uint64_t key(const model::Place& p) {
     return (uint64_t{p.cylinder} << 40) | (uint64_t{p.head} << 20) | p.sector;
 }
 
-TEST(DriveLayout, EverySparingSchemeMapsEachBlockToItsOwnSectorAndLeavesItsSpares) {
+TEST(drive_layout, every_sparing_scheme_maps_each_block_to_its_own_sector_and_leaves_its_spares) {
     using S = model::Sparing;
     struct Case {
         S sparing;
@@ -119,7 +119,7 @@ TEST(DriveLayout, EverySparingSchemeMapsEachBlockToItsOwnSectorAndLeavesItsSpare
     }
 }
 
-TEST(DriveLayout, EverySparingSchemeStepsOverASlipWithinItsZone) {
+TEST(drive_layout, every_sparing_scheme_steps_over_a_slip_within_its_zone) {
     using S = model::Sparing;
     struct Case {
         S sparing;
@@ -159,7 +159,7 @@ TEST(DriveLayout, EverySparingSchemeStepsOverASlipWithinItsZone) {
     }
 }
 
-TEST(DriveLayout, SlipsAreStepped_DefectsRemapped_EmptySpaceLeftOut) {
+TEST(drive_layout, slips_are_stepped_defects_remapped_empty_space_left_out) {
     // Sectors a track: slip physical sector 3 of the zone; a defect at 12 sent to 59.
     model::Drive d = small(model::Sparing::sectors_per_zone, 2);
     d.zones[0].slips = {3};
@@ -186,7 +186,7 @@ TEST(DriveLayout, SlipsAreStepped_DefectsRemapped_EmptySpaceLeftOut) {
     EXPECT_EQ(lt.locate(10).place.head, 0u);
 }
 
-TEST(DriveLayout, SerpentineMappingsReverseTheSurfacesOfOddCylinders) {
+TEST(drive_layout, serpentine_mappings_reverse_the_surfaces_of_odd_cylinders) {
     model::Drive d = small(model::Sparing::none);
     d.mapping = model::Mapping::serpentine;
     const model::Layout l(d);
@@ -200,7 +200,7 @@ TEST(DriveLayout, SerpentineMappingsReverseTheSurfacesOfOddCylinders) {
     EXPECT_EQ(m.locate(60).place.head, 1u); // cylinder 3 is odd
 }
 
-TEST(DriveLayout, SkewsPlaceEachTracksFirstBlock) {
+TEST(drive_layout, skews_place_each_tracks_first_block) {
     model::Drive d = small(model::Sparing::none);
     d.zones[0].first_block_offset = 1;
     d.zones[0].track_skew = 2;
@@ -213,7 +213,7 @@ TEST(DriveLayout, SkewsPlaceEachTracksFirstBlock) {
     EXPECT_EQ(l.angle({2, 1, 9}), std::fmod(1 + 3 * 2 + 2 * 5 + 9, 10.0));
 }
 
-TEST(DriveSeek, EachKindAsItsRuleSays) {
+TEST(drive_seek, each_kind_as_its_rule_says) {
     model::Drive d = small(model::Sparing::none);
     d.cylinders = 100;
     d.seek.table = {{2, 2.0}, {4, 3.0}, {10, 6.0}};
@@ -263,7 +263,7 @@ TEST(DriveSeek, EachKindAsItsRuleSays) {
     EXPECT_EQ(model::seek_ms(d, 4), 3);
 }
 
-TEST(DriveMechanics, SwitchesSettleAndCrossings) {
+TEST(drive_mechanics, switches_settle_and_crossings) {
     model::Drive d = small(model::Sparing::none);
     d.head_switch_ms = 0.5;
     d.write_settle_ms = -0.25; // legal: a write's settle shorter than a read's
@@ -333,7 +333,7 @@ std::vector<model::Served> served(const model::Drive& d, const model::Requests& 
     return out;
 }
 
-TEST(DriveCache, ReadAheadServesTheNextReadFromTheBuffer) {
+TEST(drive_cache, read_ahead_serves_the_next_read_from_the_buffer) {
     const model::Drive d = cached();
     // A read of 4 blocks, then 30 ms later the next 4: read ahead by then.
     const auto s = served(d, {{0, 0, 4, model::Op::read}, {30, 4, 4, model::Op::read}});
@@ -369,7 +369,7 @@ TEST(DriveCache, ReadAheadServesTheNextReadFromTheBuffer) {
     EXPECT_GT(v[1].response_ms, 1);
 }
 
-TEST(DriveCache, FastWritesAnswerOnceTheDataIsInTheBuffer) {
+TEST(drive_cache, fast_writes_answer_once_the_data_is_in_the_buffer) {
     model::Drive d = cached();
     d.cache.fast_write = 2;
     const auto s = served(d, {{0, 25, 4, model::Op::write}, {1, 25, 4, model::Op::read}});
@@ -383,7 +383,7 @@ TEST(DriveCache, FastWritesAnswerOnceTheDataIsInTheBuffer) {
     EXPECT_GT(t[0].response_ms, 5);
 }
 
-TEST(DriveCache, MechanicsOnlyHasNoCacheNoBusNoOverheads) {
+TEST(drive_cache, mechanics_only_has_no_cache_no_bus_no_overheads) {
     const model::Drive bare = model::mechanics_only(cached());
     EXPECT_EQ(bare.cache.enable, 0u);
     EXPECT_EQ(*bare.bus_read_block_ms, 0);
@@ -392,7 +392,7 @@ TEST(DriveCache, MechanicsOnlyHasNoCacheNoBusNoOverheads) {
     EXPECT_NEAR(s[0].response_ms, 4, 1e-9); // four sectors at 1 ms from sector 0
 }
 
-TEST(DriveRun, ClosedLoopIssuesEachNextRequestAThinkTimeAfterACompletion) {
+TEST(drive_run, closed_loop_issues_each_next_request_a_think_time_after_a_completion) {
     model::RunOptions o;
     o.closed = model::RunOptions::Closed{1, [](uint64_t k) { return static_cast<double>(k); }};
     const model::Drive d = model::mechanics_only(small(model::Sparing::none));
@@ -419,7 +419,7 @@ TEST(DriveRun, ClosedLoopIssuesEachNextRequestAThinkTimeAfterACompletion) {
     EXPECT_THROW(model::run(d, policy("fcfs"), rs, {}, o), std::invalid_argument);
 }
 
-TEST(DriveRun, RefusesWhatItCannotRun) {
+TEST(drive_run, refuses_what_it_cannot_run) {
     model::Drive d = small(model::Sparing::none);
     EXPECT_THROW(model::run(d, policy("fcfs"), {{0, 92, 1, model::Op::read}}),
                  std::invalid_argument);
@@ -454,7 +454,7 @@ TEST(DriveRun, RefusesWhatItCannotRun) {
 // front past the zone's size (a signed overflow in the count of its blocks), and a block
 // count past what the zones map (the synthetic requests fell beyond the drive's end), and
 // cache modes past DiskSim's numbers.
-TEST(DriveRun, RefusesFiguresNoDriveHas) {
+TEST(drive_run, refuses_figures_no_drive_has) {
     using Kind = model::DriveSeek::Kind;
     const auto with = [](auto change) {
         model::Drive d = small(model::Sparing::none);
@@ -529,7 +529,7 @@ model::Requests hp97560_requests(double rate, const model::Disk& disk) {
     return model::generate(w, disk.blocks());
 }
 
-TEST(Hp97560Like, FcfsDiffersFromThePresetExactlyByTheCrossings) {
+TEST(hp97560_like, fcfs_differs_from_the_preset_exactly_by_the_crossings) {
     const model::Drive drive =
         model::read_drive_file(fixtures + "/hp97560_like/hp97560x.diskspecs").drive;
     const model::Disk disk = model::find_preset("hp97560")->disk;
@@ -596,7 +596,7 @@ TEST(Hp97560Like, FcfsDiffersFromThePresetExactlyByTheCrossings) {
     }
 }
 
-TEST(Hp97560Like, OtherPoliciesMeansWithinAFewPercentOfThePresets) {
+TEST(hp97560_like, other_policies_means_within_a_few_percent_of_the_presets) {
     const model::Drive drive =
         model::read_drive_file(fixtures + "/hp97560_like/hp97560x.diskspecs").drive;
     const model::Disk disk = model::find_preset("hp97560")->disk;
@@ -615,7 +615,7 @@ TEST(Hp97560Like, OtherPoliciesMeansWithinAFewPercentOfThePresets) {
     }
 }
 
-TEST(DriveRun, EveryPolicyServesEveryRequestOnACachedDrive) {
+TEST(drive_run, every_policy_serves_every_request_on_a_cached_drive) {
     const model::Drive drive = model::read_drive_file(drives + "/cheetah9LP/cheetah9LP.parv").drive;
     model::Workload w;
     w.arrivals.rate_per_s = 150;
@@ -685,7 +685,7 @@ Figures replay(const std::string& parv, const std::string& trace) {
     return {figure(d), figure(model::mechanics_only(d))};
 }
 
-TEST(MeasuredDrives, FigureOfMeritWithinTwiceDiskSimsAndTheCacheCounting) {
+TEST(measured_drives, figure_of_merit_within_twice_disksims_and_the_cache_counting) {
     struct Case {
         const char* folder;
         double disksim_ms; // the shared README's table

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(Number, the_shortest_decimals_read_back_the_same_double) {
+TEST(number, the_shortest_decimals_read_back_the_same_double) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     struct Case {
         double value;
@@ -54,7 +54,7 @@ TEST(Number, the_shortest_decimals_read_back_the_same_double) {
 
 // The page's standard library has no floating-point std::to_chars: its texts, found with
 // snprintf and strtod, are std::to_chars's.
-TEST(Number, the_page_finds_the_same_texts_without_to_chars) {
+TEST(number, the_page_finds_the_same_texts_without_to_chars) {
     // Doubles over every magnitude, and the edges where fixed and scientific forms meet.
     std::vector<double> values = {0,
                                   -0.0,
@@ -94,7 +94,7 @@ TEST(Number, the_page_finds_the_same_texts_without_to_chars) {
     }
 }
 
-TEST(Number, numbers_are_read_whole_and_finite_and_zero_without_a_sign) {
+TEST(number, numbers_are_read_whole_and_finite_and_zero_without_a_sign) {
     EXPECT_EQ(model::read_number("166.66666666666666"), 60000.0 / 360);
     EXPECT_EQ(model::read_number("1e3"), 1000);
     EXPECT_EQ(model::shortest(*model::read_number("-0")), "0");

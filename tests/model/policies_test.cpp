@@ -50,7 +50,7 @@ Requests queue(uint32_t head, std::vector<uint32_t> cylinders, double later_ms =
 
 const std::vector<uint32_t> textbook = {98, 183, 37, 122, 14, 124, 65, 67};
 
-TEST(ModelPolicies, each_policy_turns_by_its_own_rule) {
+TEST(model_policies, each_policy_turns_by_its_own_rule) {
     struct Case {
         const char* policy;
         Requests requests;
@@ -105,7 +105,7 @@ TEST(ModelPolicies, each_policy_turns_by_its_own_rule) {
         EXPECT_EQ(path(cylinders_only(), c.policy, c.requests), c.path) << c.policy;
 }
 
-TEST(ModelPolicies, arrivals_during_a_trip_are_pending_when_it_ends) {
+TEST(model_policies, arrivals_during_a_trip_are_pending_when_it_ends) {
     // 150 arrives while SCAN runs from 100 to 199 for 50: it is served on the way down.
     const Requests scan = {{0, 100, 1, Op::read}, {0.5, 50, 1, Op::read}, {20, 150, 1, Op::read}};
     EXPECT_EQ(path(cylinders_only(), "scan", scan), "100 >199 150 50");
@@ -117,7 +117,7 @@ TEST(ModelPolicies, arrivals_during_a_trip_are_pending_when_it_ends) {
     EXPECT_EQ(path(cylinders_only(), "c-scan", cscan), "183 >199>0 20 40 190");
 }
 
-TEST(ModelPolicies, trips_are_plain_seeks_and_count_as_head_movement) {
+TEST(model_policies, trips_are_plain_seeks_and_count_as_head_movement) {
     model::Disk d = cylinders_only();
     d.overhead_ms = 5;
     std::vector<model::Trip> trips;
@@ -131,7 +131,7 @@ TEST(ModelPolicies, trips_are_plain_seeks_and_count_as_head_movement) {
     EXPECT_EQ(t.trips, 1u);
 }
 
-TEST(ModelPolicies, ties_go_to_the_earliest_arrival_then_input_order) {
+TEST(model_policies, ties_go_to_the_earliest_arrival_then_input_order) {
     struct Case {
         const char* what;
         const char* policy;
@@ -183,7 +183,7 @@ TEST(ModelPolicies, ties_go_to_the_earliest_arrival_then_input_order) {
 
 // The batch policies: the batch is taken when the previous one is done, from the pending
 // requests in arrival order, and arrivals wait for a later batch.
-TEST(ModelPolicies, batches_are_taken_in_arrival_order_and_served_in_their_own_order) {
+TEST(model_policies, batches_are_taken_in_arrival_order_and_served_in_their_own_order) {
     const Requests late_on_the_way = {{0, 53, 1, Op::read},
                                       {0.5, 80, 1, Op::read},
                                       {0.5, 30, 1, Op::read},
@@ -240,7 +240,7 @@ std::string ops_path(const char* policy, const Requests& rs) {
 // ms: at 23 ms it has waited 22.5 ms, past a limit of 20. A limit of 0 is FCFS.
 // DEADLINE looks at deadlines only between batches: 53, 183 and 190 are one batch of reads
 // in block order, whatever the read expiry.
-TEST(ModelPolicies, edf_takes_the_late_request_at_once_deadline_at_the_batch_end) {
+TEST(model_policies, edf_takes_the_late_request_at_once_deadline_at_the_batch_end) {
     const Requests rs = {{0, 53, 1, Op::read},
                          {0.5, 10, 1, Op::read},
                          {0.6, 183, 1, Op::read},
@@ -254,7 +254,7 @@ TEST(ModelPolicies, edf_takes_the_late_request_at_once_deadline_at_the_batch_end
 
 // Linux's deadline scheduler (block/mq-deadline.c), worked by hand on a disk whose blocks
 // are its cylinders; each service takes about 3 ms a cylinder step or less.
-TEST(ModelPolicies, deadline_batches_by_block_reads_first_writes_after_two_passes) {
+TEST(model_policies, deadline_batches_by_block_reads_first_writes_after_two_passes) {
     struct Case {
         const char* what;
         const char* policy;
@@ -310,7 +310,7 @@ Requests at_zero(std::initializer_list<uint64_t> blocks) {
 // track 0 at 0: block 6 is 345 ms away, block 20 (track 1, sector 8) 40 + 5, block 33
 // (track 2, sector 9) 80 + 355. SATF takes 20; at 75 ms (head at 9 on track 1) block 6
 // is 40 + 230 away and block 33 40 + 320: 6, then 33. SSTF goes by tracks alone.
-TEST(ModelPolicies, satf_takes_the_least_positioning_time_counting_the_rotation) {
+TEST(model_policies, satf_takes_the_least_positioning_time_counting_the_rotation) {
     const model::Disk& o = model::find_preset("ostep")->disk;
     EXPECT_EQ(order(o, "satf", at_zero({6, 20, 33})), "1 0 2");
     EXPECT_EQ(order(o, "sstf", at_zero({6, 20, 33})), "0 1 2");
@@ -320,7 +320,7 @@ TEST(ModelPolicies, satf_takes_the_least_positioning_time_counting_the_rotation)
 
 // Block 6 (track 0), 18 (track 1) and 30 (track 2) all start sector 6: reached at 345 ms
 // whichever the seek, so their positioning times are equal and arrival order decides.
-TEST(ModelPolicies, satf_counts_positioning_times_within_a_nanosecond_as_tied) {
+TEST(model_policies, satf_counts_positioning_times_within_a_nanosecond_as_tied) {
     const model::Disk& o = model::find_preset("ostep")->disk;
     std::vector<uint64_t> blocks = {6, 18, 30};
     do {
@@ -344,7 +344,7 @@ TEST(ModelPolicies, satf_counts_positioning_times_within_a_nanosecond_as_tied) {
 
 // Block 0 holds the disk until 195 ms, the head then at sector 1. Another request for
 // block 0 has waited 194 ms (330 ms away), one for block 2 has waited 5 (30 ms away).
-TEST(ModelPolicies, aged_satf_weighs_the_wait_against_the_positioning_time) {
+TEST(model_policies, aged_satf_weighs_the_wait_against_the_positioning_time) {
     const model::Disk& o = model::find_preset("ostep")->disk;
     const Requests rs = {{0, 0, 1, Op::read}, {1, 0, 1, Op::read}, {190, 2, 1, Op::read}};
     struct Case {
@@ -381,7 +381,7 @@ model::Choice every_cost(model::Candidates& c, const model::Arm& arm, double now
 // The searches that stop once no candidate left can win choose what costing every one chose,
 // served request by served request, on seek curves whose long part starts below the short
 // part's end, with an overhead, on the homework disk, light and far past saturation.
-TEST(ModelPolicies, bounded_searches_choose_as_costing_every_candidate) {
+TEST(model_policies, bounded_searches_choose_as_costing_every_candidate) {
     model::Disk stepped = model::find_preset("hp97560")->disk;
     stepped.seek = *model::read_seek("curve:5,2,1,0.001,100.5");
     model::Disk overhead = model::find_preset("hp97560")->disk;
@@ -428,7 +428,7 @@ TEST(ModelPolicies, bounded_searches_choose_as_costing_every_candidate) {
 
 // FCFS keeps its candidates in a plain queue: it serves as it did from the indexed sets,
 // request by request, whatever arrives at once or in bursts.
-TEST(ModelPolicies, fcfs_from_its_queue_serves_as_from_the_indexed_sets) {
+TEST(model_policies, fcfs_from_its_queue_serves_as_from_the_indexed_sets) {
     const model::Disk& disk = model::find_preset("hp97560")->disk;
     model::Workload w;
     w.arrivals = {model::Arrivals::Kind::onoff, 200, 50, 200};
@@ -452,7 +452,7 @@ TEST(ModelPolicies, fcfs_from_its_queue_serves_as_from_the_indexed_sets) {
         ASSERT_TRUE(a[i].request == b[i].request && a[i].end_ms == b[i].end_ms) << i;
 }
 
-TEST(ModelPolicies, names_print_with_their_parameter_and_read_in_any_case) {
+TEST(model_policies, names_print_with_their_parameter_and_read_in_any_case) {
     struct Case {
         const char* text;
         const char* name; // null: refused
@@ -507,7 +507,7 @@ TEST(ModelPolicies, names_print_with_their_parameter_and_read_in_any_case) {
     }
 }
 
-TEST(ModelPolicies, all_is_every_entry_with_its_default_and_lists_may_repeat_one) {
+TEST(model_policies, all_is_every_entry_with_its_default_and_lists_may_repeat_one) {
     const auto all = model::read_policies("all");
     ASSERT_TRUE(all);
     std::string names;
@@ -536,7 +536,7 @@ TEST(ModelPolicies, all_is_every_entry_with_its_default_and_lists_may_repeat_one
 
 // A long bad policy or seek text is quoted by its start and its length, so that the
 // message stays a line long whatever was typed.
-TEST(ModelPolicies, long_bad_texts_are_quoted_shortened) {
+TEST(model_policies, long_bad_texts_are_quoted_shortened) {
     const std::string xs(100000, 'x');
     struct Case {
         std::string text, said;

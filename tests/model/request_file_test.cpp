@@ -28,7 +28,7 @@ std::string refusal(const std::string& text, uint64_t capacity = 1000) {
 
 } // namespace
 
-TEST(RequestFile, ReadsRequestsInFileOrder) {
+TEST(request_file, reads_requests_in_file_order) {
     const Requests r = read("\xEF\xBB\xBF# a comment line\r\n"
                             "12.5 100 8 R   # and a comment after a request\r\n"
                             "\n"
@@ -45,7 +45,7 @@ TEST(RequestFile, ReadsRequestsInFileOrder) {
     EXPECT_EQ(r[2].arrival_ms, 3.0);
 }
 
-TEST(RequestFile, RefusesWithTheFileAndLineNamed) {
+TEST(request_file, refuses_with_the_file_and_line_named) {
     struct Case {
         const char* shows;
         std::string text;
@@ -92,7 +92,7 @@ TEST(RequestFile, RefusesWithTheFileAndLineNamed) {
     }
 }
 
-TEST(RequestFile, TheWriterReadsBackTheSameRequests) {
+TEST(request_file, the_writer_reads_back_the_same_requests) {
     const Requests written = {{0.1, 0, 8, Op::read},
                               {1.0 / 3.0, 5, 1, Op::write},
                               {1e-7, 992, 8, Op::read},
@@ -114,7 +114,7 @@ TEST(RequestFile, TheWriterReadsBackTheSameRequests) {
     }
 }
 
-TEST(RequestFile, AFileIsOpenedByItsPath) {
+TEST(request_file, a_file_is_opened_by_its_path) {
     EXPECT_THROW(read_request_file(std::string("/nonexistent/req.txt"), 1000), BadInput);
     try {
         read_request_file(std::string("/"), 1000);

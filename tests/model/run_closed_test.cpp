@@ -16,7 +16,7 @@ model::Policy policy(const char* text) {
     return *model::read_policy(text);
 }
 
-TEST(ClosedRun, IsTheOpenRunOfItsIssueTimes) {
+TEST(closed_run, is_the_open_run_of_its_issue_times) {
     // A closed run on the preset, then the same requests arriving when the closed run
     // issued them: every service the same.
     const model::Disk& disk = model::find_preset("hp97560")->disk;
@@ -59,7 +59,7 @@ TEST(ClosedRun, IsTheOpenRunOfItsIssueTimes) {
 
 namespace {
 
-TEST(ClosedRun, EveryPolicyServesEveryRequestOnce) {
+TEST(closed_run, every_policy_serves_every_request_once) {
     const model::Disk& disk = model::find_preset("hp97560")->disk;
     model::Workload w;
     w.count = 1500;

@@ -64,7 +64,7 @@ model::Disk ten_ms_a_track() {
     return d;
 }
 
-TEST(ModelRun, the_homework_answers_come_out_request_by_request) {
+TEST(model_run, the_homework_answers_come_out_request_by_request) {
     struct Case {
         const char* what;
         const char* policy;
@@ -107,7 +107,7 @@ TEST(ModelRun, the_homework_answers_come_out_request_by_request) {
     }
 }
 
-TEST(ModelRun, requests_are_taken_by_time_with_ties_in_input_order) {
+TEST(model_run, requests_are_taken_by_time_with_ties_in_input_order) {
     // Input order 0..3; by time 1 (at 0), then 2 and 3 tied at 10 in input order, then 0.
     const model::Requests rs = {
         {500, 0, 1, Op::read}, {0, 1, 1, Op::write}, {10, 2, 1, Op::read}, {10, 3, 1, Op::read}};
@@ -121,7 +121,7 @@ TEST(ModelRun, requests_are_taken_by_time_with_ties_in_input_order) {
     EXPECT_EQ(s[0].op, Op::write);
 }
 
-TEST(ModelRun, an_idle_disk_waits_for_the_next_arrival_with_its_arm_where_it_was) {
+TEST(model_run, an_idle_disk_waits_for_the_next_arrival_with_its_arm_where_it_was) {
     // The arm goes out to track 2 for block 30, then idles there until t = 1000; the
     // platter has turned on: at 1000 it is at 39 5/6, so sector 0 is 8 1/6 sectors on.
     const model::Requests rs = {{0, 30, 1, Op::read}, {1000, 24, 1, Op::read}};
@@ -139,7 +139,7 @@ TEST(ModelRun, an_idle_disk_waits_for_the_next_arrival_with_its_arm_where_it_was
     EXPECT_EQ(t.head_movement, 2u);
 }
 
-TEST(ModelRun, the_controller_overhead_comes_before_every_seek_even_of_no_cylinder) {
+TEST(model_run, the_controller_overhead_comes_before_every_seek_even_of_no_cylinder) {
     model::Disk d = ostep();
     d.overhead_ms = 10; // the head is then at 6.5 + 1/3: sector 7 is 2/3 of a sector on
     const std::vector<Served> s = served(d, "fcfs", homework({7}));
@@ -149,7 +149,7 @@ TEST(ModelRun, the_controller_overhead_comes_before_every_seek_even_of_no_cylind
     EXPECT_NEAR(s[0].end_ms, 45, 1e-9);
 }
 
-TEST(ModelRun, requests_that_do_not_fit_the_disk_are_refused_by_index) {
+TEST(model_run, requests_that_do_not_fit_the_disk_are_refused_by_index) {
     struct Case {
         const char* what;
         Request request;
@@ -171,7 +171,7 @@ TEST(ModelRun, requests_that_do_not_fit_the_disk_are_refused_by_index) {
 
 // Back to back, a request that starts where the last one ended finds its first sector
 // under the head, whatever rounding the sector times carry, on the track or past its end.
-TEST(ModelRun, a_request_that_follows_on_from_the_last_pays_no_latency) {
+TEST(model_run, a_request_that_follows_on_from_the_last_pays_no_latency) {
     const model::Disk& hp = model::find_preset("hp97560")->disk;
     struct Case {
         const char* what;
@@ -198,7 +198,7 @@ TEST(ModelRun, a_request_that_follows_on_from_the_last_pays_no_latency) {
 // its sector under the head, an hour, ten and a hundred into a run, in an open run and in a
 // closed one: the end of a transfer is a start of the sector grid, not a large time taken
 // back through fmod (which lost a turn on 88 of these 1000 an hour in).
-TEST(ModelRun, back_to_back_reads_hours_into_a_run_find_their_sector_under_the_head) {
+TEST(model_run, back_to_back_reads_hours_into_a_run_find_their_sector_under_the_head) {
     const model::Disk& hp = model::find_preset("hp97560")->disk;
     for (const double hours : {1.0, 10.0, 100.0}) {
         size_t lost_open = 0, lost_closed = 0;
@@ -230,7 +230,7 @@ TEST(ModelRun, back_to_back_reads_hours_into_a_run_find_their_sector_under_the_h
 // last digit, hours into a run as at its start, and the earlier in input order goes first:
 // a cost computed as overhead + seek + latency, each rounded, parts them by more than the
 // 10^-9 ms of a tie once a time's last digit is worth 10^-9 ms.
-TEST(ModelRun, satf_ties_two_sectors_reached_at_one_instant_hours_into_a_run) {
+TEST(model_run, satf_ties_two_sectors_reached_at_one_instant_hours_into_a_run) {
     const model::Disk& hp = model::find_preset("hp97560")->disk;
     const model::Rotation rotation(hp);
     const uint64_t per_cylinder = uint64_t{hp.heads} * hp.sectors;
@@ -251,7 +251,7 @@ TEST(ModelRun, satf_ties_two_sectors_reached_at_one_instant_hours_into_a_run) {
     EXPECT_EQ(wrong, 0u);
 }
 
-TEST(ModelRun, a_policy_made_with_a_parameter_out_of_range_is_refused) {
+TEST(model_run, a_policy_made_with_a_parameter_out_of_range_is_refused) {
     model::Policy p = policy("nscan");
     p.parameter = 0;
     EXPECT_THROW(model::run(ostep(), p, homework({1})), std::invalid_argument);
@@ -260,7 +260,7 @@ TEST(ModelRun, a_policy_made_with_a_parameter_out_of_range_is_refused) {
     EXPECT_THROW(model::run(ostep(), p, homework({1})), std::invalid_argument);
 }
 
-TEST(ModelRun, no_requests_make_an_empty_run) {
+TEST(model_run, no_requests_make_an_empty_run) {
     const model::Totals t = model::run(ostep(), policy("satf"), {});
     EXPECT_EQ(t.served, 0u);
     EXPECT_EQ(t.span_ms, 0);

@@ -15,7 +15,7 @@ const model::Disk& ostep() {
     return model::find_preset("ostep")->disk;
 }
 
-TEST(ModelStatistics, the_homework_fifo_run_gives_its_figures) {
+TEST(model_statistics, the_homework_fifo_run_gives_its_figures) {
     // Requests 7, 30, 8 at 0: they end at 45, 375 and 795 (seeks 0, 80, 80; latencies
     // 15, 220, 310; transfers of 30), waiting 0, 45 and 375.
     const model::Requests rs = {{0, 7, 1, Op::read}, {0, 30, 1, Op::read}, {0, 8, 1, Op::read}};
@@ -37,7 +37,7 @@ TEST(ModelStatistics, the_homework_fifo_run_gives_its_figures) {
     EXPECT_EQ(f.head_movement, 4u);
 }
 
-TEST(ModelStatistics, percentiles_are_the_nearest_rank_of_ceil_p_n) {
+TEST(model_statistics, percentiles_are_the_nearest_rank_of_ceil_p_n) {
     struct Case {
         uint32_t n; // responses 1, 2, ..., n ms
         double p50, p90, p95, p99, p999;
@@ -68,7 +68,7 @@ TEST(ModelStatistics, percentiles_are_the_nearest_rank_of_ceil_p_n) {
     }
 }
 
-TEST(ModelStatistics, the_warmup_is_served_but_left_out_of_every_figure) {
+TEST(model_statistics, the_warmup_is_served_but_left_out_of_every_figure) {
     // Block 30 at 0 ends at 375 with 2 tracks of seek; block 24 at 1000 is served from the
     // arm's track 2 at once: 245 ms of latency and 30 of transfer.
     const model::Requests rs = {{0, 30, 1, Op::read}, {1000, 24, 1, Op::read}};

@@ -28,7 +28,7 @@ model::Requests poisson(double rate_per_s, uint64_t count, uint32_t sectors, uin
 // Two independent uniform cylinders of 0..C-1 lie (C² − 1)/(3C) apart on average: 654.0
 // for the 1962 cylinders. 200000 seeks of standard deviation about C/√18 give a standard
 // error near 1 cylinder; the tolerance is 0.5 %, about 3 of them.
-TEST(ModelTheory, fcfs_on_uniform_blocks_seeks_a_third_of_the_disk_on_average) {
+TEST(model_theory, fcfs_on_uniform_blocks_seeks_a_third_of_the_disk_on_average) {
     const double c = hp97560().cylinders;
     const double expected = (c * c - 1) / (3 * c);
     const model::Figures f =
@@ -39,7 +39,7 @@ TEST(ModelTheory, fcfs_on_uniform_blocks_seeks_a_third_of_the_disk_on_average) {
 // M/G/1: Wq = λE[S²] / (2(1 − ρ)), ρ = λE[S], with E[S] and E[S²] those of the run's own
 // services. FCFS serves in arrival order and the services are nearly independent (a seek
 // depends on the cylinder before it only through the arm's position, itself uniform).
-TEST(ModelTheory, fcfs_under_poisson_arrivals_meets_pollaczek_khinchine) {
+TEST(model_theory, fcfs_under_poisson_arrivals_meets_pollaczek_khinchine) {
     struct Case {
         double rate_per_s;
         double tolerance; // relative; the runs come within 1 % (0.5 % at 36/s)
@@ -64,7 +64,7 @@ TEST(ModelTheory, fcfs_under_poisson_arrivals_meets_pollaczek_khinchine) {
     }
 }
 
-TEST(ModelTheory, satf_responds_faster_than_fcfs_at_every_load) {
+TEST(model_theory, satf_responds_faster_than_fcfs_at_every_load) {
     for (double rate : {5.0, 10.0, 20.0, 30.0, 36.0, 40.0, 44.0}) {
         const model::Requests rs = poisson(rate, 20000, 8, 3);
         const model::Figures fcfs = model::measure(hp97560(), *model::read_policy("fcfs"), rs);

@@ -51,7 +51,7 @@ std::string refusal(TraceFormat f, const std::string& text, uint64_t capacity = 
 
 } // namespace
 
-TEST(Traces, BlkparseTakesTheDEventsOrTheQWithoutThem) {
+TEST(traces, blkparse_takes_the_d_events_or_the_q_without_them) {
     const std::string events = "  8,0    0        1     1.000000000  42  Q   R 100 + 8 [fio]\n"
                                "  8,0    0        2     1.000002000  42  D   R 100 + 8 [fio]\n"
                                "  8,0    0        3     1.000500000  42  Q  WS 300 + 16 [fio]\n"
@@ -74,7 +74,7 @@ TEST(Traces, BlkparseTakesTheDEventsOrTheQWithoutThem) {
                     {{0, 64, 32, 'R'}, {250, 0, 8, 'W'}});
 }
 
-TEST(Traces, EachCsvAndDiskSimFormatReadsItsFieldsInItsUnits) {
+TEST(traces, each_csv_and_disksim_format_reads_its_fields_in_its_units) {
     {
         SCOPED_TRACE("spc: LBA in sectors, the size in bytes rounded up, seconds");
         expect_requests(read(TraceFormat::spc, "0,20,4096,r,10.5\n"
@@ -104,7 +104,7 @@ TEST(Traces, EachCsvAndDiskSimFormatReadsItsFieldsInItsUnits) {
     }
 }
 
-TEST(Traces, TimesCountFromTheFirstRequestAfterAStableSort) {
+TEST(traces, times_count_from_the_first_request_after_a_stable_sort) {
     // Out of order, with a tie kept in file order.
     expect_requests(read(TraceFormat::disksim, "9 0 1 1 1\n"
                                                "7 0 2 1 1\n"
@@ -114,7 +114,7 @@ TEST(Traces, TimesCountFromTheFirstRequestAfterAStableSort) {
                     {{0, 2, 1, 'R'}, {0, 4, 1, 'W'}, {1, 3, 1, 'R'}, {2, 1, 1, 'R'}});
 }
 
-TEST(Traces, ADeviceIsKeptAlone) {
+TEST(traces, a_device_is_kept_alone) {
     const std::string spc = "0,10,512,r,0\n1,20,512,r,1\n1,30,512,r,3\n";
     expect_requests(read(TraceFormat::spc, spc, 10000, Device{1, 0}).requests,
                     {{0, 20, 1, 'R'}, {2000, 30, 1, 'R'}});
@@ -131,7 +131,7 @@ TEST(Traces, ADeviceIsKeptAlone) {
     EXPECT_THROW(parse_device(TraceFormat::disksim, "8,0"), BadInput);
 }
 
-TEST(Traces, BlocksBeyondTheDiskWrapAndRequestsFitAtItsEnd) {
+TEST(traces, blocks_beyond_the_disk_wrap_and_requests_fit_at_its_end) {
     const Trace t = read(TraceFormat::disksim,
                          "0 0 1005 8 1\n" // 1005 mod 1000 = 5
                          "1 0 996 8 1\n"  // runs past the end: 992
@@ -148,7 +148,7 @@ TEST(Traces, BlocksBeyondTheDiskWrapAndRequestsFitAtItsEnd) {
     EXPECT_EQ(trace_warning("t", read(TraceFormat::disksim, "0 0 1 1 1\n"), 1000), "");
 }
 
-TEST(Traces, BadLinesAndOtherFormatsAreRefused) {
+TEST(traces, bad_lines_and_other_formats_are_refused) {
     struct Case {
         const char* shows;
         TraceFormat format;
@@ -217,7 +217,7 @@ TEST(Traces, BadLinesAndOtherFormatsAreRefused) {
     }
 }
 
-TEST(Traces, TheSampleTracesReadOntoTheHp97560) {
+TEST(traces, the_sample_traces_read_onto_the_hp97560) {
     constexpr uint64_t hp97560_blocks = 1962 * 19 * 72;
     struct Case {
         TraceFormat format;
@@ -245,7 +245,7 @@ TEST(Traces, TheSampleTracesReadOntoTheHp97560) {
     }
 }
 
-TEST(Traces, AValidationTraceIsReplayedInFileOrderWithItsMeasurements) {
+TEST(traces, a_validation_trace_is_replayed_in_file_order_with_its_measurements) {
     const Trace t = read(TraceFormat::validate,
                          "R Hit    1975456   4  15362.00000  56074.00000\n"
                          "# blank lines and comments are skipped\n"
@@ -270,7 +270,7 @@ TEST(Traces, AValidationTraceIsReplayedInFileOrderWithItsMeasurements) {
     EXPECT_THROW(parse_device(TraceFormat::validate, "0"), BadInput);
 }
 
-TEST(Traces, AValidationTraceOffTheDiskOrMalformedIsRefusedByItsLine) {
+TEST(traces, a_validation_trace_off_the_disk_or_malformed_is_refused_by_its_line) {
     const std::string good = "R Hit 0 1 1 1\n";
     const std::string shape = "t:1: not a DiskSim validation trace line (OP BUFFER BLOCK SECTORS "
                               "RESPONSE_US NEXT_US): ";

@@ -56,7 +56,7 @@ std::string message_of(auto&& f) {
 
 } // namespace
 
-TEST(Random, IsSplitMix64WithUniformsFromTheTop53Bits) {
+TEST(random, is_splitmix64_with_uniforms_from_the_top_53_bits) {
     Random zero(0);
     EXPECT_EQ(zero.next(), 0xe220a8397b1dcdafu);
     EXPECT_EQ(zero.next(), 0x6e789e6aa1b965f4u);
@@ -68,7 +68,7 @@ TEST(Random, IsSplitMix64WithUniformsFromTheTop53Bits) {
     EXPECT_EQ(r.below(3), 0xe220a8397b1dcdafu % 3);
 }
 
-TEST(Workload, FixedSeedsGiveTheseRequests) {
+TEST(workload, fixed_seeds_give_these_requests) {
     {
         SCOPED_TRACE("poisson:40, uniform on hp97560's blocks, seed 1");
         expect_requests(generate(workload("poisson:40", "uniform", 4, 1), hp97560_blocks),
@@ -131,7 +131,7 @@ TEST(Workload, FixedSeedsGiveTheseRequests) {
     }
 }
 
-TEST(Workload, RatesAndFractionsHoldOverManyDraws) {
+TEST(workload, rates_and_fractions_hold_over_many_draws) {
     constexpr uint64_t n = 200000;
     {
         SCOPED_TRACE("poisson:50: 50 a second, gaps of CV 1, every request on the disk");
@@ -182,7 +182,7 @@ TEST(Workload, RatesAndFractionsHoldOverManyDraws) {
     }
 }
 
-TEST(Workload, OptionsAreReadBackAsWritten) {
+TEST(workload, options_are_read_back_as_written) {
     EXPECT_EQ(arrivals_text(parse_arrivals("Poisson:40")), "poisson:40");
     EXPECT_EQ(arrivals_text(parse_arrivals("constant:0.5")), "constant:0.5");
     EXPECT_EQ(arrivals_text(parse_arrivals("onoff:100,20,0")), "onoff:100,20,0");
@@ -206,7 +206,7 @@ TEST(Workload, OptionsAreReadBackAsWritten) {
 // Stated by the recipe of docs/LAB.md (pick, draw_size, Pattern): the size drawn after the
 // operation, then the part of the mix, then its block; a sequential part goes on from its
 // own last request between the others' requests.
-TEST(Workload, SizesAndPatternsMixedAreDrawnInTheRecipesOrder) {
+TEST(workload, sizes_and_patterns_mixed_are_drawn_in_the_recipes_order) {
     struct Sized {
         double arrival_ms;
         uint64_t block;
@@ -261,7 +261,7 @@ TEST(Workload, SizesAndPatternsMixedAreDrawnInTheRecipesOrder) {
 
 // A single size or pattern written as a list of one, or a range of one, draws nothing more
 // than the plain option: the same seed gives the same requests.
-TEST(Workload, AListOfOneDrawsAsThePlainOption) {
+TEST(workload, a_list_of_one_draws_as_the_plain_option) {
     const struct Case {
         const char *plain_addresses, *plain_size, *addresses, *size;
     } cases[] = {
@@ -290,7 +290,7 @@ TEST(Workload, AListOfOneDrawsAsThePlainOption) {
     EXPECT_NEAR(static_cast<double>(large) / 100000, 0.8, 0.005);
 }
 
-TEST(Workload, AClosedWorkloadDrawsItsThinkTimesWhereArrivalsWouldBe) {
+TEST(workload, a_closed_workload_draws_its_think_times_where_arrivals_would_be) {
     // Stated by the recipe of docs/LAB.md: per request, -ln(1 - u)·MS, then the operation,
     // then the address.
     Workload w = workload("poisson:40", "uniform", 3, 3);
@@ -319,7 +319,7 @@ TEST(Workload, AClosedWorkloadDrawsItsThinkTimesWhereArrivalsWouldBe) {
     EXPECT_EQ(think_times(parse_think("4"), 2, 9), (std::vector<double>{4, 4}));
 }
 
-TEST(Workload, BadOptionValuesAreNamed) {
+TEST(workload, bad_option_values_are_named) {
     struct Case {
         const char* shows;
         std::function<void()> parse;

@@ -28,7 +28,7 @@ std::string refusal(const std::function<void()>& f) {
     return "(read)";
 }
 
-TEST(DriveLoad, EachPresetIsItsParvAsADriveFile) {
+TEST(drive_load, each_preset_is_its_parv_as_a_drive_file) {
     const char* folders[] = {"dec_rz26",   "hp_c2247a",  "hp_c2490a", "st41601n",
                              "cheetah4LP", "cheetah9LP", "barracuda", "atlas_III"};
     ASSERT_EQ(modelled::drive_presets().size(), 8u);
@@ -52,7 +52,7 @@ TEST(DriveLoad, EachPresetIsItsParvAsADriveFile) {
     }
 }
 
-TEST(DriveLoad, ADriveFileReadsBackToTheSameDrive) {
+TEST(drive_load, a_drive_file_reads_back_to_the_same_drive) {
     for (const std::string& disk : {std::string("cheetah9lp"), std::string("hp_c2247a"),
                                     fixtures + "/hp97560_like/hp97560x.diskspecs"}) {
         SCOPED_TRACE(disk);
@@ -67,7 +67,7 @@ TEST(DriveLoad, ADriveFileReadsBackToTheSameDrive) {
     }
 }
 
-TEST(DriveLoad, AMinimalDriveFileTakesTheRecordsDefaults) {
+TEST(drive_load, a_minimal_drive_file_takes_the_records_defaults) {
     const model::Drive d = modelled::read_drive_json(
         R"({"drive_file": 1, "cylinders": 10, "surfaces": 2, "block_count": 1000, "rpm": 7200,
             "zones": [{"first_cylinder": 0, "last_cylinder": 9, "blocks_per_track": 50}],
@@ -81,7 +81,7 @@ TEST(DriveLoad, AMinimalDriveFileTakesTheRecordsDefaults) {
     EXPECT_EQ(d.cache.segments, 0u);
 }
 
-TEST(DriveLoad, ABadDriveFileIsRefusedByItsKeyOrLine) {
+TEST(drive_load, a_bad_drive_file_is_refused_by_its_key_or_line) {
     const std::string ok = R"("drive_file": 1, "cylinders": 10, "surfaces": 2,
         "block_count": 1000, "rpm": 7200, "seek": {"kind": "extracted", "table_ms": [[1, 2]]})";
     const auto with = [&](const std::string& zones, const std::string& more = "") {
@@ -121,7 +121,7 @@ TEST(DriveLoad, ABadDriveFileIsRefusedByItsKeyOrLine) {
     }
 }
 
-TEST(DriveLoad, ADiskValueIsAPresetOrAPathByItsExtension) {
+TEST(drive_load, a_disk_value_is_a_preset_or_a_path_by_its_extension) {
     for (const char* file : {"a/b", "x.json", "./cheetah9lp", "drive.parv"})
         EXPECT_TRUE(modelled::names_a_file(file)) << file;
     for (const char* name : {"cheetah9lp", "hp97560", "ATLAS_III"})
@@ -143,7 +143,7 @@ TEST(DriveLoad, ADiskValueIsAPresetOrAPathByItsExtension) {
               std::string::npos);
 }
 
-TEST(DriveLoad, EveryKeyOfTheDriveFileIsDocumented) {
+TEST(drive_load, every_key_of_the_drive_file_is_documented) {
     std::ifstream in(LAB_MD);
     std::stringstream doc;
     doc << in.rdbuf();

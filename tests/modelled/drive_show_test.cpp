@@ -38,7 +38,7 @@ Ran run(const std::string& args) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
 
-TEST(DriveShow, ItsDriveFileGivesThePresetsFiguresAndRequestLines) {
+TEST(drive_show, its_drive_file_gives_the_presets_figures_and_request_lines) {
     const std::string file = own("c9.json");
     const Ran shown = run("drive show --disk cheetah9lp --format json");
     ASSERT_EQ(shown.status, 0) << shown.err;
@@ -57,7 +57,7 @@ TEST(DriveShow, ItsDriveFileGivesThePresetsFiguresAndRequestLines) {
     EXPECT_EQ(slurp(own("b.csv")), slurp(own("a.csv")));
 }
 
-TEST(DriveShow, TheTableHasEveryPartOfTheDrive) {
+TEST(drive_show, the_table_has_every_part_of_the_drive) {
     const Ran r = run("drive show --disk hp_c2247a");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* part :
@@ -83,7 +83,7 @@ TEST(DriveShow, TheTableHasEveryPartOfTheDrive) {
               std::string::npos);
 }
 
-TEST(DriveShow, BadInputIsRefusedWithStatus2AndADiskspecsWarns) {
+TEST(drive_show, bad_input_is_refused_with_status_2_and_a_diskspecs_warns) {
     struct Case {
         std::string args, message;
     };

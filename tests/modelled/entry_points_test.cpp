@@ -25,7 +25,7 @@ Plan small_sweep() {
 }
 
 // Points run in reverse and gathered give the threaded sweep's numbers to the digit.
-TEST(SweepPoints, GatheredInAnyRunOrderEqualTheSweep) {
+TEST(sweep_points, gathered_in_any_run_order_equal_the_sweep) {
     const Plan plan = small_sweep();
     const size_t policies = plan.policies.size();
     ASSERT_EQ(sweep_points(plan), 6u);
@@ -40,7 +40,7 @@ TEST(SweepPoints, GatheredInAnyRunOrderEqualTheSweep) {
     EXPECT_EQ(sweep_json(plan, gather_sweep(plan, figures)), sweep_json(plan, whole));
 }
 
-TEST(SweepPoints, APointBeyondTheSweepOrFiguresThatDoNotFitAreRefused) {
+TEST(sweep_points, a_point_beyond_the_sweep_or_figures_that_do_not_fit_are_refused) {
     const Plan plan = small_sweep();
     EXPECT_THROW(sweep_point(plan, sweep_points(plan)), model::BadInput);
     EXPECT_THROW(gather_sweep(plan, std::vector<PointFigures>(sweep_points(plan))),
@@ -49,7 +49,7 @@ TEST(SweepPoints, APointBeyondTheSweepOrFiguresThatDoNotFitAreRefused) {
 
 // The hook sees each policy's requests, all of them, warm-up included, in the order of the
 // --requests lines; the figures are those of a run without it.
-TEST(ServedHook, ToldEveryRequestOfEveryPolicyInServiceOrder) {
+TEST(served_hook, told_every_request_of_every_policy_in_service_order) {
     const Plan plan = make_plan(Command::run, {{"--disk", "hp97560"},
                                                {"--policies", "fifo,sstf,cscan"},
                                                {"--count", "400"},

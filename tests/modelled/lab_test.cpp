@@ -41,7 +41,7 @@ bool same_cells(const std::string& a, const std::string& b) {
 
 const char* const three_requests = "# time block sectors op\n0 0 1 R\n0 30 1 R\n0 6 1 W\n";
 
-TEST(Formats, JsonGivesTheHandWorkedFiguresUnderItsKeysInOrder) {
+TEST(formats, json_gives_the_hand_worked_figures_under_its_keys_in_order) {
     write_text("json3.txt", three_requests);
     const Outcome r = run_lab("run --disk ostep --policies fcfs --format json json3.txt");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -82,7 +82,7 @@ TEST(Formats, JsonGivesTheHandWorkedFiguresUnderItsKeysInOrder) {
 
 // The arm starts where a book's exercise puts it; the disk object names the start only
 // when it was given, so that other runs' documents stay as they were.
-TEST(Formats, TheArmStartsWhereItIsPlaced) {
+TEST(formats, the_arm_starts_where_it_is_placed) {
     write_text("start3.txt", three_requests);
     struct Case {
         const char* options;
@@ -109,7 +109,7 @@ TEST(Formats, TheArmStartsWhereItIsPlaced) {
     }
 }
 
-TEST(Formats, CsvAndTableGiveTheJsonNumbers) {
+TEST(formats, csv_and_table_give_the_json_numbers) {
     write_text("csv3.txt", three_requests);
     const Outcome json = run_lab("run --disk ostep --policies fcfs,sstf --format json csv3.txt");
     const Outcome csv = run_lab("run --disk ostep --policies fcfs,sstf --format csv csv3.txt");
@@ -145,7 +145,7 @@ TEST(Formats, CsvAndTableGiveTheJsonNumbers) {
     EXPECT_TRUE(fcfs) << table.out;
 }
 
-TEST(Formats, RequestLinesComePolicyByPolicyInServiceOrder) {
+TEST(formats, request_lines_come_policy_by_policy_in_service_order) {
     write_text("lines3.txt", three_requests);
     const Outcome r = run_lab("run --disk ostep --policies fcfs,sstf --requests lines3.csv "
                               "lines3.txt");
@@ -167,7 +167,7 @@ TEST(Formats, RequestLinesComePolicyByPolicyInServiceOrder) {
     EXPECT_FALSE(std::getline(csv, line)) << line;
 }
 
-TEST(Reproducible, ThreadsChangeNoByteOfAnyOutput) {
+TEST(reproducible, threads_change_no_byte_of_any_output) {
     const std::string common = "run --disk hp97560 --arrivals poisson:45 --count 3000 --seed 7 "
                                "--policies all --format json";
     const Outcome one = run_lab(common + " --jobs 1 --requests one.csv --cdf one.svg");
@@ -193,7 +193,7 @@ TEST(Reproducible, ThreadsChangeNoByteOfAnyOutput) {
 
 // Every figure of a sweep's point, and every line of --per-replication, from the same runs
 // made one by one with seeds S..S+K-1.
-TEST(Sweep, PointsAreTheRunsOfSeedsSToSPlusKMinusOneWithStudentsIntervals) {
+TEST(sweep, points_are_the_runs_of_seeds_s_to_s_plus_k_minus_one_with_students_intervals) {
     const std::string workload = "--disk hp97560 --count 2000 --seed 11 --policies fcfs,satf";
     const Outcome s = run_lab("sweep " + workload +
                               " --rates 20,40 --replications 3 --out pts --per-replication "
@@ -284,7 +284,7 @@ TEST(Sweep, PointsAreTheRunsOfSeedsSToSPlusKMinusOneWithStudentsIntervals) {
     EXPECT_EQ(s.err, ""); // no progress line off a terminal
 }
 
-TEST(Exercise, ItsPrintedCommandRunsToItsAnswers) {
+TEST(exercise, its_printed_command_runs_to_its_answers) {
     const Outcome e = run_lab("exercise 42 --count 6 --answers --json");
     ASSERT_EQ(e.status, 0) << e.err;
     EXPECT_EQ(run_lab("exercise 42 --count 6 --answers --json").out, e.out);
@@ -314,7 +314,7 @@ TEST(Exercise, ItsPrintedCommandRunsToItsAnswers) {
 
 // The question alone is what a student is handed: which policy each name means, and not
 // the command that answers it, which comes with the answers.
-TEST(Exercise, TheQuestionAloneKeepsItsCheckForTheAnswers) {
+TEST(exercise, the_question_alone_keeps_its_check_for_the_answers) {
     const Outcome q = run_lab("exercise 7 --count 4");
     ASSERT_EQ(q.status, 0) << q.err;
     EXPECT_NE(q.out.find("completes.\n  FCFS: first come, first served\n  SSTF: "),
@@ -345,7 +345,7 @@ struct Refusal {
     std::string message; // a part of what standard error says
 };
 
-TEST(Refusals, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
+TEST(refusals, bad_input_is_named_with_status_2_and_nothing_on_standard_output) {
     write_text("good.txt", three_requests);
     const std::vector<Refusal> cases = {
         {"an unknown preset", "run --disk nope", "", "--disk \"nope\": no such preset"},
@@ -399,7 +399,7 @@ TEST(Refusals, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
     }
 }
 
-TEST(Refusals, AWriteThatFailsExits1WithItsCause) {
+TEST(refusals, a_write_that_fails_exits_1_with_its_cause) {
     const Outcome full = run_lab("run --disk ostep --count 5", "", "/dev/full");
     EXPECT_EQ(full.status, 1);
     EXPECT_NE(full.err.find("standard output"), std::string::npos) << full.err;
@@ -417,7 +417,7 @@ TEST(Refusals, AWriteThatFailsExits1WithItsCause) {
 }
 
 // A closed standard input is no empty file: the request file "-" cannot be read.
-TEST(Refusals, AClosedStandardInputCannotBeRead) {
+TEST(refusals, a_closed_standard_input_cannot_be_read) {
     const std::string err = in_test_dir("closed_stdin.err");
     for (const char* args : {"run -", "run --from blkparse -"}) {
         const std::string command =
@@ -433,7 +433,7 @@ TEST(Refusals, AClosedStandardInputCannotBeRead) {
 
 // A file cut by the file-size limit (ulimit -f) is a failed write: exit 1 naming the cause,
 // and no part of it left at its name.
-TEST(Refusals, AFileCutByTheFileSizeLimitExits1AndLeavesNoPart) {
+TEST(refusals, a_file_cut_by_the_file_size_limit_exits_1_and_leaves_no_part) {
     const std::string dir = in_test_dir("size_limit");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -465,7 +465,7 @@ TEST(Refusals, AFileCutByTheFileSizeLimitExits1AndLeavesNoPart) {
 
 // The per-request lines spooled while the policies run fail as the target itself would, and
 // the fault names the target, not an anonymous temporary file.
-TEST(Refusals, ASpoolCutByTheFileSizeLimitNamesItsTarget) {
+TEST(refusals, a_spool_cut_by_the_file_size_limit_names_its_target) {
     const std::string dir = in_test_dir("spool_limit");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -484,7 +484,7 @@ TEST(Refusals, ASpoolCutByTheFileSizeLimitNamesItsTarget) {
 
 // "-" is the standard output for an output as for the input: the per-request lines go
 // there and the report to the standard error; two outputs cannot share it.
-TEST(Outputs, DashIsTheStandardOutputForAnOutput) {
+TEST(outputs, dash_is_the_standard_output_for_an_output) {
     const Outcome o =
         run_lab("run --disk ostep --count 3 --policies fcfs --requests - --format csv");
     EXPECT_EQ(o.status, 0) << o.err;
@@ -500,7 +500,7 @@ TEST(Outputs, DashIsTheStandardOutputForAnOutput) {
 
 // Linux lends memory it does not have, so a run larger than the machine is refused before
 // it starts, from its own arithmetic, not left to be killed once it has taken everything.
-TEST(Refusals, ARunLargerThanTheMachineIsRefusedBeforeItStarts) {
+TEST(refusals, a_run_larger_than_the_machine_is_refused_before_it_starts) {
     const char* commands[] = {
         "sweep --rates 10 --replications 100000 --count 1000000000 --jobs 2 --out big",
         "run --count 100000000000 --policies fcfs,sstf",

@@ -32,7 +32,7 @@ Requests arrivals(int count, double gap_ms, int burst = 0, double burst_ms = 0,
     return rs;
 }
 
-TEST(Saturation, FlaggedByUtilisationShortfallOrNothing) {
+TEST(saturation, flagged_by_utilisation_shortfall_or_nothing) {
     const struct Case {
         const char* what;
         Requests requests;
@@ -56,7 +56,7 @@ TEST(Saturation, FlaggedByUtilisationShortfallOrNothing) {
     }
 }
 
-TEST(Saturation, TheCsvCarriesTheFlagAndItsReason) {
+TEST(saturation, the_csv_carries_the_flag_and_its_reason) {
     lab::modelled::Results results;
     for (const char* policy : {"fcfs", "satf"}) {
         lab::modelled::PolicyResult r;

@@ -29,7 +29,7 @@ double coverage(double t, int n) {
     return 2 * sum * h / 3;
 }
 
-TEST(Student, TabledQuantilesCover95PercentAndInterpolatedOnesNearly) {
+TEST(student, tabled_quantiles_cover_95_percent_and_interpolated_ones_nearly) {
     for (const int n : {1, 2, 3, 5, 9, 10, 19, 29, 30, 40, 60, 100, 120})
         EXPECT_NEAR(coverage(student_t95(n), n), 0.95, n == 1 ? 2e-6 : 1e-7) << n;
     for (const int n : {31, 35, 45, 70, 90, 110, 200, 1000})
@@ -37,7 +37,7 @@ TEST(Student, TabledQuantilesCover95PercentAndInterpolatedOnesNearly) {
     EXPECT_NEAR(student_t95(1000000), 1.96, 1e-3);
 }
 
-TEST(Student, IntervalOfStatedValues) {
+TEST(student, interval_of_stated_values) {
     // 1..5: mean 3, sample deviation sqrt(2.5), t(4) = 2.776445105: 2.776445105 / sqrt(2).
     const Interval i = interval95({1, 2, 3, 4, 5});
     EXPECT_DOUBLE_EQ(i.mean, 3);
@@ -46,7 +46,7 @@ TEST(Student, IntervalOfStatedValues) {
     EXPECT_EQ(interval95({4, 4, 4}).half_width, 0);
 }
 
-TEST(Numbers, TwoDecimalsRoundAndNeverSignAZero) {
+TEST(numbers, two_decimals_round_and_never_sign_a_zero) {
     struct Case {
         double v;
         const char* two;
@@ -65,7 +65,7 @@ bool well_formed(const std::string& text) {
     return ok;
 }
 
-TEST(Charts, AnyNameOrFileGivesWellFormedPictures) {
+TEST(charts, any_name_or_file_gives_well_formed_pictures) {
     CdfChart cdf{"a <title> & \"more\"", "trace \xff\x01.txt\nsecond line", {}, ""};
     cdf.curves.push_back({"A&B", "#102030", {1, 2, 2, 3, 100}, 2, 100, 100});
     cdf.curves.push_back({"empty", "#000000", {}, 0, 0, 0});
@@ -81,7 +81,7 @@ TEST(Charts, AnyNameOrFileGivesWellFormedPictures) {
     EXPECT_NE(l.find(">10000<"), std::string::npos);
 }
 
-TEST(Charts, AMillionResponsesStayAFewThousandPoints) {
+TEST(charts, a_million_responses_stay_a_few_thousand_points) {
     CdfChart cdf{"t", "d", {}, ""};
     std::vector<double> r(1000000);
     for (size_t i = 0; i < r.size(); ++i)

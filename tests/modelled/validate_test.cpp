@@ -48,7 +48,7 @@ std::vector<std::vector<std::string>> csv_rows(const std::string& path) {
     return rows;
 }
 
-TEST(Validate, AReplayGivesTheHandWorkedFiguresOfMerit) {
+TEST(validate, a_replay_gives_the_hand_worked_figures_of_merit) {
     write_text("three.trace", three);
     const Outcome r = run_lab("validate --disk ostep --from validate three.trace --format json");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -94,7 +94,7 @@ TEST(Validate, AReplayGivesTheHandWorkedFiguresOfMerit) {
     EXPECT_NE(table.out.find("all                     54.467"), std::string::npos) << table.out;
 }
 
-TEST(Validate, TheRequestLinesSetTheMeasuredTimeBesideTheSimulatedOne) {
+TEST(validate, the_request_lines_set_the_measured_time_beside_the_simulated_one) {
     write_text("lines.trace", three);
     const Outcome r = run_lab(
         "validate --disk ostep --from validate lines.trace --requests lines.csv --cdf lines.svg");
@@ -114,7 +114,7 @@ TEST(Validate, TheRequestLinesSetTheMeasuredTimeBesideTheSimulatedOne) {
         EXPECT_NE(svg.find(std::string("data-policy=\"") + name + "\""), std::string::npos);
 }
 
-TEST(Validate, AnEmptySubsetIsNullEmptyOrADash) {
+TEST(validate, an_empty_subset_is_null_empty_or_a_dash) {
     write_text("reads.trace", "R Hit 0 1 195000 0\nR Hit 30 1 180000 0\n");
     const Outcome j = run_lab("validate --disk ostep --from validate reads.trace --format json");
     ASSERT_EQ(j.status, 0) << j.err;
@@ -129,7 +129,7 @@ TEST(Validate, AnEmptySubsetIsNullEmptyOrADash) {
     EXPECT_EQ(t.out.find("nan"), std::string::npos);
 }
 
-TEST(Validate, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
+TEST(validate, bad_input_is_named_with_status_2_and_nothing_on_standard_output) {
     write_text("off.trace", "R Hit 0 1 1 0\nR Hit 40 1 1 0\n");
     write_text("ok.trace", "R Hit 0 1 1 0\n");
     const std::pair<const char*, const char*> cases[] = {
@@ -160,7 +160,7 @@ TEST(Validate, BadInputIsNamedWithStatus2AndNothingOnStandardOutput) {
     }
 }
 
-TEST(Closed, OneOutstandingWaitsForEachCompletionAndItsThinkTime) {
+TEST(closed, one_outstanding_waits_for_each_completion_and_its_think_time) {
     // The fixture above's requests, in a request file whose times are ignored: issued at 0,
     // at 195 + 10 and at 375 + 10, they end at 195, 375 and 735.
     write_text("closed.txt", "7 0 1 R\n3 30 1 R\n5 6 1 W\n");
@@ -199,7 +199,7 @@ TEST(Closed, OneOutstandingWaitsForEachCompletionAndItsThinkTime) {
     EXPECT_EQ(all.out, open.out);
 }
 
-TEST(Closed, ExponentialThinkTimesComeFromTheSeedAndRepeat) {
+TEST(closed, exponential_think_times_come_from_the_seed_and_repeat) {
     const std::string args = "run --disk hp97560 --policies fcfs,satf --closed 4 --think exp:5 "
                              "--count 2000 --format json";
     const Outcome a = run_lab(args + " --seed 3");
@@ -222,7 +222,7 @@ TEST(Closed, ExponentialThinkTimesComeFromTheSeedAndRepeat) {
 
 // A real drive's measurement replayed on its described drive: every request, reads and
 // writes apart, a figure of merit, and DiskSim's beside it.
-TEST(Validate, ARealDriveRunsItsTraceEndToEnd) {
+TEST(validate, a_real_drive_runs_its_trace_end_to_end) {
     const std::string folder = std::string(SHARED_DRIVES) + "/cheetah9LP";
     if (!std::filesystem::exists(folder + "/cheetah9LP.trace"))
         GTEST_SKIP() << "no " << folder << "/cheetah9LP.trace";
@@ -241,7 +241,7 @@ TEST(Validate, ARealDriveRunsItsTraceEndToEnd) {
 // A drive file whose overheads are 1e307 ms: its replay's squares, and the mechanics' alone
 // for a head switch of 1e300, pass the largest double. Refused, as a run's are, where the
 // table ran 300 digits together, the JSON held nan and the CSV inf.
-TEST(Validate, TimesPastTheLargestDoubleAreRefusedInEveryFormat) {
+TEST(validate, times_past_the_largest_double_are_refused_in_every_format) {
     const Outcome shown = run_lab("drive show --disk " + std::string(DATA_DRIVES) +
                                   "/cheetah9LP/cheetah9LP.parv --format json");
     ASSERT_EQ(shown.status, 0) << shown.err;
@@ -270,7 +270,7 @@ namespace {
 
 // A described drive's open run is held to the saturation rule as the plain disk's is; a
 // closed loop, busy all the time by design, is not.
-TEST(Closed, ADriveOverloadedIsSaturatedAndAClosedLoopIsNot) {
+TEST(closed, a_drive_overloaded_is_saturated_and_a_closed_loop_is_not) {
     const std::string parv = std::string(DATA_DRIVES) + "/cheetah9LP/cheetah9LP.parv";
     const Outcome open = run_lab("run --disk " + parv +
                                  " --arrivals poisson:300 --count 3000 --policies fcfs "
@@ -292,7 +292,7 @@ namespace {
 
 // Two requests always outstanding without a think time keep the disk busy from the first
 // issue on: with a warm-up too, whose end the closed run learns only as it reaches it.
-TEST(Closed, AWarmUpLeavesTheLoopBusyAllTheTimeItCounts) {
+TEST(closed, a_warm_up_leaves_the_loop_busy_all_the_time_it_counts) {
     for (const char* warmup : {"0", "100", "999"}) {
         SCOPED_TRACE(warmup);
         const Outcome r = run_lab(std::string("run --disk hp97560 --closed 2 --count 1000 ") +
