@@ -44,11 +44,11 @@ std::string last_answer;
 // The lab's refusals that the page's form and links can meet, in French: each an English
 // pattern and its French text, $1... the parts kept as typed. A refusal no pattern knows
 // is shown as the lab gives it.
-struct french_fault {
+struct FrenchFault {
     const char* english;
     const char* french;
 };
-constexpr french_fault french_faults[] = {
+constexpr FrenchFault french_faults[] = {
     {R"re(^the page's request is not a JSON object$)re",
      "la demande de la page n'est pas un objet JSON"},
     {R"re(^(.*): not a text$)re", "$1 : pas un texte"},
@@ -84,7 +84,7 @@ constexpr french_fault french_faults[] = {
 };
 
 std::string in_french(const std::string& message) {
-    for (const french_fault& f : french_faults) {
+    for (const FrenchFault& f : french_faults) {
         const std::regex pattern(f.english);
         if (std::regex_match(message, pattern)) {
             // A long word kept as typed is cut, its length said in the message's language.
@@ -107,9 +107,9 @@ std::string fault(const std::string& message) {
 
 // JSON text handed on without the blanks between its tokens (those inside strings kept),
 // in as many pieces as it comes, to a text or, without one, only counted.
-class compactor {
+class Compactor {
   public:
-    explicit compactor(std::string* out) : out_(out) {}
+    explicit Compactor(std::string* out) : out_(out) {}
     void add(std::string_view piece) {
         for (const char c : piece) {
             if (escaped_) {
@@ -136,7 +136,7 @@ class compactor {
 };
 
 // The runner's JSON document of a run, compacted as it is written.
-void write_compact(const lab::Plan& p, const lab::Results& r, compactor& to) {
+void write_compact(const lab::Plan& p, const lab::Results& r, Compactor& to) {
     lab::TextWriter writer([&to](std::string_view piece) {
         to.add(piece);
         return true;
@@ -182,7 +182,7 @@ std::string answer(const char* request) {
     // their text's size (20,000 entries: 15 MB of text, 159 MB of memory). It is written
     // twice, counted the first time, so that the answer's room is taken once: grown as it
     // was written, it took twice its size (the module's memory is never given back).
-    compactor counted(nullptr);
+    Compactor counted(nullptr);
     write_compact(p, r, counted);
     p.output = lab::Format::csv;
     const std::string csv = dumped(lab::results_text(p, r));
@@ -192,7 +192,7 @@ std::string answer(const char* request) {
     out.reserve(counted.size() + csv.size() + chart.size() + parts[0].size() + parts[1].size() +
                 parts[2].size() + parts[3].size());
     out += parts[0];
-    compactor results(&out);
+    Compactor results(&out);
     p.output = lab::Format::json;
     write_compact(p, r, results);
     out.append(parts[1]).append(csv).append(parts[2]).append(chart).append(parts[3]);
