@@ -271,8 +271,9 @@ const char* command_summary(Command c) {
 
 const char* program_summary() {
     return "Runs disk-arm scheduling policies on a modelled disk (a seek curve, a turning "
-           "platter, transfer times) under generated workloads, request files or block "
-           "traces, and reports response times, their percentiles and load curves.";
+           "platter, transfer times) or on a real drive as DiskSim's files describe it, under "
+           "generated workloads, request files or block traces, and reports response times, "
+           "their percentiles and load curves, and a drive's fit to its measured trace.";
 }
 
 const char* notes() {
