@@ -363,6 +363,11 @@ const ProgramDescription& manual_program() {
         after += ".PP\n" + roff(paragraph) + "\n";
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
     }
+    after += ".SH FILES\n.TP\n.I /usr/share/simdisque/drives\n"
+             "The measured drives' files, \\fINAME\\fR.json, that \\fB\\-\\-disk\\fR "
+             "\\fINAME\\fR reads, with the NOTICE that goes with their data. A preset is "
+             "looked for in data/drives beside the program or above it (the build tree), "
+             "then in ../share/simdisque/drives.\n";
     after += ".SH SEE ALSO\n.BR simdisque\\-batch (1),\n.BR simdisque (6)\n";
     program.name = "simdisque-lab";
     program.section = 1;
