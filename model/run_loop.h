@@ -1,14 +1,15 @@
-// The run's event loop over any kind of disk: the plain disk's closed runs and every run on a
-// described drive go through it (the plain disk's open runs keep their own loop in run.cpp,
-// which this one follows step for step). A Server gives the policies their view of the disk,
-// places a request for them, serves one and times a trip of the arm:
+// The run's event loop over any kind of disk: every run, open or closed, on the plain disk
+// (model/run.cpp) or a described drive (model/drive_run.cpp), goes through it. A Server gives
+// the policies their view of the disk, places a request for them, serves one and times a
+// trip of the arm:
 //
 //   const Disk& view() const;
 //   Pending pending(uint32_t rank, uint32_t index, double arrival_ms) const;
 //       the request as the policies see it
 //   uint32_t serve(Served& s, const Request& r, uint32_t arm_cylinder, double now_ms);
-//       fills s's cylinder, sector, seek, latency, transfer and end; returns the arm's
-//       cylinder afterwards
+//       fills s's seek, latency, transfer and end, and its cylinder and sector where they
+//       are not the place pending() gave, which s holds when it is called; returns the
+//       arm's cylinder afterwards
 //   double trip_ms(uint32_t from, uint32_t via, uint32_t to, double now_ms);
 #pragma once
 
@@ -221,6 +222,8 @@ Totals run_loop(Server& server, const Policy& policy, const Requests& requests, 
         s.rank = p.rank;
         s.arrival_ms = p.arrival_ms;
         s.start_ms = now;
+        s.cylinder = p.cylinder;
+        s.sector = p.sector;
         s.sectors = r.sectors;
         s.op = r.op;
         const uint32_t before = arm.cylinder;
@@ -249,13 +252,5 @@ Totals run_loop(Server& server, const Policy& policy, const Requests& requests, 
     totals.span_ms = totals.served ? totals.last_end_ms - totals.first_arrival_ms : 0;
     return totals;
 }
-
-} // namespace model::detail
-
-namespace model::detail {
-
-// The plain disk's closed run (model/run_closed.cpp); the disk and requests checked.
-Totals run_closed(const Disk& disk, const Policy& policy, const Requests& requests,
-                  const Sink& sink, const RunOptions& options);
 
 } // namespace model::detail
