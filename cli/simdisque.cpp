@@ -265,7 +265,8 @@ SIMDISQUE_VIDEO=headless SIMDISQUE_KEYS=keys.txt SIMDISQUE_DUMP=dumps simdisque
 .RE
 .fi
 .SH SEE ALSO
-.BR simdisque\-batch (1)
+.BR simdisque\-batch (1),
+.BR simdisque\-lab (1)
 )t",
 };
 

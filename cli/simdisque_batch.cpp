@@ -591,7 +591,8 @@ simdisque\-batch requests.txt \-\-format json
 .RE
 .fi
 .SH SEE ALSO
-.BR simdisque (6)
+.BR simdisque (6),
+.BR simdisque\-lab (1)
 )t",
 };
 
