@@ -415,6 +415,7 @@ Fault read_textbook_queue(const Options& o, Plan& p) {
 
 // The largest exercise the generator poses.
 constexpr int64_t max_exercise_size = 10000;
+constexpr int64_t max_handout_size = 200;
 
 Fault read_exercise(const Options& o, Plan& p) {
     int64_t seed = 0;
@@ -466,6 +467,12 @@ Fault read_path_files(const Options& o, Plan& p) {
     if (given(o, "--handout")) {
         if (o.at("--handout").empty()) return std::string("--handout: needs a file name");
         p.handout_file = o.at("--handout");
+        // A handout is filled in by hand: past a few hundred requests it is no sheet for a
+        // student, and a browser printing its tables takes gigabytes.
+        if (p.exercise_size > max_handout_size)
+            return "--handout: a handout holds at most " + std::to_string(max_handout_size) +
+                   " requests, and the exercise has " + std::to_string(p.exercise_size) +
+                   " (--size " + std::to_string(max_handout_size) + " or fewer)";
     }
     if (p.from == Source::exercise && p.paths_wanted())
         return std::string("--trace and --chart show a run; --exercise only poses one (run the "

@@ -577,6 +577,9 @@ TEST(batch, bad_queues_and_lab_options_exit_2_naming_the_fault) {
         {"--defaults --handout h.html", "--handout prints an exercise: it needs --exercise"},
         {"--exercise 1 --handout ''", "--handout: needs a file name"},
         {"--exercise 1 --handout /no/such/folder/h.html", "/no/such/folder/h.html: cannot be"},
+        {"--exercise 1 --cylinders 1000 --size 201 --handout h.html",
+         "--handout: a handout holds at most 200 requests, and the exercise has 201 (--size 200 "
+         "or fewer)"},
         {"--queue 1 --head 2 --cylinder-time 6,5", "--cylinder-time: \"6,5\" is not a number"},
     };
     for (const auto& c : table) {
