@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "model/drive_run.h"
 #include "model/reading.h"
 #include "text/number.h"
 
@@ -127,8 +128,12 @@ Figures Tally::finish(const Totals& totals) {
     return f;
 }
 
-Figures measure(const Disk& disk, const Policy& policy, const Requests& requests, uint64_t warmup,
-                const std::function<void(const Served&)>& also, const std::atomic<bool>* stop) {
+namespace {
+
+template <class Machine>
+Figures measure_on(const Machine& machine, const Policy& policy, const Requests& requests,
+                   uint64_t warmup, const std::function<void(const Served&)>& also,
+                   const std::atomic<bool>* stop) {
     Tally tally(warmup, requests.size());
     double last_arrival_ms = 0;
     for (const Request& r : requests)
@@ -142,8 +147,20 @@ Figures measure(const Disk& disk, const Policy& policy, const Requests& requests
     RunOptions options;
     options.warmup = warmup;
     options.stop = stop;
-    const Totals totals = run(disk, policy, requests, sink, options);
+    const Totals totals = run(machine, policy, requests, sink, options);
     return tally.finish(totals);
+}
+
+} // namespace
+
+Figures measure(const Disk& disk, const Policy& policy, const Requests& requests, uint64_t warmup,
+                const std::function<void(const Served&)>& also, const std::atomic<bool>* stop) {
+    return measure_on(disk, policy, requests, warmup, also, stop);
+}
+
+Figures measure(const Drive& drive, const Policy& policy, const Requests& requests, uint64_t warmup,
+                const std::function<void(const Served&)>& also, const std::atomic<bool>* stop) {
+    return measure_on(drive, policy, requests, warmup, also, stop);
 }
 
 } // namespace model

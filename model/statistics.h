@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/drive.h"
 #include "model/run.h"
 
 namespace model {
@@ -65,6 +66,10 @@ class Tally {
 // Runs the policy and makes its figures; `also` sees every served request as it is
 // served (a CSV writer streaming them), and may be empty; `stop`, as RunOptions::stop.
 Figures measure(const Disk& disk, const Policy& policy, const Requests& requests,
+                uint64_t warmup = 0, const std::function<void(const Served&)>& also = {},
+                const std::atomic<bool>* stop = nullptr);
+// The same on a described drive.
+Figures measure(const Drive& drive, const Policy& policy, const Requests& requests,
                 uint64_t warmup = 0, const std::function<void(const Served&)>& also = {},
                 const std::atomic<bool>* stop = nullptr);
 

@@ -49,11 +49,13 @@ std::vector<PointFigures> sweep_point(const Plan& plan, size_t point,
     model::Workload w = plan.workload;
     w.arrivals.rate_per_s = plan.rates_per_s[point / k];
     w.seed = plan.workload.seed + point % k;
-    const model::Requests requests = model::generate(w, plan.disk.blocks());
+    const model::Requests requests = model::generate(w, capacity_blocks(plan));
     std::vector<PointFigures> out;
     out.reserve(plan.policies.size());
     for (const model::Policy& policy : plan.policies) {
-        const model::Figures f = model::measure(plan.disk, policy, requests, plan.warmup, {}, stop);
+        const model::Figures f =
+            plan.drive ? model::measure(*plan.drive, policy, requests, plan.warmup, {}, stop)
+                       : model::measure(plan.disk, policy, requests, plan.warmup, {}, stop);
         out.push_back({f.mean_ms, f.p95_ms, f.utilisation, f.p50_ms, f.p99_ms, f.p999_ms, f.max_ms,
                        f.cv2, saturation(f).empty() ? 0.0 : 1.0});
     }

@@ -47,6 +47,33 @@ TEST(sweep_points, a_point_beyond_the_sweep_or_figures_that_do_not_fit_are_refus
                  model::BadInput);
 }
 
+// A sweep on a described drive runs its points on the drive, each as a run of its rate and
+// seed gives them (it ran them on a plain disk of one block, and refused every size).
+TEST(sweep_points, on_a_described_drive_are_its_runs) {
+    const std::string drive = std::string(TEST_DRIVES) + "/hp97560_like/hp97560x.diskspecs";
+    const Plan plan = make_plan(Command::sweep, {{"--disk", drive},
+                                                 {"--policies", "fifo,sstf"},
+                                                 {"--rates", "20"},
+                                                 {"--replications", "2"},
+                                                 {"--count", "300"},
+                                                 {"--seed", "7"},
+                                                 {"--out", "never-written"}});
+    for (size_t point = 0; point < sweep_points(plan); ++point) {
+        const Plan run = make_plan(Command::run, {{"--disk", drive},
+                                                  {"--policies", "fifo,sstf"},
+                                                  {"--arrivals", "poisson:20"},
+                                                  {"--count", "300"},
+                                                  {"--seed", std::to_string(7 + point)}});
+        const Results expected = run_policies(run, requests_of(run));
+        const std::vector<PointFigures> one = sweep_point(plan, point);
+        ASSERT_EQ(one.size(), 2u);
+        for (size_t p = 0; p < 2; ++p) {
+            EXPECT_EQ(one[p].mean_ms, expected.policies[p].figures.mean_ms);
+            EXPECT_EQ(one[p].max_ms, expected.policies[p].figures.max_ms);
+        }
+    }
+}
+
 // The hook sees each policy's requests, all of them, warm-up included, in the order of the
 // --requests lines; the figures are those of a run without it.
 TEST(served_hook, told_every_request_of_every_policy_in_service_order) {
