@@ -425,6 +425,8 @@ def read_trace(
     the disk whose capacity a block beyond it is folded into, as the command line does.
     Raises ValueError with the tool's message on a bad line, naming the file and the line.
     """
+    if not isinstance(path, (str, os.PathLike)) or not isinstance(os.fspath(path), str):
+        raise ValueError(f"path: a trace file's path is expected, not {path!r}")
     options = {
         **(disk._options if disk is not None else {}),
         "--from": _option_text(format),

@@ -128,6 +128,9 @@ def test_a_measured_drive_is_a_preset_as_on_the_command_line(lab):
          "trace 't\\\\udcff.trace': not Unicode text"),
         # A NUL would cut the path where the core opens it.
         (lambda: simdisque.Disk.load(str(PARV) + "\0.json"), "holds a NUL character"),
+        # None, or bytes: os.fspath's TypeError.
+        (lambda: simdisque.read_trace("validate", None), "path: a trace file's path is expected"),
+        (lambda: simdisque.read_trace("validate", b"x.trace"), "path: a trace file's path"),
     ],
 )
 def test_a_path_no_file_system_call_takes_is_a_value_error(call, message):
