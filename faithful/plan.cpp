@@ -476,7 +476,7 @@ Fault read_path_files(const Options& o, Plan& p) {
     }
     if (p.from == Source::exercise && p.paths_wanted())
         return std::string("--trace and --chart show a run; --exercise only poses one (run the "
-                           "--queue command line it prints)");
+                           "--queue command line it prints with --answers)");
     return std::nullopt;
 }
 

@@ -56,6 +56,17 @@ TEST(plan, the_policies_are_the_same_entries_on_either_clock) {
     }
 }
 
+// An exercise prints its --queue line only with --answers: the refusal of its paths says so.
+TEST(plan, an_exercise_refuses_paths_and_points_to_the_queue_line_of_its_answers) {
+    for (const char* path : {"--trace", "--chart"}) {
+        lab::Plan p;
+        const auto fault = lab::make_plan({{"--exercise", "7"}, {path, "out"}}, p);
+        ASSERT_TRUE(fault) << path;
+        EXPECT_EQ(*fault, "--trace and --chart show a run; --exercise only poses one (run the "
+                          "--queue command line it prints with --answers)");
+    }
+}
+
 TEST(plan, the_wide_clock_stops_after_an_hour_unless_told) {
     lab::Plan p;
     ASSERT_FALSE(lab::make_plan({{"--clock", "wide"}}, p));
