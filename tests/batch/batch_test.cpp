@@ -214,6 +214,9 @@ TEST(batch, bad_options_exit_2_naming_the_fault_with_nothing_on_standard_output)
         {"--defaults --format xml", "--format: \"xml\" is not one of table, json, csv"},
         {"--defaults --tracks abc", "--tracks: \"abc\" is not a whole number"},
         {"--defaults --no-such-option", "--no-such-option"},
+        // The parser's refusals name the program, as every other refusal does.
+        {"--defaults --no-such-option",
+         "simdisque-batch: The following argument was not expected: --no-such-option\n"},
         {"--defaults /no/such/file.txt", "--defaults and FILE exclude each other"},
         {"/no/such/file.txt", "/no/such/file.txt: cannot be read"},
         // One number syntax for every option: decimal with an optional sign and exponent,

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         // The parser's refusals quote what was typed, shortened.
         std::ostringstream text;
         if (app.exit(e, std::cout, text) == 0) return lab::exit_success;
-        std::cerr << lab::with_words_shortened(text.str());
+        std::cerr << "simdisque-batch: " << lab::with_words_shortened(text.str());
         return lab::exit_bad_input;
     }
     if (given.contains("--version")) {
