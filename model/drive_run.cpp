@@ -187,8 +187,10 @@ std::string check(const Drive& d) {
           o.extradisc_second_disconnect_ms, o.extradisc_seek_delta_ms, o.minimum_seek_delay_ms})
         if (!finite_at_least(v, 0)) return "the overheads must be numbers of 0 ms or more";
     const Cache& c = d.cache;
-    if (!finite_at_least(c.low_water, 0) || !finite_at_least(c.high_water, 0))
-        return "the water marks must be fractions of 0 or more";
+    // DiskSim's range: a fraction of the segment or the request.
+    if (!finite_at_least(c.low_water, 0) || !finite_at_least(c.high_water, 0) || c.low_water > 1 ||
+        c.high_water > 1)
+        return "the water marks must be fractions from 0 to 1";
     if (c.enable && (c.segments < 1 || c.segment_blocks < 1))
         return "a drive caching in its buffer needs a segment of a block or more";
     if (c.segments > 65536) return "a drive has at most 65536 buffer segments";

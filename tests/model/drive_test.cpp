@@ -501,6 +501,11 @@ TEST(drive_run, refuses_figures_no_drive_has) {
          "the cache's fast_write is 3, not one of DiskSim's 0..2"},
         {with([](model::Drive& d) { d.cache.read_ahead_over_requested = -2; }),
          "the cache's read_ahead_over_requested is -2, not one of DiskSim's -1..1"},
+        // Fractions of a segment, DiskSim's 0..1: a larger one's blocks no whole number held.
+        {with([](model::Drive& d) { d.cache.high_water = 1e300; }),
+         "the water marks must be fractions from 0 to 1"},
+        {with([](model::Drive& d) { d.cache.low_water = 1.5; }),
+         "the water marks must be fractions from 0 to 1"},
     };
     for (const auto& [why, expected] : cases)
         EXPECT_NE(why.find(expected), std::string::npos) << why << "\nexpected: " << expected;
