@@ -7,6 +7,7 @@
 #include "model/reading.h"
 #include "python/src/faithful.h"
 #include "python/src/modelled.h"
+#include "python/src/schema.h"
 
 namespace py = pybind11;
 
@@ -26,4 +27,5 @@ PYBIND11_MODULE(_simdisque, m) {
     });
     binding::bind_modelled(m);
     binding::bind_faithful(m);
+    binding::bind_schema(m);
 }
