@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <type_traits>
 
@@ -475,8 +476,21 @@ model::Drive read_drive_json(std::string_view text, const std::string& name) {
         throw BadInput(name + ": arrays and objects nested more than " +
                        std::to_string(max_json_depth) + " deep");
     json j;
+    // A key given twice in one object, whose first value the parser would drop without a
+    // word: refused, as a DiskSim file's parameter given twice is.
+    std::vector<std::set<std::string>> keys;
+    std::string twice;
+    const json::parser_callback_t once = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) keys.emplace_back();
+        if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
+        if (event == json::parse_event_t::key && !keys.empty() && twice.empty()) {
+            if (!keys.back().insert(parsed.get<std::string>()).second)
+                twice = parsed.get<std::string>();
+        }
+        return true;
+    };
     try {
-        j = json::parse(text);
+        j = json::parse(text, once);
     } catch (const json::parse_error& e) {
         size_t line = 1;
         for (size_t i = 0; i < std::min<size_t>(e.byte, text.size()); ++i)
@@ -494,6 +508,9 @@ model::Drive read_drive_json(std::string_view text, const std::string& name) {
         if (why.size() > 200) why = why.substr(0, 200) + "...";
         throw BadInput(name + ": " + why);
     }
+    if (!twice.empty())
+        throw BadInput(name + ": the key " + model::quoted(twice) +
+                       " is given twice in one object");
     const In top(j, "", name);
     top.object();
     if (!j.contains("drive_file") || j["drive_file"] != 1)

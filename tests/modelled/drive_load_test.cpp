@@ -83,9 +83,15 @@ TEST(drive_load, a_minimal_drive_file_takes_the_records_defaults) {
 
 TEST(drive_load, a_bad_drive_file_is_refused_by_its_key_or_line) {
     const std::string ok = R"("drive_file": 1, "cylinders": 10, "surfaces": 2,
-        "block_count": 1000, "rpm": 7200, "seek": {"kind": "extracted", "table_ms": [[1, 2]]})";
+        "block_count": 1000)";
+    // The rpm and the seek unless `more` gives its own: a key is given once.
     const auto with = [&](const std::string& zones, const std::string& more = "") {
-        return "{" + ok + ", \"zones\": [" + zones + "]" + more + "}";
+        const auto unless = [&](const char* key, const char* field) {
+            return more.find(key) == std::string::npos ? std::string(", ") + field : "";
+        };
+        return "{" + ok + unless("\"rpm\"", R"("rpm": 7200)") +
+               unless("\"seek\"", R"("seek": {"kind": "extracted", "table_ms": [[1, 2]]})") +
+               ", \"zones\": [" + zones + "]" + more + "}";
     };
     const std::string zone = R"({"first_cylinder": 0, "last_cylinder": 9, "blocks_per_track": 5})";
     struct Case {
@@ -114,6 +120,11 @@ TEST(drive_load, a_bad_drive_file_is_refused_by_its_key_or_line) {
         {with(zone, R"(, "rpm": 1e999)"), "d.json: number overflow parsing '1e999'"},
         {"{\"drive_file\": 1, \"x\": " + std::string(40, '[') + std::string(40, ']') + "}",
          "d.json: arrays and objects nested more than 16 deep"},
+        // A key given twice, whose first value the JSON library dropped without a word.
+        {with(zone, R"(, "rpm": 5400, "rpm": 7200)"),
+         "d.json: the key \"rpm\" is given twice in one object"},
+        {with(R"({"first_cylinder": 0, "last_cylinder": 9, "last_cylinder": 3})"),
+         "d.json: the key \"last_cylinder\" is given twice in one object"},
     };
     for (const Case& c : cases) {
         const std::string message = refusal([&] { modelled::read_drive_json(c.text, "d.json"); });
