@@ -71,4 +71,14 @@ void check_memory(const std::string& what, uint64_t requests, uint64_t bytes_eac
                           " of " + limit.what);
 }
 
+void check_table_memory(const std::string& what, uint64_t rows, uint64_t bytes_each,
+                        const char* row, const MemoryLimit& limit) {
+    const double need = static_cast<double>(rows) * static_cast<double>(bytes_each);
+    if (need <= static_cast<double>(limit.bytes)) return;
+    throw model::BadInput(what + " would hold about " + gigabytes(need) + " (" +
+                          std::to_string(bytes_each) + " bytes a " + row + " x " +
+                          std::to_string(rows) + " " + row + "s), more than the " +
+                          gigabytes(static_cast<double>(limit.bytes)) + " of " + limit.what);
+}
+
 } // namespace lab::modelled

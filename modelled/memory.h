@@ -24,4 +24,10 @@ MemoryLimit memory_limit();
 void check_memory(const std::string& what, uint64_t requests, uint64_t bytes_each, uint64_t at_once,
                   const char* unit, const MemoryLimit& limit = memory_limit());
 
+// The same for a table of `rows` rows of `bytes_each` bytes, `what` naming the table and
+// `row` one row: "--rates and --replications: the sweep's figures would hold about 1872.0 GB
+// (936 bytes a point x 2000000000 points), more than the 23.4 GB of physical memory".
+void check_table_memory(const std::string& what, uint64_t rows, uint64_t bytes_each,
+                        const char* row, const MemoryLimit& limit = memory_limit());
+
 } // namespace lab::modelled

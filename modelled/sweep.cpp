@@ -111,6 +111,9 @@ Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& pro
     check_memory("--count " + std::to_string(plan.workload.count), plan.workload.count,
                  sizeof(model::Request) + sizeof(double) + sizeof(uint32_t),
                  std::min<uint64_t>(threads(plan), total), "points");
+    // Every run's figures, kept for the curves, and the sweep's copy of them.
+    check_table_memory("--rates and --replications: the sweep's figures", total,
+                       2 * policies * sizeof(PointFigures), "point");
     std::vector<PointFigures> figures(total * policies);
     std::atomic<size_t> next{0};
     std::mutex told;

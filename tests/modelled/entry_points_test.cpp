@@ -74,6 +74,24 @@ TEST(sweep_points, on_a_described_drive_are_its_runs) {
     }
 }
 
+// Every run's figures are kept for the curves: a sweep of more points than the memory holds
+// them is refused before it runs, naming the figures (it died of std::bad_alloc).
+TEST(sweep_points, more_figures_than_the_memory_holds_are_refused) {
+    std::string rates = "1";
+    for (int r = 2; r <= 100000; ++r)
+        rates += "," + std::to_string(r);
+    const Plan plan = make_plan(Command::sweep, {{"--rates", rates},
+                                                 {"--replications", "100000"},
+                                                 {"--count", "1"},
+                                                 {"--out", "never-written"}});
+    try {
+        run_sweep(plan);
+        ADD_FAILURE() << "ran";
+    } catch (const model::BadInput& e) {
+        EXPECT_NE(std::string(e.what()).find("10000000000 points"), std::string::npos) << e.what();
+    }
+}
+
 // The hook sees each policy's requests, all of them, warm-up included, in the order of the
 // --requests lines; the figures are those of a run without it.
 TEST(served_hook, told_every_request_of_every_policy_in_service_order) {
