@@ -13,6 +13,7 @@
 #include "model/disk.h"
 #include "model/number.h"
 #include "model/reading.h"
+#include "text/case.h"
 
 namespace lab::modelled {
 
@@ -28,13 +29,6 @@ constexpr int max_json_depth = 16;
 constexpr std::array<const char*, 8> presets = {"dec_rz26",  "hp_c2247a",  "hp_c2490a",
                                                 "st41601n",  "cheetah4lp", "cheetah9lp",
                                                 "barracuda", "atlas_iii"};
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
 
 // The words of the record's enumerations, in their numbers' order (DiskSim's numbers for
 // the mapping and the sparing).
@@ -370,7 +364,7 @@ std::span<const char* const> drive_presets() {
 
 bool is_drive_preset(std::string_view name) {
     for (const char* p : presets)
-        if (lower(name) == p) return true;
+        if (text::lower_case(name) == p) return true;
     return false;
 }
 
@@ -399,7 +393,7 @@ model::DriveReading load_drive(const std::string& disk,
                 names += std::string(", ") + p;
             throw BadInput("--disk " + model::quoted(disk) + ": no such preset (" + names + ")");
         }
-        const std::string name = lower(disk);
+        const std::string name = text::lower_case(disk);
         for (const std::filesystem::path& f : folders) {
             const std::filesystem::path file = f / (name + ".json");
             std::error_code error;

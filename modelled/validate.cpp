@@ -12,6 +12,7 @@
 #include "modelled/results.h"
 #include "model/drive_run.h"
 #include "model/reading.h"
+#include "text/case.h"
 #include "text/number.h"
 
 namespace lab::modelled {
@@ -24,13 +25,6 @@ constexpr std::pair<std::string_view, double> published[] = {
     {"dec_rz26", 0.340},   {"hp_c2247a", 0.090},  {"hp_c2490a", 0.254}, {"st41601n", 0.083},
     {"cheetah4lp", 0.318}, {"cheetah9lp", 0.107}, {"barracuda", 0.349}, {"atlas_iii", 0.378},
 };
-
-std::string lower(std::string_view s) {
-    std::string l(s);
-    for (char& c : l)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return l;
-}
 
 // The ceil(per_mille·n/1000)-th smallest, as model::Tally takes its percentiles.
 double nearest_rank(const std::vector<double>& sorted, uint64_t per_mille) {
@@ -183,7 +177,8 @@ std::optional<double> disksim_figure(const Plan& plan) {
         name.remove_prefix(slash + 1);
     if (const size_t dot = name.find('.'); dot != std::string_view::npos)
         name = name.substr(0, dot);
-    for (const std::string& key : {lower(name), lower(plan.drive ? plan.drive->name : "")})
+    for (const std::string& key :
+         {text::lower_case(name), text::lower_case(plan.drive ? plan.drive->name : "")})
         for (const auto& [drive, rms] : published)
             if (key == drive) return rms;
     return std::nullopt;

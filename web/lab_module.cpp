@@ -33,6 +33,7 @@
 #include "faithful/plan.h"
 #include "faithful/run.h"
 #include "faithful/writers.h"
+#include "text/case.h"
 
 namespace {
 
@@ -199,13 +200,6 @@ std::string answer(const char* request) {
     return out;
 }
 
-std::string lower(std::string_view s) {
-    std::string l(s);
-    for (char& c : l)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return l;
-}
-
 json text_or_null(const char* t) {
     return t ? json(t) : json(nullptr);
 }
@@ -214,11 +208,12 @@ json text_or_null(const char* t) {
 // row's aliases, in lower case as links write them.
 json aliases_of(const text::PolicyName& n, const std::string& key) {
     json aliases = json::array();
-    if (n.modelled && lower(n.modelled) != key) aliases.push_back(lower(n.modelled));
+    if (n.modelled && text::lower_case(n.modelled) != key)
+        aliases.push_back(text::lower_case(n.modelled));
     std::string_view rest = n.aliases;
     while (!rest.empty()) {
         const size_t space = rest.find(' ');
-        aliases.push_back(lower(rest.substr(0, space)));
+        aliases.push_back(text::lower_case(rest.substr(0, space)));
         if (space == std::string_view::npos) break;
         rest.remove_prefix(space + 1);
     }
@@ -229,7 +224,7 @@ json policies() {
     json all = json::array();
     for (const politique& p : D_POLITIQUES()) {
         const text::PolicyName& n = *p.noms;
-        const std::string key = lower(p.nom);
+        const std::string key = text::lower_case(p.nom);
         all.push_back({{"key", key},
                        {"aliases", aliases_of(n, key)},
                        {"name", p.nom},
