@@ -10,6 +10,7 @@
 #include <pybind11/stl.h>
 
 #include "modelled/lab.h"
+#include "modelled/memory.h"
 #include "modelled/output.h"
 #include "modelled/sweep.h"
 #include "modelled/validate.h"
@@ -195,6 +196,8 @@ struct Records {
     std::vector<uint64_t> block; // the request's first block, as the request file names it
     std::vector<double> arrival_ms, start_ms, end_ms, seek_ms, latency_ms, transfer_ms, response_ms;
     std::vector<uint8_t> op;
+    static constexpr size_t row_bytes =
+        5 * sizeof(uint32_t) + sizeof(uint64_t) + 7 * sizeof(double) + sizeof(uint8_t);
 
     template <class F> void each(F&& f) {
         for (auto* v : {&request, &cylinder, &sector, &sectors, &seek_cylinders})
@@ -330,6 +333,10 @@ py::dict run(const Options& given, const std::optional<RequestArrays>& arrays, b
         if (!loaded.think_ms.empty()) settings.think_ms = &loaded.think_ms;
         settings.stop = &stop;
         if (records) {
+            // Every policy's row of every request, and the policy column made beside them.
+            modelled::check_memory("the per-request records", requests.size(),
+                                   plan.policies.size() * (Records::row_bytes + sizeof(uint16_t)),
+                                   1, "policies");
             kept.size(plan.policies.size(), requests.size());
             settings.served = [&kept, &requests](size_t policy, const model::Served& s) {
                 kept.add(policy, s, requests[s.request].block);

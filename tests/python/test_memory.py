@@ -22,6 +22,33 @@ def test_a_run_larger_than_the_machine_is_a_value_error_at_once():
         simdisque.run(simdisque.Disk(), simdisque.workload(count=10**11), policies="fcfs")
 
 
+RECORDS_UNDER_A_LIMIT = r"""
+import resource
+import simdisque
+resource.setrlimit(resource.RLIMIT_AS, (6 << 30, 6 << 30))
+try:
+    simdisque.run(simdisque.Disk(), simdisque.workload(count=10**7), policies="all", jobs=2)
+    print("ran")
+except ValueError as e:
+    print("ValueError", e)
+except MemoryError as e:
+    print("MemoryError", e)
+"""
+
+
+@pytest.mark.skipif("asan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="the sanitizers reserve address space of their own")
+def test_per_request_records_larger_than_the_limit_are_a_value_error_at_once():
+    # 10^7 requests fit in 6 GB; thirteen policies' records of them do not (they were
+    # allocated unmeasured: std::bad_alloc under RLIMIT_AS, the system's kill without it).
+    out = subprocess.run([sys.executable, "-c", RECORDS_UNDER_A_LIMIT], capture_output=True,
+                         text=True, check=True).stdout
+    assert out.startswith("ValueError"), out
+    assert "the per-request records: would hold about" in out, out
+    assert "x 10000000 requests), more than the" in out, out
+    assert "RLIMIT_AS" in out, out
+
+
 FRAME_PEAK = r"""
 import simdisque
 def high_water_kb():
