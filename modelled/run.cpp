@@ -182,9 +182,11 @@ Loaded load_requests(const Plan& plan) {
         // The requests, and for each policy running at once its figures' responses and
         // the run's own four bytes a request.
         const uint64_t at_once = std::min<uint64_t>(threads(plan), plan.policies.size());
+        // --cdf keeps every policy's responses to the end.
+        const uint64_t kept = plan.cdf_file.empty() ? 0 : plan.policies.size() * sizeof(double);
         check_memory("--count " + std::to_string(plan.workload.count), plan.workload.count,
-                     sizeof(model::Request) + at_once * (sizeof(double) + sizeof(uint32_t)), 1,
-                     "runs");
+                     sizeof(model::Request) + at_once * (sizeof(double) + sizeof(uint32_t)) + kept,
+                     1, "runs");
         out.requests = model::generate(plan.workload, capacity, &out.think_ms);
         return out;
     }

@@ -517,4 +517,21 @@ TEST(refusals, a_run_larger_than_the_machine_is_refused_before_it_starts) {
     EXPECT_FALSE(std::filesystem::exists(in_test_dir("big.csv")));
 }
 
+// --cdf keeps every policy's responses to the end: counted with the rest (it was not, and
+// 5 x 10^6 requests of thirteen policies under a 600 MB address space died of
+// std::bad_alloc eight seconds in).
+TEST(refusals, a_run_whose_kept_responses_pass_the_memory_is_refused_before_it_starts) {
+    const std::string command = "cd '" + std::string(TEST_DIR) + "' && ulimit -v 600000 && '" +
+                                SIMDISQUE_LAB +
+                                "' run --count 5000000 --jobs 1 --cdf kept.svg > /dev/null 2> '" +
+                                in_test_dir("kept.err") + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string err = read_text(in_test_dir("kept.err"));
+    EXPECT_NE(err.find("--count 5000000: would hold about "), std::string::npos) << err;
+    EXPECT_NE(err.find("of RLIMIT_AS"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(in_test_dir("kept.svg")));
+}
+
 } // namespace
