@@ -50,6 +50,11 @@ struct Loaded {
 };
 Loaded load_requests(const Plan& plan);
 
+// Throws model::BadInput when a described drive, laying each request out sector by sector,
+// would hold more memory for the largest of them, `at_once` runs at once, than the process
+// may have (modelled/memory.h).
+void check_drive_requests(const Plan& plan, const model::Requests& requests, uint64_t at_once);
+
 // Throws model::BadInput when the warm-up would leave none of the requests in the figures.
 void check_warmup(const Plan& plan, uint64_t requests);
 

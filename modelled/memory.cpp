@@ -71,6 +71,21 @@ void check_memory(const std::string& what, uint64_t requests, uint64_t bytes_eac
                           " of " + limit.what);
 }
 
+void check_sector_memory(const std::string& what, uint64_t sectors, uint64_t at_once,
+                         const char* unit, const MemoryLimit& limit) {
+    const double need = static_cast<double>(sectors) * static_cast<double>(drive_bytes_a_sector) *
+                        static_cast<double>(at_once);
+    if (need <= static_cast<double>(limit.bytes)) return;
+    std::string figures = std::to_string(drive_bytes_a_sector) + " bytes a sector x " +
+                          std::to_string(sectors) + " sectors";
+    if (at_once > 1) figures += " x " + std::to_string(at_once) + " " + unit + " at once";
+    throw model::BadInput(what +
+                          ": a described drive lays a request out sector by sector, "
+                          "which would hold about " +
+                          gigabytes(need) + " (" + figures + "), more than the " +
+                          gigabytes(static_cast<double>(limit.bytes)) + " of " + limit.what);
+}
+
 void check_table_memory(const std::string& what, uint64_t rows, uint64_t bytes_each,
                         const char* row, const MemoryLimit& limit) {
     const double need = static_cast<double>(rows) * static_cast<double>(bytes_each);

@@ -24,6 +24,15 @@ MemoryLimit memory_limit();
 void check_memory(const std::string& what, uint64_t requests, uint64_t bytes_each, uint64_t at_once,
                   const char* unit, const MemoryLimit& limit = memory_limit());
 
+// The same for a described drive, which lays a request out sector by sector (when each
+// sector passes the head, when it is ready for the bus): `sectors` the largest request,
+// held by `at_once` runs at once. "--request-size 400000000: a described drive lays a
+// request out sector by sector, which would hold about 9.6 GB (24 bytes a sector x
+// 400000000 sectors), more than the 8.0 GB of RLIMIT_AS".
+inline constexpr uint64_t drive_bytes_a_sector = 24; // two doubles, one of them growing
+void check_sector_memory(const std::string& what, uint64_t sectors, uint64_t at_once,
+                         const char* unit, const MemoryLimit& limit = memory_limit());
+
 // The same for a table of `rows` rows of `bytes_each` bytes, `what` naming the table and
 // `row` one row: "--rates and --replications: the sweep's figures would hold about 1872.0 GB
 // (936 bytes a point x 2000000000 points), more than the 23.4 GB of physical memory".

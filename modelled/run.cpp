@@ -163,6 +163,18 @@ PolicyResult run_one(const Plan& plan, size_t index, const model::Requests& requ
 
 } // namespace
 
+void check_drive_requests(const Plan& plan, const model::Requests& requests, uint64_t at_once) {
+    const auto largest = std::max_element(
+        requests.begin(), requests.end(),
+        [](const model::Request& a, const model::Request& b) { return a.sectors < b.sectors; });
+    if (largest == requests.end()) return;
+    const std::string what = plan.source.kind == Source::Kind::generated
+                                 ? "--request-size " + model::sizes_text(plan.workload)
+                                 : "request " + std::to_string(largest - requests.begin()) + " (" +
+                                       std::to_string(largest->sectors) + " sectors)";
+    check_sector_memory(what, largest->sectors, at_once, "runs");
+}
+
 void check_warmup(const Plan& plan, uint64_t requests) {
     if (plan.warmup > 0 && plan.warmup >= requests)
         throw model::BadInput("--warmup " + std::to_string(plan.warmup) + ": leaves none of the " +
@@ -243,6 +255,8 @@ Results run_policies(const Plan& plan, const model::Requests& requests,
         throw std::invalid_argument(std::to_string(think->size()) + " think times for " +
                                     std::to_string(requests.size()) + " requests");
     const size_t n = plan.policies.size();
+    const size_t count = std::min<size_t>(threads(plan), n);
+    if (plan.drive) check_drive_requests(plan, requests, count);
     Results out;
     out.requests = requests.size();
     out.policies.resize(n);
@@ -266,7 +280,6 @@ Results run_policies(const Plan& plan, const model::Requests& requests,
             }
         }
     };
-    const size_t count = std::min<size_t>(threads(plan), n);
     if (count <= 1) {
         work();
     } else {

@@ -46,6 +46,9 @@ std::vector<PointFigures> sweep_point(const Plan& plan, size_t point,
     const size_t k = plan.replications;
     if (point >= sweep_points(plan))
         throw model::BadInput("sweep: point " + std::to_string(point) + " is not in the sweep");
+    if (plan.drive)
+        check_sector_memory("--request-size " + model::sizes_text(plan.workload),
+                            plan.workload.request_sectors, 1, "points");
     model::Workload w = plan.workload;
     w.arrivals.rate_per_s = plan.rates_per_s[point / k];
     w.seed = plan.workload.seed + point % k;
@@ -111,6 +114,10 @@ Sweep run_sweep(const Plan& plan, const std::function<void(size_t, size_t)>& pro
     check_memory("--count " + std::to_string(plan.workload.count), plan.workload.count,
                  sizeof(model::Request) + sizeof(double) + sizeof(uint32_t),
                  std::min<uint64_t>(threads(plan), total), "points");
+    if (plan.drive)
+        check_sector_memory("--request-size " + model::sizes_text(plan.workload),
+                            plan.workload.request_sectors, std::min<uint64_t>(threads(plan), total),
+                            "points");
     // Every run's figures, kept for the curves, and the sweep's copy of them.
     check_table_memory("--rates and --replications: the sweep's figures", total,
                        2 * policies * sizeof(PointFigures), "point");

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "modelled/charts.h"
+#include "modelled/lab.h"
 #include "modelled/numbers.h"
 #include "modelled/results.h"
 #include "model/drive_run.h"
@@ -189,6 +190,7 @@ Validation validate(const Plan& plan, const Loaded& loaded, bool served,
     const model::Requests& requests = loaded.requests;
     if (loaded.measured_ms.size() != requests.size() || loaded.think_ms.size() != requests.size())
         throw std::invalid_argument("validate: the requests come without their measurements");
+    if (plan.drive) check_drive_requests(plan, requests, 1);
     Validation v;
     v.measured_ms = loaded.measured_ms;
     v.disksim_rms_ms = disksim_figure(plan);

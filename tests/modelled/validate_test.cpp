@@ -305,3 +305,77 @@ TEST(closed, a_warm_up_leaves_the_loop_busy_all_the_time_it_counts) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs simdisque-lab under an address-space limit of `kilobytes`; the sanitizers' shadow
+// memory takes more than any such limit, so their builds skip.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+Outcome run_lab_within(const std::string& args, long kilobytes) {
+    const std::string base = in_test_dir(test_name());
+    const std::string command = std::string("cd '") + TEST_DIR + "' && ulimit -v " +
+                                std::to_string(kilobytes) + " && '" + SIMDISQUE_LAB + "' " + args +
+                                " > '" + base + ".out' 2> '" + base + ".err'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(base + ".out"),
+            read_text(base + ".err")};
+}
+
+// A described drive lays a request out sector by sector: one of 10^8 sectors held 2.4 GB,
+// and past the memory the run ended in std::bad_alloc's abort, or the system's kill. It is
+// refused before the run, naming the figures, in run, sweep and validate alike.
+TEST(Validate, ARequestLargerThanTheMemoryIsRefusedOnADescribedDrive) {
+    if (sanitized) GTEST_SKIP() << "an address-space limit and the sanitizers' shadow memory";
+    const Outcome shown = run_lab("drive show --disk " + std::string(DATA_DRIVES) +
+                                  "/cheetah9LP/cheetah9LP.parv --format json");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    // Two cylinders of 65536 surfaces of 65535 blocks: 8.6 x 10^9 blocks.
+    json drive = json::parse(shown.out);
+    drive["cylinders"] = 2;
+    drive["surfaces"] = 65536;
+    drive["block_count"] = 2ull * 65536 * 65535;
+    json zone = drive["zones"][0];
+    zone["first_cylinder"] = 0;
+    zone["last_cylinder"] = 1;
+    zone["blocks_per_track"] = 65535;
+    zone["spares"] = 0;
+    zone["slips"] = json::array();
+    drive["zones"] = json::array({zone});
+    drive["sparing"] = "none";
+    write_text("wide.json", drive.dump());
+    write_text("wide.trace", "R Hit 0 100000000 1000 0\n");
+    const long limit = 2000000; // 2 GB
+    const std::pair<std::string, std::string> cases[] = {
+        {"run --disk wide.json --policies fcfs --count 2 --request-size 100000000",
+         "simdisque-lab: --request-size 100000000: a described drive lays a request out sector "
+         "by sector, which would hold about 2.4 GB (24 bytes a sector x 100000000 sectors)"},
+        {"run --disk wide.json --policies fcfs,sstf --jobs 2 --count 2 --request-size "
+         "8:0.5/100000000:0.5",
+         "(24 bytes a sector x 100000000 sectors x 2 runs at once), more than the"},
+        {"sweep --disk wide.json --policies fcfs --rates 1 --replications 2 --jobs 1 --count 2 "
+         "--request-size 100000000 --out wide_sweep",
+         "--request-size 100000000: a described drive lays a request out sector by sector"},
+        {"validate --disk wide.json --from validate wide.trace",
+         "simdisque-lab: request 0 (100000000 sectors): a described drive lays"},
+    };
+    for (const auto& [args, message] : cases) {
+        SCOPED_TRACE(args);
+        const Outcome r = run_lab_within(args, limit);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    }
+    // A request within the memory runs.
+    const Outcome small = run_lab_within(
+        "run --disk wide.json --policies fcfs --count 2 --request-size 1000000", limit);
+    EXPECT_EQ(small.status, 0) << small.err;
+}
+
+} // namespace

@@ -1,10 +1,12 @@
 """What a run holds: one larger than the machine is refused before it starts, as the command
 does, and its per-request frame is the engine's own columns, built once."""
 
+import json
 import os
 import subprocess
 import sys
 
+import pandas as pd
 import pytest
 
 import simdisque
@@ -20,6 +22,24 @@ def test_a_run_larger_than_the_machine_is_a_value_error_at_once():
     with pytest.raises(ValueError, match=r"would hold about .* bytes a request x "
                                          r"100000000000 requests\), more than the "):
         simdisque.run(simdisque.Disk(), simdisque.workload(count=10**11), policies="fcfs")
+
+
+def test_a_request_larger_than_the_machine_on_a_described_drive_is_a_value_error(lab, tmp_path):
+    # A described drive lays a request out sector by sector (24 bytes a sector): one of
+    # 2^32 - 1 sectors, on a drive of 8.6 x 10^9 blocks, passes any machine's memory.
+    drive = lab.json("drive", "show", "--disk", "cheetah9lp", "--format", "json")
+    zone = {**drive["zones"][0], "first_cylinder": 0, "last_cylinder": 1,
+            "blocks_per_track": 65535, "spares": 0, "slips": []}
+    drive.update(cylinders=2, surfaces=65536, block_count=2 * 65536 * 65535, sparing="none",
+                 zones=[zone])
+    (tmp_path / "wide.json").write_text(json.dumps(drive))
+    disk = simdisque.Disk.load(tmp_path / "wide.json")
+    frame = pd.DataFrame({"time_ms": [0.0], "block": [0], "sectors": [2**32 - 1], "op": ["R"]})
+    with pytest.raises(ValueError, match=r"request 0 \(4294967295 sectors\): a described drive "
+                                         r"lays a request out sector by sector"):
+        simdisque.run(disk, frame, policies="fcfs")
+    with pytest.raises(ValueError, match=r"request_size 4294967295: a described drive"):
+        simdisque.sweep(disk, rates=[1], replications=2, count=2, request_size=2**32 - 1)
 
 
 RECORDS_UNDER_A_LIMIT = r"""
