@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "faithful/chart.h"
 #include "faithful/numbers.h"
@@ -161,7 +162,8 @@ struct Axis {
                 for (const double m : {1.0, 2.0, 5.0}) {
                     if (m != 1 && !fine) continue;
                     const double v = m * std::pow(10.0, e);
-                    if (v >= lo * (1 - 1e-9) && v <= hi * (1 + 1e-9)) t.push_back(v);
+                    if (std::isfinite(v) && v >= lo * (1 - 1e-9) && v <= hi * (1 + 1e-9))
+                        t.push_back(v);
                 }
             return t;
         }
@@ -182,6 +184,8 @@ Axis decades(double lo, double hi) {
     a.lo = std::pow(10.0, std::floor(std::log10(lo)));
     a.hi = std::pow(10.0, std::ceil(std::log10(hi)));
     if (a.hi <= a.lo) a.hi = a.lo * 10;
+    // Past 10^308 the next decade is no double: the axis ends at the largest one.
+    if (!(a.hi <= std::numeric_limits<double>::max())) a.hi = std::numeric_limits<double>::max();
     return a;
 }
 
@@ -192,6 +196,7 @@ Axis linear(double lo, double hi) {
     const double step = readable_step(hi - lo, 8);
     a.hi = lo + std::ceil((hi - lo) / step - 1e-9) * step;
     if (a.hi <= a.lo) a.hi = a.lo + 1;
+    if (!(a.hi <= std::numeric_limits<double>::max())) a.hi = std::numeric_limits<double>::max();
     return a;
 }
 

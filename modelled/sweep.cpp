@@ -1,6 +1,7 @@
 #include "modelled/sweep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "model/reading.h"
 #include "model/statistics.h"
 #include "model/workload.h"
+#include "text/number.h"
 
 namespace lab::modelled {
 
@@ -82,7 +84,14 @@ Sweep gather_sweep(const Plan& plan, const std::vector<PointFigures>& figures) {
                 std::vector<double> values;
                 for (const PointFigures& x : runs)
                     values.push_back(x.*figure);
-                return interval95(values);
+                const Interval i = interval95(values);
+                // Runs' figures that each hold in a double may sum past the largest one.
+                if (!std::isfinite(i.mean) || !std::isfinite(i.half_width))
+                    throw model::BadInput("sweep: the " + plan.policies[p].name() +
+                                          " runs' figures at " + shortest(plan.rates_per_s[r]) +
+                                          " a second add up past the largest double, " +
+                                          text::largest_decimal);
+                return i;
             };
             SweepPoint point;
             point.rate_per_s = plan.rates_per_s[r];

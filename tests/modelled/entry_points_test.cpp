@@ -74,6 +74,17 @@ TEST(sweep_points, on_a_described_drive_are_its_runs) {
     }
 }
 
+// Runs whose figures each hold in a double but whose sum does not (--overhead 1.7e308, one
+// request a run) have no mean to give: refused, never written as inf (nor drawn, where the
+// load curve's axis went on to infinity and the sweep never ended).
+TEST(sweep_points, figures_whose_sum_overflows_are_refused) {
+    const Plan plan = small_sweep();
+    std::vector<PointFigures> figures(sweep_points(plan) * plan.policies.size());
+    for (PointFigures& f : figures)
+        f.mean_ms = f.p95_ms = f.p50_ms = f.p99_ms = f.p999_ms = f.max_ms = 1.7e308;
+    EXPECT_THROW(gather_sweep(plan, figures), model::BadInput);
+}
+
 // Every run's figures are kept for the curves: a sweep of more points than the memory holds
 // them is refused before it runs, naming the figures (it died of std::bad_alloc).
 TEST(sweep_points, more_figures_than_the_memory_holds_are_refused) {

@@ -81,6 +81,17 @@ TEST(charts, any_name_or_file_gives_well_formed_pictures) {
     EXPECT_NE(l.find(">10000<"), std::string::npos);
 }
 
+// A response past 10^308 puts the time axis's last decade past the largest double: the
+// axis stops at the largest double, its decades labelled, the curve across it.
+TEST(charts, a_response_near_the_largest_double_keeps_the_time_axis) {
+    CdfChart cdf{"t", "d", {}, ""};
+    cdf.curves.push_back({"P", "#000000", {1, 1.5e308}, 1, 1.5e308, 1.5e308});
+    const std::string c = cdf_svg(cdf);
+    EXPECT_NE(c.find(">1e+308<"), std::string::npos) << c;
+    EXPECT_EQ(c.find("inf"), std::string::npos) << c;
+    EXPECT_EQ(c.find("nan"), std::string::npos) << c;
+}
+
 TEST(charts, a_million_responses_stay_a_few_thousand_points) {
     CdfChart cdf{"t", "d", {}, ""};
     std::vector<double> r(1000000);
