@@ -602,8 +602,11 @@ std::vector<std::pair<uint32_t, double>> read_seek_table(std::string_view text,
         if (table.empty() && !stated && line.substr(0, head.size()) == head) {
             uint64_t n = 0;
             const std::vector<std::string_view> f = blank_fields(line.substr(head.size()), false);
-            if (f.size() != 1 || parse_whole(f[0], n) != Parsed::ok)
+            if (f.size() != 1 || parse_whole(f[0], n) == Parsed::not_a_number)
                 lines.fail("expected \"Seek distances measured: N\", N a whole number");
+            if (parse_whole(f[0], n) == Parsed::out_of_range)
+                lines.fail("the count of seek distances " + model::quoted(f[0]) +
+                           " is out of range");
             stated = n;
             stated_line = lines.number();
             continue;
@@ -611,13 +614,17 @@ std::vector<std::pair<uint32_t, double>> read_seek_table(std::string_view text,
         const std::vector<std::string_view> f = comma_fields(line);
         uint64_t distance = 0;
         double ms = 0, deviation = 0;
-        if ((f.size() != 2 && f.size() != 3) || parse_whole(f[0], distance) != Parsed::ok ||
-            parse_decimal(f[1], ms) != Parsed::ok ||
+        const bool two = f.size() == 2 || f.size() == 3;
+        const Parsed d = two ? parse_whole(f[0], distance) : Parsed::not_a_number;
+        const Parsed m = two ? parse_decimal(f[1], ms) : Parsed::not_a_number;
+        if (m == Parsed::out_of_range)
+            lines.fail("the seek time " + model::quoted(f[1]) + " ms is past the largest double");
+        if (d == Parsed::not_a_number || m != Parsed::ok ||
             (f.size() == 3 && parse_decimal(f[2], deviation) != Parsed::ok))
             lines.fail("expected \"DISTANCE, MS\", a whole number of cylinders and a time in "
                        "ms, found " +
                        model::quoted(line));
-        if (distance == 0 || distance > UINT32_MAX)
+        if (d == Parsed::out_of_range || distance == 0 || distance > UINT32_MAX)
             lines.fail("a seek distance of " + std::string(f[0]) + " cylinders (1.." +
                        std::to_string(UINT32_MAX) + ")");
         if (!table.empty() && distance <= table.back().first)

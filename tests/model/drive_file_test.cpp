@@ -268,6 +268,17 @@ TEST(drive_file, seek_tables_are_read_or_refused_by_line) {
         {"1 0.5\n", "s:1: expected \"DISTANCE, MS\""},
         {"Seek distances measured: many\n", "s:1: expected \"Seek distances measured: N\""},
         {"Seek distances measured: 0\n", "s: no seek distance in the table"},
+        // Numbers too large for their kind are named so, where they were told the line's form.
+        {"1, 1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000.5\n",
+         "s:1: the seek time \"10000000000000000000000000000000...\" (327 characters) ms is past "
+         "the largest double"},
+        {"99999999999999999999999, 0.5\n",
+         "s:1: a seek distance of 99999999999999999999999 cylinders (1..4294967295)"},
+        {"Seek distances measured: 99999999999999999999999\n",
+         "s:1: the count of seek distances \"99999999999999999999999\" is out of range"},
     };
     for (const Case& c : cases) {
         std::string message = "(read)";
