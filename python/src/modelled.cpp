@@ -294,8 +294,12 @@ py::dict summary_columns(const modelled::Results& results) {
         for (const modelled::PolicyResult& r : results.policies)
             for (const modelled::Field& g : modelled::fields(r.figures))
                 if (std::string_view(g.key) == f.key) {
-                    values.push_back(g.value);
-                    counts.push_back(static_cast<int64_t>(g.value));
+                    // A decimal figure may pass any int64 (a mean of 10^19 ms): only
+                    // a count is cast.
+                    if (f.whole)
+                        counts.push_back(static_cast<int64_t>(g.value));
+                    else
+                        values.push_back(g.value);
                 }
         if (f.whole)
             c[f.key] = column(std::move(counts));
