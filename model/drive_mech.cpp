@@ -186,11 +186,10 @@ Stretch Layout::locate(uint64_t lbn) const {
         // Slips and defects name whole tracks.
         uint64_t track = x / spt;
         track += slipped_before(z.slips, 0, 0, track);
-        for (const auto& [bad, good] : z.defects)
-            if (bad == track) {
-                track = good;
-                break;
-            }
+        // The defects are sorted: the first for this track, by search.
+        const auto it = std::lower_bound(z.defects.begin(), z.defects.end(),
+                                         std::pair<uint64_t, uint64_t>{track, 0});
+        if (it != z.defects.end() && it->first == track) track = it->second;
         pos = track * spt + x % spt;
         break;
     }

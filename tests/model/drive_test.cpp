@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -184,6 +185,37 @@ TEST(drive_layout, slips_are_stepped_defects_remapped_empty_space_left_out) {
     const model::Layout lt(t);
     EXPECT_EQ(lt.locate(10).place.cylinder, 1u); // track 1 slipped: on to track 2
     EXPECT_EQ(lt.locate(10).place.head, 0u);
+}
+
+// Under track sparing a block's track is looked up among the zone's defects by search, not
+// by a walk of them all: 4 x 10^5 defective tracks made each place cost 4 x 10^5 steps, and
+// a run of 10^6 requests on such a file hours. The lookup still finds each defect's track.
+TEST(drive_layout, track_sparing_finds_a_defect_among_many_at_once) {
+    model::Drive d;
+    d.cylinders = 16;
+    d.surfaces = 65536; // 2^20 tracks of one block
+    d.sparing = model::Sparing::tracks_per_zone;
+    d.seek.table = {{1, 1.0}};
+    model::Zone z;
+    z.last_cylinder = 15;
+    z.blocks_per_track = 1;
+    z.spares = 500000;
+    for (uint64_t t = 0; t < 400000; ++t)
+        z.defects.emplace_back(2 * t + 1, (uint64_t{1} << 20) - 1 - t); // odd tracks moved
+    d.zones = {z};
+    ASSERT_EQ(model::check(d), "");
+    const model::Layout l(d);
+    EXPECT_EQ(l.locate(0).place.head, 0u);
+    EXPECT_EQ(l.locate(1).place.cylinder, 15u); // track 1: the last track
+    EXPECT_EQ(l.locate(1).place.head, 65535u);
+    const auto started = std::chrono::steady_clock::now();
+    uint64_t sum = 0;
+    for (uint64_t b = 0; b < 40000; ++b)
+        sum += l.locate(b).place.cylinder;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GT(sum, 0u);
+    EXPECT_LT(seconds, 0.25);
 }
 
 TEST(drive_layout, serpentine_mappings_reverse_the_surfaces_of_odd_cylinders) {
