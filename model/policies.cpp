@@ -28,7 +28,18 @@ void Candidates::insert(const Pending& p) {
     }
     if (index_ == Index::directions) {
         by_block_[static_cast<size_t>(p.op)].insert(p);
-        fifo_[static_cast<size_t>(p.op)].insert(p);
+        // Each rank comes once, in rank order (the run admits in arrival order); one that did
+        // not would go to its place.
+        std::deque<Pending>& fifo = fifo_[static_cast<size_t>(p.op)];
+        if (fifo.empty() || fifo.back().rank < p.rank)
+            fifo.push_back(p);
+        else
+            fifo.insert(std::upper_bound(fifo.begin(), fifo.end(), p, ByRank{}), p);
+        if (gone_.size() == p.rank)
+            gone_.push_back(0);
+        else if (gone_.size() < p.rank)
+            gone_.resize(p.rank + size_t{1});
+        gone_[p.rank] = 0;
         return;
     }
     by_cylinder_.insert(p);
@@ -47,8 +58,13 @@ void Candidates::erase(const Pending& p) {
         return;
     }
     if (index_ == Index::directions) {
-        by_block_[static_cast<size_t>(p.op)].erase(p);
-        fifo_[static_cast<size_t>(p.op)].erase(p);
+        auto& sorted = by_block_[static_cast<size_t>(p.op)];
+        sorted.erase(sorted.find(p));
+        std::deque<Pending>& fifo = fifo_[static_cast<size_t>(p.op)];
+        if (fifo.front().rank == p.rank)
+            fifo.pop_front();
+        else
+            gone_[p.rank] = 1;
         return;
     }
     by_cylinder_.erase(p);
@@ -83,9 +99,11 @@ const Pending* Candidates::from_block(Op op, uint64_t block) const {
     return it == sorted.end() ? nullptr : &*it;
 }
 
-const Pending* Candidates::oldest(Op op) const {
-    const Arrivals& fifo = fifo_[static_cast<size_t>(op)];
-    return fifo.empty() ? nullptr : &*fifo.begin();
+const Pending* Candidates::oldest(Op op) {
+    std::deque<Pending>& fifo = fifo_[static_cast<size_t>(op)];
+    while (!fifo.empty() && gone_[fifo.front().rank])
+        fifo.pop_front();
+    return fifo.empty() ? nullptr : &fifo.front();
 }
 
 double positioning_ms(const Disk& disk, uint32_t arm_cylinder, const Pending& p, double now_ms) {

@@ -99,7 +99,7 @@ class Candidates {
     // Kept by direction: the first of `op` at or beyond `block` in block order, and the
     // earliest arrival of `op`; null when none.
     const Pending* from_block(Op op, uint64_t block) const;
-    const Pending* oldest(Op op) const;
+    const Pending* oldest(Op op);
 
     // What DEADLINE carries from one choice to the next: the batch's direction and its
     // length so far, the batches of reads started while writes waited, and the block where
@@ -124,7 +124,10 @@ class Candidates {
     Arrivals by_rank_{&pool_};
     std::array<std::pmr::set<Pending, ByBlock>, 2> by_block_{
         std::pmr::set<Pending, ByBlock>{&pool_}, std::pmr::set<Pending, ByBlock>{&pool_}};
-    std::array<Arrivals, 2> fifo_{Arrivals{&pool_}, Arrivals{&pool_}};
+    // `directions`: each direction's FIFO in rank order, holding those served since its
+    // front was last looked at, which oldest() drops; gone_ marks them, by rank.
+    std::array<std::deque<Pending>, 2> fifo_;
+    std::vector<uint8_t> gone_;
     std::deque<Pending> queue_; // `arrival`: admitted in rank order, so already sorted
 };
 

@@ -33,22 +33,29 @@ inline Choice deadline(Candidates& c, const Arm& arm, double now_ms, const Disk&
         b.last_block[static_cast<size_t>(p->op)] = p->block;
         return Choice{p, 0, 0, p->cylinder == arm.cylinder ? arm.up : p->cylinder > arm.cylinder};
     };
-    if (b.length < deadline_fifo_batch)
+    // The batch under way found nothing of its direction at or beyond its last block; a new
+    // batch that way starts at its FIFO head.
+    bool none_beyond = false;
+    if (b.length < deadline_fifo_batch) {
         if (const Pending* next = c.from_block(b.op, b.last_block[static_cast<size_t>(b.op)])) {
             ++b.length;
             return take(next);
         }
-    Op op = Op::write;
-    if (c.oldest(Op::read)) {
-        if (!c.oldest(Op::write) || b.writes_passed++ < deadline_writes_starved) op = Op::read;
+        none_beyond = true;
     }
+    const Pending* read = c.oldest(Op::read);
+    const Pending* write = c.oldest(Op::write);
+    const Op op =
+        read && (!write || b.writes_passed++ < deadline_writes_starved) ? Op::read : Op::write;
     if (op == Op::write) b.writes_passed = 0;
-    const Pending* head = c.oldest(op);
+    const Pending* head = op == Op::read ? read : write;
     const double expiry_ms = op == Op::read ? policy.parameter : policy.second;
-    const Pending* next = c.from_block(op, b.last_block[static_cast<size_t>(op)]);
+    const bool same_way = none_beyond && op == b.op;
     b.op = op;
     b.length = 1;
-    return take(now_ms - head->arrival_ms >= expiry_ms || !next ? head : next);
+    if (now_ms - head->arrival_ms >= expiry_ms || same_way) return take(head);
+    const Pending* next = c.from_block(op, b.last_block[static_cast<size_t>(op)]);
+    return take(next ? next : head);
 }
 
 } // namespace model
