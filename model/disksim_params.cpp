@@ -350,7 +350,8 @@ class Parser {
         if (const auto parent = doc_.by_name.find(b.type); parent != doc_.by_name.end()) {
             const Block& from = doc_.blocks[parent->second];
             b.type = from.type;
-            std::unordered_set<std::string_view> own;
+            // Copies of the names: the block's parameters move as the parent's are added.
+            std::unordered_set<std::string> own;
             for (const Param& p : b.params)
                 own.insert(p.name);
             for (const Param& p : from.params)

@@ -136,6 +136,22 @@ TEST(disksim_params,
                                "definition is kept");
 }
 
+// The block's own names are looked up as the parent's are copied in, which moves its own
+// parameters: a short name (held inside its string) must still be found afterwards, read
+// from the block and not from where its parameters were (AddressSanitizer saw a read of
+// freed memory for "a" below).
+TEST(disksim_params, a_block_keeps_its_own_short_names_over_its_parents) {
+    std::string base = "t BASE { ";
+    for (int i = 0; i < 20; ++i)
+        base += "p" + std::to_string(i) + " = " + std::to_string(i) + ", ";
+    const Document doc = parse(base + "a = 1 }\nBASE CHILD { a = 2 }\n");
+    ASSERT_EQ(doc.blocks.size(), 2u);
+    const auto& child = doc.blocks[1];
+    EXPECT_EQ(child.params.size(), 21u);
+    EXPECT_EQ(child.find("a")->value.whole, 2);
+    EXPECT_EQ(child.find("p19")->value.whole, 19);
+}
+
 TEST(disksim_params, a_malformed_file_is_refused_with_its_line_and_what_was_expected) {
     struct Case {
         const char* text;
