@@ -521,6 +521,13 @@ TEST(refusals, a_run_larger_than_the_machine_is_refused_before_it_starts) {
 // 5 x 10^6 requests of thirteen policies under a 600 MB address space died of
 // std::bad_alloc eight seconds in).
 TEST(refusals, a_run_whose_kept_responses_pass_the_memory_is_refused_before_it_starts) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit and the sanitizers' shadow memory";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "an address-space limit and the sanitizers' shadow memory";
+#endif
+#endif
     const std::string command = "cd '" + std::string(TEST_DIR) + "' && ulimit -v 600000 && '" +
                                 SIMDISQUE_LAB +
                                 "' run --count 5000000 --jobs 1 --cdf kept.svg > /dev/null 2> '" +
