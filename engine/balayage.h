@@ -1,6 +1,7 @@
 // What LOOK, C-SCAN and C-LOOK share: the survey of the reachable pending requests from
-// the head, the service at the head's address, and the end of a step spent on the way.
-// Used by their policy files only.
+// the head, the service at the head's address, and the end of a step spent on the way;
+// and what the two circular sweeps share, their way out, their way back and the stretches
+// both make. Used by their policy files only.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "engine/disque.h"
 #include "engine/index.h"
 #include "engine/mecanique.h"
+#include "engine/troncons.h"
 
 namespace mecanique {
 
@@ -61,6 +63,42 @@ std::optional<int16_t> travailler_piste(disque_de<T>* d, const releve<T>& r, T t
     if (!r.sur_piste) return std::nullopt;
     phase_secteur(d);
     return en_route(d);
+}
+
+// The way out of a circular sweep: the head's track worked, else one track on in direction
+// s while plus_loin holds; once it does not, the way back begins (retour set). Nothing
+// when the step is the way back's, the caller's to make.
+template <class T>
+inline std::optional<int16_t> D_ALLERCIRCULAIRE(disque_de<T>* d, const releve<T>& r, T temps, int s,
+                                                bool plus_loin) {
+    if (d->retour) return std::nullopt;
+    if (const auto fait = travailler_piste(d, r, temps)) return fait;
+    if (plus_loin) {
+        deplacement_borne(d, large{d->positiontete.piste} + s);
+        return en_route(d);
+    }
+    d->retour = 1;
+    return std::nullopt;
+}
+
+// A step of a circular sweep's way back, toward track but, serving nothing: the way out
+// begins again at the step that reaches it.
+template <class T> inline int16_t D_RETOURCIRCULAIRE(disque_de<T>* d, large but) {
+    deplacement_borne(d, but);
+    if (d->positiontete.piste == but) d->retour = 0;
+    return en_route(d);
+}
+
+// What the two circular sweeps' stretches share: standing still with nothing reachable
+// pending, none known with the head off the disk, toward the track retour_vers() gives on
+// the way back (asked for only then). Nothing on the way out, the caller's to find.
+template <class T, class B>
+inline std::optional<troncon> T_CIRCULAIRE(const disque_de<T>* d, const index_attente<T>* x,
+                                           B retour_vers) {
+    if (x->nombre == 0) return troncon{genre_troncon::immobile};
+    if (!piste_sur_disque(d, large{d->positiontete.piste})) return troncon{};
+    if (d->retour) return vers_piste(d, retour_vers(), true);
+    return std::nullopt;
 }
 
 } // namespace mecanique

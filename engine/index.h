@@ -209,16 +209,31 @@ template <class T> void suivre_secteur(index_attente<T>* x, T secteur, T piste) 
     x->par_secteur[static_cast<size_t>(secteur)].inserer(piste, {});
 }
 
+// Where a sector stands among the sector queues of a place of the store: the queues, the
+// rank of its own queue (or of the one it would open), and whether it has one.
+template <class T> struct file_de_secteur {
+    secteurs_piste<typename index_attente<T>::file_secteur>& secteurs;
+    size_t i;
+    bool tenue;
+};
+
+// The lookup that putting a request in its sector's queue and taking it out both make.
+template <class T>
+inline file_de_secteur<T> D_FILESECTEUR(index_attente<T>* x, uint32_t place, T secteur) {
+    auto& secteurs = x->places[place].secteurs;
+    const size_t i = debut_secteur(secteurs, secteur);
+    return {secteurs, i, i < secteurs.size() && secteurs[i].premiere.secteur == secteur};
+}
+
 // Puts e at the end of its sector's queue in a place of the store; true when it opens the
 // queue.
 template <class T>
 bool mettre_en_file(index_attente<T>* x, uint32_t place,
                     const typename index_attente<T>::entree& e) {
     using index = index_attente<T>;
-    auto& secteurs = x->places[place].secteurs;
-    const size_t i = debut_secteur(secteurs, e.secteur);
-    if (i < secteurs.size() && secteurs[i].premiere.secteur == e.secteur) {
-        auto& f = secteurs[i];
+    const file_de_secteur<T> q = D_FILESECTEUR(x, place, e.secteur);
+    if (q.tenue) {
+        auto& f = q.secteurs[q.i];
         const uint32_t n = x->prendre(e);
         if (f.derniere == index::aucune)
             f.suite = n;
@@ -227,7 +242,7 @@ bool mettre_en_file(index_attente<T>* x, uint32_t place,
         f.derniere = n;
         return false;
     }
-    secteurs.insert(i, typename index::file_secteur{e});
+    q.secteurs.insert(q.i, typename index::file_secteur{e});
     return true;
 }
 
@@ -236,12 +251,11 @@ template <class T>
 bool sortir_de_file(index_attente<T>* x, uint32_t place,
                     const typename index_attente<T>::entree& e) {
     using index = index_attente<T>;
-    auto& secteurs = x->places[place].secteurs;
-    const size_t k = debut_secteur(secteurs, e.secteur);
-    auto& f = secteurs[k];
+    const file_de_secteur<T> q = D_FILESECTEUR(x, place, e.secteur);
+    auto& f = q.secteurs[q.i];
     if (f.premiere.rang == e.rang) {
         if (f.suite == index::aucune) {
-            secteurs.erase(k);
+            q.secteurs.erase(q.i);
             return true;
         }
         const uint32_t n = f.suite;

@@ -18,34 +18,24 @@ template <class T> int16_t D_CLOOK(disque_de<T>* d, meme_t<T> temps) {
     const int s = sens(d);
     const releve<T> r = relever(d, s);
     if (r.atteignables == 0) return 0;
-    const large tete = d->positiontete.piste;
-    if (!d->retour) {
-        if (const auto fait = travailler_piste(d, r, temps)) return *fait;
-        if (r.au_dela) {
-            deplacement_borne(d, tete + s);
-            return en_route(d);
-        }
-        d->retour = 1;
+    if (const auto fait = D_ALLERCIRCULAIRE(d, r, temps, s, r.au_dela)) return *fait;
+    // The goal, read again at each move, may have come to the head: the way out begins.
+    if (d->positiontete.piste == r.extreme) {
+        d->retour = 0;
+        return en_route(d);
     }
-    if (tete != r.extreme) deplacement_borne(d, r.extreme);
-    if (d->positiontete.piste == r.extreme) d->retour = 0;
-    return en_route(d);
+    return D_RETOURCIRCULAIRE(d, r.extreme);
 }
 
 template <class T> troncon T_CLOOK(disque_de<T>* d) {
     using namespace mecanique;
-    index_attente<T>* x = indexer(d, true);
-    if (x->nombre == 0) return {genre_troncon::immobile};
-    const T tete = d->positiontete.piste;
-    if (!piste_sur_disque(d, tete)) return {};
+    const index_attente<T>* x = indexer(d, true);
     const int s = sens(d);
-    if (d->retour) {
-        const large extreme = s > 0 ? x->pistes.premier().cle : x->pistes.dernier().cle;
-        return vers_piste(d, extreme, true);
-    }
-    if (x->trouver(tete)) return tourner(d, x, true);
+    const auto extreme = [&] { return s > 0 ? x->pistes.premier().cle : x->pistes.dernier().cle; };
+    if (const auto t = T_CIRCULAIRE(d, x, extreme)) return *t;
+    if (x->trouver(d->positiontete.piste)) return tourner(d, x, true);
     large p = 0;
-    if (!suivante(x, tete, s, p)) return {};
+    if (!suivante(x, d->positiontete.piste, s, p)) return {};
     return vers_piste(d, p, true);
 }
 

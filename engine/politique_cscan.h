@@ -18,33 +18,22 @@ template <class T> int16_t D_CSCAN(disque_de<T>* d, meme_t<T> temps) {
     const releve<T> r = relever(d, s);
     if (r.atteignables == 0) return 0;
     const large tete = d->positiontete.piste;
-    const large depart = s > 0 ? 1 : large{d->maxpiste};
-    if (!d->retour) {
-        if (const auto fait = travailler_piste(d, r, temps)) return *fait;
-        const bool au_bout = s > 0 ? tete >= d->maxpiste : tete <= 1;
-        if (!au_bout) {
-            deplacement_borne(d, tete + s);
-            return en_route(d);
-        }
-        d->retour = 1;
-    }
-    deplacement_borne(d, depart);
-    if (d->positiontete.piste == depart) d->retour = 0;
-    return en_route(d);
+    const bool au_bout = s > 0 ? tete >= d->maxpiste : tete <= 1;
+    if (const auto fait = D_ALLERCIRCULAIRE(d, r, temps, s, !au_bout)) return *fait;
+    return D_RETOURCIRCULAIRE(d, s > 0 ? 1 : large{d->maxpiste});
 }
 
 template <class T> troncon T_CSCAN(disque_de<T>* d) {
     using namespace mecanique;
-    index_attente<T>* x = indexer(d, true);
-    if (x->nombre == 0) return {genre_troncon::immobile};
-    const T tete = d->positiontete.piste;
-    if (!piste_sur_disque(d, tete)) return {};
+    const index_attente<T>* x = indexer(d, true);
     const int s = sens(d);
-    if (d->retour) return vers_piste(d, s > 0 ? 1 : large{d->maxpiste}, true);
-    if (x->trouver(tete)) return tourner(d, x, true);
+    const large depart = s > 0 ? 1 : large{d->maxpiste};
+    if (const auto t = T_CIRCULAIRE(d, x, [depart] { return depart; })) return *t;
+    if (x->trouver(d->positiontete.piste)) return tourner(d, x, true);
+    // The end track, or the nearest track beyond holding a request when it comes first.
     large cible = s > 0 ? large{d->maxpiste} : 1;
     large p = 0;
-    if (suivante(x, tete, s, p) && (p - cible) * s < 0) cible = p;
+    if (suivante(x, d->positiontete.piste, s, p) && (p - cible) * s < 0) cible = p;
     return vers_piste(d, cible, true);
 }
 
