@@ -92,7 +92,10 @@ class Reader {
     }
 
     double number_of(const Param& p) const {
-        if (!p.value.is_number()) bad(p, "a number");
+        // DiskSim's reader takes "1e5", "1." and ".5" for words, not numbers: say what it takes.
+        if (!p.value.is_number())
+            bad(p, "a number as DiskSim's files write them, digits with a sign and a point "
+                   "between digits (0.483, -0.642), never an exponent");
         return p.value.number;
     }
 

@@ -206,6 +206,10 @@ TEST(drive_file, layouts_and_values_outside_the_model_are_refused) {
          "\"Blocks per track\" = \"0\": expected "
          "a whole number in 1..4294967295"},
         {"Head switch time = 0.0", "Head switch time = -1.0", "expected a time of 0 ms or more"},
+        // An exponent makes a word in DiskSim's files: a number, but not as they write one.
+        {"Head switch time = 0.0", "Head switch time = -1e308",
+         "\"Head switch time\" = \"-1e308\": expected a number as DiskSim's files write them, "
+         "digits with a sign and a point between digits (0.483, -0.642), never an exponent"},
         {"defects = []", "defects = [ 5 ]", "expected pairs of numbers"},
         {"Last cylinder number = 1961", "Last cylinder number = 1961, First cylinder number = 3",
          "parameter \"First cylinder number\" given twice"},
