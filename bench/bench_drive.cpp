@@ -38,7 +38,10 @@ int main(int argc, char** argv) {
         model::Drive drive;
     };
     const std::vector<Named> drives = {
-        {"hp97560_like", model::read_drive_file(tests + "/hp97560_like/hp97560x.diskspecs").drive},
+        // Its disk block alone, as a .diskspecs is read (the tree keeps it as NAME.disk).
+        {"hp97560_like",
+         model::drive_of(model::disksim::read_params(tests + "/hp97560_like/hp97560x.disk"), false)
+             .drive},
         {"cheetah9lp", model::read_drive_file(data + "/cheetah9LP/cheetah9LP.parv").drive},
         {"barracuda", model::read_drive_file(data + "/barracuda/barracuda.parv").drive},
     };

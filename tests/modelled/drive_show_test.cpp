@@ -124,9 +124,9 @@ TEST(drive_show, bad_input_is_refused_with_status_2_and_a_diskspecs_warns) {
         EXPECT_EQ(r.out, "") << c.args;
     }
     const Ran r =
-        run(std::string("drive show --disk ") + DATA_DRIVES + "/st41601n/st41601n.diskspecs");
+        run(std::string("drive show --disk ") + TEST_DRIVES + "/st41601n/st41601n.diskspecs");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, std::string("simdisque-lab: ") + DATA_DRIVES +
+    EXPECT_EQ(r.err, std::string("simdisque-lab: ") + TEST_DRIVES +
                          "/st41601n/st41601n.diskspecs: a .diskspecs holds the disk alone: any "
                          "cost of the bus it hangs on is not known (read its .parv for it)\n");
     EXPECT_NE(r.out.find("bus_read_block_ms                 null\n"), std::string::npos);
