@@ -4,8 +4,9 @@
 // can reproduce them in a few lines of Python (docs/LAB.md gives them).
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+#include "model/logarithm.h"
 
 namespace model {
 
@@ -36,8 +37,9 @@ class Random {
         }
     }
 
-    // An exponential gap of mean 1/rate: -ln(1 - u)/rate. 1 - u is exact and never 0.
-    double exponential(double rate) { return -std::log(1.0 - uniform()) / rate; }
+    // An exponential gap of mean 1/rate: -ln(1 - u)/rate. 1 - u is exact and never 0; the
+    // logarithm is ours (model/logarithm.h), the same double in every build.
+    double exponential(double rate) { return -logarithm(1.0 - uniform()) / rate; }
 
   private:
     uint64_t state_;

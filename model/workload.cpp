@@ -489,7 +489,7 @@ namespace {
 // draw, for an exponential one; no draw for a constant one.
 double think(const Think& t, Random& r) {
     if (t.kind == Think::Kind::constant) return t.mean_ms;
-    return -std::log(1.0 - r.uniform()) * t.mean_ms;
+    return -logarithm(1.0 - r.uniform()) * t.mean_ms;
 }
 
 } // namespace
