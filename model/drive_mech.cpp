@@ -98,12 +98,27 @@ Layout::Layout(const Drive& drive)
         m.lbns = n > 0 ? static_cast<uint64_t>(n) : 0;
         m.empty = z.empty_front;
         m.spares = z.spares;
-        m.width = 1.0 / m.spt;
         m.offset = z.first_block_offset;
         m.track_skew = z.track_skew;
         m.cyl_skew = z.cylinder_skew;
         m.slips = z.slips;
         std::sort(m.slips.begin(), m.slips.end());
+        {
+            // The largest sum angle() makes, bounded far below 2^53 (a bound worked out in
+            // doubles, which may round: hence the margin).
+            const double cyls = drive.cylinders - 1.0 - m.first;
+            const double heads = surfaces_ - 1.0;
+            const double most =
+                std::fabs(m.offset) + (heads + heads * cyls) * std::fabs(m.track_skew) +
+                cyls * std::fabs(m.cyl_skew) + static_cast<double>(m.slips.size()) + m.spt;
+            const auto whole = [](double v) { return v == std::floor(v); };
+            m.whole = whole(m.offset) && whole(m.track_skew) && whole(m.cyl_skew) && most < 0x1p50;
+            if (m.whole) {
+                m.whole_offset = static_cast<int64_t>(m.offset);
+                m.whole_track_skew = static_cast<int64_t>(m.track_skew);
+                m.whole_cyl_skew = static_cast<int64_t>(m.cyl_skew);
+            }
+        }
         if (slips_to_end(sparing_)) {
             // The slips among the sectors that hold blocks, counted over those sectors alone.
             const uint64_t spc = uint64_t{m.spt} * surfaces_;
@@ -119,6 +134,7 @@ Layout::Layout(const Drive& drive)
         std::sort(m.defects.begin(), m.defects.end());
         blocks_ += m.lbns;
         zone_blocks_.push_back(m.lbns);
+        zone_ends_.push_back(blocks_);
         for (uint32_t c = z.first_cylinder; c <= z.last_cylinder && c < drive.cylinders; ++c)
             zone_by_cylinder_[c] = static_cast<uint32_t>(i);
         zones_.push_back(std::move(m));
@@ -136,7 +152,16 @@ const Layout::ZoneMap& Layout::zone_of(uint32_t cylinder) const {
 }
 
 const Layout::ZoneMap& Layout::zone_of_lbn(uint64_t lbn) const {
-    // The zones are few (at most some tens): a binary search over their first blocks.
+    // The block's zone is the first that ends past it: for a drive's few zones, the count of
+    // those that end at or before it, which has no branch to mispredict (a zone mapping
+    // nothing ends where the one before it does, and is counted with it).
+    if (zones_.size() <= 32) {
+        size_t k = 0;
+        for (const uint64_t end : zone_ends_)
+            k += end <= lbn;
+        return zones_[k];
+    }
+    // Among more zones, a binary search over their first blocks.
     size_t lo = 0, hi = zones_.size();
     while (hi - lo > 1) {
         const size_t mid = (lo + hi) / 2;
@@ -257,15 +282,29 @@ double Layout::angle(const Place& p) const {
     const ZoneMap& z = zone_of(p.cylinder);
     const uint64_t cyl = p.cylinder - z.first;
     const uint64_t head = surface(z, p.cylinder, p.head); // the track's place in its cylinder
-    const double switches = static_cast<double>(head + (uint64_t{surfaces_} - 1) * cyl);
-    double a = z.offset + switches * z.track_skew + static_cast<double>(cyl) * z.cyl_skew;
+    const uint64_t track_switches = head + (uint64_t{surfaces_} - 1) * cyl;
+    uint64_t slipped = 0;
     if (slips_shift_angles(sparing_)) {
         uint64_t tracks = cyl * surfaces_;
         if (sparing_ == Sparing::sectors_per_track) tracks += head;
         const uint64_t cutoff = tracks * z.spt;
-        a += static_cast<double>(std::lower_bound(z.slips.begin(), z.slips.end(), cutoff) -
-                                 z.slips.begin());
+        slipped = static_cast<uint64_t>(std::lower_bound(z.slips.begin(), z.slips.end(), cutoff) -
+                                        z.slips.begin());
     }
+    if (z.whole) {
+        // Every term and sum below is a whole number under 2^50 sectors, which the doubles
+        // of the rule after this hold exactly, their floor of a / s being the whole
+        // quotient: the remainder in integers is the same double.
+        const auto s = static_cast<int64_t>(z.spt);
+        const int64_t a =
+            z.whole_offset + static_cast<int64_t>(track_switches) * z.whole_track_skew +
+            static_cast<int64_t>(cyl) * z.whole_cyl_skew + static_cast<int64_t>(slipped) + p.sector;
+        const int64_t r = a % s;
+        return static_cast<double>(r < 0 ? r + s : r);
+    }
+    const double switches = static_cast<double>(track_switches);
+    double a = z.offset + switches * z.track_skew + static_cast<double>(cyl) * z.cyl_skew;
+    if (slips_shift_angles(sparing_)) a += static_cast<double>(slipped);
     a += p.sector;
     const double s = z.spt;
     a -= std::floor(a / s) * s; // cheaper than fmod, and exact enough for these sizes
@@ -344,10 +383,17 @@ double seek_ms(const Drive& drive, uint64_t cylinders) {
 }
 
 Mechanics::Mechanics(const Drive& drive)
-    : drive_(drive), layout_(drive), revolution_(60000 / drive.rpm) {}
+    : drive_(drive), layout_(drive), revolution_(60000 / drive.rpm) {
+    if (drive.cylinders <= (1u << 19)) {
+        seeks_.resize(drive.cylinders);
+        for (uint32_t d = 0; d < drive.cylinders; ++d)
+            seeks_[d] = model::seek_ms(drive, d);
+    }
+}
 
 double Mechanics::seek_ms(uint64_t cylinders) const {
-    return model::seek_ms(drive_, cylinders);
+    return cylinders < seeks_.size() ? seeks_[static_cast<size_t>(cylinders)]
+                                     : model::seek_ms(drive_, cylinders);
 }
 
 double Mechanics::reposition_ms(uint32_t from_cyl, uint32_t from_head, uint32_t to_cyl,

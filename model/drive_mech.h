@@ -47,10 +47,14 @@ class Layout {
         uint32_t first, last, spt;
         uint64_t first_lbn, lbns, empty;
         uint32_t spares;
-        double width;                        // one sector, in revolutions
-        double offset, track_skew, cyl_skew; // revolutions
-        std::vector<uint64_t> slips;         // sorted
-        std::vector<uint64_t> usable_slips;  // slipping to the disk's end: among the used sectors
+        double offset, track_skew, cyl_skew; // sectors
+        // Whole skews and offset, small enough that every sum angle() makes of them is a
+        // whole number of sectors a double holds exactly: the angle is then worked out in
+        // integers, to the same double.
+        bool whole = false;
+        int64_t whole_offset = 0, whole_track_skew = 0, whole_cyl_skew = 0;
+        std::vector<uint64_t> slips;        // sorted
+        std::vector<uint64_t> usable_slips; // slipping to the disk's end: among the used sectors
         std::vector<std::pair<uint64_t, uint64_t>> defects; // sorted by the first
     };
     const ZoneMap& zone_of(uint32_t cylinder) const;
@@ -64,6 +68,7 @@ class Layout {
     uint64_t blocks_ = 0;
     std::vector<ZoneMap> zones_;
     std::vector<uint64_t> zone_blocks_;
+    std::vector<uint64_t> zone_ends_; // each zone's first block past its own
     std::vector<uint32_t> zone_by_cylinder_;
 };
 
@@ -129,6 +134,10 @@ class Mechanics {
     const Drive& drive_;
     Layout layout_;
     double revolution_;
+    // seek_ms(d) for every distance within the drive, where the drive is not so large that
+    // the table would pass a few MB: a lookup in place of a search of the seek curve's
+    // points (empty for a larger drive, whose seeks are worked out each time).
+    std::vector<double> seeks_;
 };
 
 } // namespace model
