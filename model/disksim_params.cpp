@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "model/reading.h"
+#include "text/number.h"
 
 namespace model::disksim {
 
@@ -483,8 +484,12 @@ class Parser {
         }
         case Form::decimal: {
             v.kind = Value::Kind::decimal;
-            const auto r = std::from_chars(v.text.data(), v.text.data() + v.text.size(), v.number);
-            if (r.ec != std::errc() || !std::isfinite(v.number))
+            const bool negative = v.text.front() == '-';
+            bool beyond = false;
+            const bool read = text::nearest_double(
+                std::string_view(v.text).substr(negative ? 1 : 0), v.number, beyond);
+            if (negative) v.number = -v.number;
+            if (!read || beyond || !std::isfinite(v.number))
                 lex_.fail(v.place, "the number " + model::quoted(v.text) + " is out of range");
             break;
         }

@@ -352,7 +352,7 @@ double seek_ms(const Drive& drive, uint64_t cylinders) {
     case DriveSeek::Kind::hplplus10: {
         const auto& v = k.hpl;
         if (k.kind == DriveSeek::Kind::hplplus10 && cylinders <= 10)
-            return k.first_ten[cylinders - 1];
+            return k.first_ten[static_cast<size_t>(cylinders - 1)];
         if (cylinders == 1 && v[5] != -1) return v[5];
         if (d < v[0]) return v[1] + v[2] * std::sqrt(d);
         return v[3] + v[4] * d;

@@ -590,7 +590,8 @@ class DriveServer {
             if (from_stream) have_to = stream_.to;
             const uint64_t covered = std::min(end, have_to);
             for (uint64_t b = r.block; b < covered; ++b) {
-                if (from_stream && b >= stream_.from) ready[b - r.block] = stream_.mark(mech_, b);
+                if (from_stream && b >= stream_.from)
+                    ready[static_cast<size_t>(b - r.block)] = stream_.mark(mech_, b);
             }
             full = covered == end;
             if (!full) {
@@ -613,7 +614,8 @@ class DriveServer {
                 const auto a = mech_.access(covered, static_cast<uint32_t>(end - covered),
                                             std::max(t0, media_free_), c0, h0, false, &marks_);
                 for (uint64_t b = covered; b < end; ++b)
-                    ready[b - r.block] = marks_[b - covered];
+                    ready[static_cast<size_t>(b - r.block)] =
+                        marks_[static_cast<size_t>(b - covered)];
                 cyl_ = a.end_cylinder;
                 head_ = a.end_head;
                 media_end = a.end_ms;

@@ -27,9 +27,14 @@ struct digits_of {
 
 digits_of shortest_digits(double v) {
     // The fewest significant digits that read back as v, from the correctly rounded
-    // scientific forms.
+    // scientific forms. Every decimal of 15 digits or fewer reads back as itself among the
+    // normal doubles (DBL_DIG), so one whose shortest form has 15 digits or fewer rounds to
+    // that form at 15 digits, zeros after it: only 15, 16 and 17 digits need trying, where a
+    // C library that reads and writes in long doubles (the page's) takes long over each. A
+    // subnormal double holds fewer digits, and every length is tried.
     char text[40];
-    for (int precision = 0; precision <= 17; ++precision) {
+    const int first = std::isnormal(v) ? 14 : 0;
+    for (int precision = first; precision <= 17; ++precision) {
         std::snprintf(text, sizeof text, "%.*e", precision, v);
         if (std::strtod(text, nullptr) == v) break;
     }

@@ -16,7 +16,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#if __has_include(<memory_resource>)
 #include <memory_resource>
+#endif
 #include <optional>
 #include <set>
 #include <span>
@@ -51,6 +53,23 @@ enum class Index : uint8_t {
     arrival           // in arrival order alone, a plain queue: FCFS, which takes its front
 };
 
+// The candidates' sets take their nodes from a pool of their own where the standard library
+// has one; the page's (emscripten's libc++ 14) has no <memory_resource>, and its sets take
+// them from the heap: the same sets in the same order, only slower to fill.
+#if __has_include(<memory_resource>)
+using NodePool = std::pmr::unsynchronized_pool_resource;
+template <class T, class Less> using PooledSet = std::pmr::set<T, Less>;
+template <class Set> Set pooled(NodePool* pool) {
+    return Set(pool);
+}
+#else
+struct NodePool {};
+template <class T, class Less> using PooledSet = std::set<T, Less>;
+template <class Set> Set pooled(NodePool*) {
+    return Set();
+}
+#endif
+
 // The requests a policy may choose among (all those pending, or the current batch),
 // indexed as its entry asks, so that the sweeping policies find their next request in
 // logarithmic time. The indexes' nodes come from a pool of their own, reused as requests
@@ -70,8 +89,8 @@ class Candidates {
             return x.block != y.block ? x.block < y.block : x.rank < y.rank;
         }
     };
-    using Cylinders = std::pmr::set<Pending, ByCylinder>;
-    using Arrivals = std::pmr::set<Pending, ByRank>;
+    using Cylinders = PooledSet<Pending, ByCylinder>;
+    using Arrivals = PooledSet<Pending, ByRank>;
 
     explicit Candidates(Index index = Index::cylinder_arrival) : index_(index) {}
     Candidates(const Candidates&) = delete;
@@ -119,11 +138,11 @@ class Candidates {
   private:
     Index index_;
     size_t size_ = 0;
-    std::pmr::unsynchronized_pool_resource pool_;
-    Cylinders by_cylinder_{&pool_};
-    Arrivals by_rank_{&pool_};
-    std::array<std::pmr::set<Pending, ByBlock>, 2> by_block_{
-        std::pmr::set<Pending, ByBlock>{&pool_}, std::pmr::set<Pending, ByBlock>{&pool_}};
+    using Blocks = PooledSet<Pending, ByBlock>;
+    NodePool pool_;
+    Cylinders by_cylinder_ = pooled<Cylinders>(&pool_);
+    Arrivals by_rank_ = pooled<Arrivals>(&pool_);
+    std::array<Blocks, 2> by_block_{pooled<Blocks>(&pool_), pooled<Blocks>(&pool_)};
     // `directions`: each direction's FIFO in rank order, holding those served since its
     // front was last looked at, which oldest() drops; gone_ marks them, by rank.
     std::array<std::deque<Pending>, 2> fifo_;

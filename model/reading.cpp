@@ -5,6 +5,8 @@
 #include <limits>
 #include <system_error>
 
+#include "text/number.h"
+
 namespace model {
 
 namespace {
@@ -108,10 +110,9 @@ Parsed parse_decimal(std::string_view text, double& value) {
     }
     if (digits == 0 || points > 1) return Parsed::not_a_number;
     double v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (error == std::errc::result_out_of_range) return Parsed::out_of_range;
-    if (error != std::errc() || end != text.data() + text.size()) return Parsed::not_a_number;
-    if (!std::isfinite(v)) return Parsed::out_of_range;
+    bool beyond = false;
+    if (!text::nearest_double(text, v, beyond)) return Parsed::not_a_number;
+    if (beyond || !std::isfinite(v)) return Parsed::out_of_range;
     value = negative ? -v : v;
     return Parsed::ok;
 }

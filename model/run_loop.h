@@ -131,7 +131,8 @@ Totals run_loop(Server& server, const Policy& policy, const Requests& requests, 
     Totals totals;
     const uint64_t warmup = std::min<uint64_t>(options.warmup, n);
     LoopWindow window;
-    if (!closed) window.start_ms = warmup < n ? requests[order[warmup]].arrival_ms : 0;
+    if (!closed)
+        window.start_ms = warmup < n ? requests[order[static_cast<size_t>(warmup)]].arrival_ms : 0;
     totals.first_arrival_ms = window.start_ms;
     // A closed run's warm-up ends at an issue time the run has yet to reach: nothing counts
     // until then.

@@ -12,7 +12,7 @@
 namespace model {
 
 Tally::Tally(uint64_t warmup, size_t expected) : warmup_(warmup) {
-    responses_.reserve(expected > warmup ? expected - warmup : 0);
+    responses_.reserve(expected > warmup ? static_cast<size_t>(expected - warmup) : 0);
 }
 
 void Tally::offered_until(double last_arrival_ms) {

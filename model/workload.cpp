@@ -497,7 +497,7 @@ double think(const Think& t, Random& r) {
 std::vector<double> think_times(const Think& t, uint64_t count, uint64_t seed) {
     Random r(seed);
     std::vector<double> out;
-    out.reserve(count);
+    out.reserve(count < out.max_size() ? static_cast<size_t>(count) : out.max_size());
     for (uint64_t i = 0; i < count; ++i)
         out.push_back(think(t, r));
     return out;
@@ -514,8 +514,9 @@ Requests generate(const Workload& w, uint64_t capacity_blocks, std::vector<doubl
                                  " bytes each)";
     if (w.count > requests.max_size()) throw BadInput(too_many);
     try {
-        requests.reserve(w.count);
-        if (w.closed && think_ms) think_ms->reserve(w.count);
+        // At most max_size(), checked above: a size_t holds it, 32 bits wide or 64.
+        requests.reserve(static_cast<size_t>(w.count));
+        if (w.closed && think_ms) think_ms->reserve(static_cast<size_t>(w.count));
     } catch (const std::bad_alloc&) {
         throw BadInput(too_many);
     }

@@ -46,7 +46,7 @@ Exercise draw_exercise(uint64_t seed, unsigned count) {
     model::Random random(seed);
     e.disk.cylinders = static_cast<uint32_t>(3 + random.below(3));
     e.disk.seek = model::Seek{};
-    e.disk.seek.b = seek_per_track_ms[random.below(seek_per_track_ms.size())];
+    e.disk.seek.b = seek_per_track_ms[static_cast<size_t>(random.below(seek_per_track_ms.size()))];
     const uint64_t blocks = e.disk.blocks();
     count = static_cast<unsigned>(std::min<uint64_t>(count, blocks));
     while (e.blocks.size() < count) {

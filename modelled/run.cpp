@@ -98,7 +98,7 @@ model::RunOptions::Closed closed_loop(const Plan& plan, const std::vector<double
     model::RunOptions::Closed c;
     c.outstanding = plan.closed->outstanding;
     if (think_ms) {
-        c.think_ms = [think_ms](uint64_t k) { return (*think_ms)[k]; };
+        c.think_ms = [think_ms](uint64_t k) { return (*think_ms)[static_cast<size_t>(k)]; };
     } else {
         const double t = plan.closed->think.mean_ms;
         c.think_ms = [t](uint64_t) { return t; };

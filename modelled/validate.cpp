@@ -31,7 +31,7 @@ constexpr std::pair<std::string_view, double> published[] = {
 double nearest_rank(const std::vector<double>& sorted, uint64_t per_mille) {
     const uint64_t n = sorted.size();
     const uint64_t rank = std::max<uint64_t>(1, (per_mille * n + 999) / 1000);
-    return sorted[rank - 1];
+    return sorted[static_cast<size_t>(rank - 1)];
 }
 
 Summary summary_of(const std::vector<double>& sorted) {
@@ -90,7 +90,7 @@ std::vector<double> replay(const Plan& plan, const model::Disk* disk, const mode
     model::RunOptions::Closed closed;
     closed.outstanding = 1;
     const std::vector<double>& think = loaded.think_ms;
-    closed.think_ms = [&think](uint64_t k) { return think[k]; };
+    closed.think_ms = [&think](uint64_t k) { return think[static_cast<size_t>(k)]; };
     options.closed = closed;
     const model::Policy& policy = plan.policies.front();
     if (drive)

@@ -1,5 +1,6 @@
 #include "text/number.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -141,6 +142,22 @@ NumberRead read_whole(std::string_view text, uint64_t& value) {
     return NumberRead::ok;
 }
 
+bool nearest_double(std::string_view unsigned_text, double& value, bool& beyond) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const char* last = unsigned_text.data() + unsigned_text.size();
+    const auto [end, error] = std::from_chars(unsigned_text.data(), last, value);
+    beyond = error == std::errc::result_out_of_range;
+    return beyond || (error == std::errc() && end == last);
+#else
+    const std::string copy(unsigned_text);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(copy.c_str(), &end);
+    beyond = std::isinf(value) || (value == 0 && errno == ERANGE);
+    return end == copy.c_str() + copy.size();
+#endif
+}
+
 NumberRead read_decimal(std::string_view text, double& value) {
     NumberParts p;
     if (!scan(text, p)) return NumberRead::not_a_number;
@@ -148,22 +165,7 @@ NumberRead read_decimal(std::string_view text, double& value) {
     const std::string_view unsigned_text = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
     double v = 0;
     bool beyond = false;
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const char* last = unsigned_text.data() + unsigned_text.size();
-    const auto [end, error] = std::from_chars(unsigned_text.data(), last, v);
-    if (error == std::errc::result_out_of_range)
-        beyond = true;
-    else if (error != std::errc() || end != last)
-        return NumberRead::not_a_number;
-#else
-    // A standard library without the floating-point std::from_chars (the page's): strtod,
-    // whose decimal mark is the locale's, and the page's C library knows only "C".
-    const std::string copy(unsigned_text);
-    char* end = nullptr;
-    v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size()) return NumberRead::not_a_number;
-    beyond = std::isinf(v);
-#endif
+    if (!nearest_double(unsigned_text, v, beyond)) return NumberRead::not_a_number;
     if (beyond) {
         // Past the largest double, or below the smallest, which rounds to 0.
         if (leading_power(p) > 0) return NumberRead::out_of_range;

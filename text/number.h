@@ -42,6 +42,14 @@ NumberRead read_fixed(std::string_view text, int places, int64_t& value);
 // text written back from it shows no sign.
 NumberRead read_decimal(std::string_view text, double& value);
 
+// The standard library's nearest double to a text of digits with at most one '.' and an
+// exponent, without a sign (a reader has checked its grammar): std::from_chars where the
+// library has its floating-point form, strtod where it does not (the page's, emscripten's,
+// whose C library knows only the "C" locale and so reads '.' as the mark). `beyond`: the
+// value lies past the largest double, or below the smallest and was rounded to 0. False when
+// the text is not all read.
+bool nearest_double(std::string_view unsigned_text, double& value, bool& beyond);
+
 // "MIN..MAX" as the range messages name a range.
 std::string range_text(int64_t least, int64_t most);
 std::string range_text(uint64_t least, uint64_t most);
