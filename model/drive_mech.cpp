@@ -40,6 +40,14 @@ uint64_t slipped_before(const std::vector<uint64_t>& slips, uint64_t from, uint6
     return a;
 }
 
+// Bits of a value beyond those a bucket index of `buckets` holds.
+unsigned bucket_shift(uint64_t largest, uint64_t buckets) {
+    unsigned shift = 0;
+    while (shift < 64 && (largest >> shift) >= buckets)
+        ++shift;
+    return shift;
+}
+
 // The blocks a zone maps, or -1 when its spares leave it none.
 int64_t zone_lbns(const Zone& z, uint32_t surfaces, Sparing sparing, uint32_t range) {
     const int64_t cyls = int64_t{z.last_cylinder} - z.first_cylinder + 1;
@@ -83,9 +91,75 @@ int64_t zone_lbns(const Zone& z, uint32_t surfaces, Sparing sparing, uint32_t ra
 
 } // namespace
 
+void Layout::Slips::index(const std::vector<uint64_t>& v, std::vector<size_t>& starts,
+                          unsigned& shift) {
+    // About one value a bucket: a bucket for each, rounded up to a power of two (two at
+    // least, so that the shift stays below 64).
+    starts.clear();
+    if (v.empty()) return;
+    uint64_t buckets = 2;
+    while (buckets < v.size())
+        buckets *= 2;
+    shift = bucket_shift(v.back(), buckets);
+    starts.resize(static_cast<size_t>(buckets) + 1);
+    size_t i = 0;
+    for (uint64_t b = 0; b <= buckets; ++b) {
+        while (i < v.size() && (v[i] >> shift) < b)
+            ++i;
+        starts[static_cast<size_t>(b)] = i;
+    }
+}
+
+size_t Layout::Slips::search(const std::vector<uint64_t>& v, const std::vector<size_t>& starts,
+                             unsigned shift, uint64_t x, bool past) {
+    // The first value at or past x (`past`: past x) lies within x's bucket or is the first
+    // of the buckets after it.
+    if (v.empty()) return 0;
+    const uint64_t b = x >> shift;
+    if (b + 1 >= starts.size()) return v.size();
+    size_t lo = starts[static_cast<size_t>(b)];
+    const size_t hi = starts[static_cast<size_t>(b) + 1];
+    const auto p = v.begin();
+    if (hi - lo > 8)
+        return static_cast<size_t>(
+            (past ? std::upper_bound(p + lo, p + hi, x) : std::lower_bound(p + lo, p + hi, x)) - p);
+    while (lo < hi && (past ? v[lo] <= x : v[lo] < x))
+        ++lo;
+    return lo;
+}
+
+void Layout::Slips::make() {
+    std::sort(at.begin(), at.end());
+    distinct = std::adjacent_find(at.begin(), at.end()) == at.end();
+    steps.clear();
+    if (distinct)
+        for (size_t k = 0; k < at.size(); ++k)
+            steps.push_back(at[k] - k);
+    index(at, at_starts_, at_shift_);
+    index(steps, steps_starts_, steps_shift_);
+}
+
+uint64_t Layout::Slips::next_after(uint64_t p) const {
+    const size_t k = search(at, at_starts_, at_shift_, p, true);
+    return k == at.size() ? std::numeric_limits<uint64_t>::max() : at[k];
+}
+
+uint64_t Layout::Slips::before(uint64_t from, uint64_t base, uint64_t x) const {
+    if (at.empty()) return 0;
+    if (!distinct) return slipped_before(at, from, base, x);
+    // Distinct slips from the L-th on, the first at or after `from`: the k-th of them is
+    // stepped over while at[L + k] − base − k <= x, that is while steps[L + k], at[L + k]
+    // less L + k, is at most x + base − L (not negative, since the L slips before `from`
+    // are distinct and below it). steps does not fall, so those are the ones before the
+    // first past that bound.
+    const size_t first = from == 0 ? 0 : lower_bound(from);
+    const size_t n = search(steps, steps_starts_, steps_shift_, x + base - first, true);
+    return n > first ? n - first : 0;
+}
+
 Layout::Layout(const Drive& drive)
     : mapping_(drive.mapping), sparing_(drive.sparing), range_(std::max(drive.sparing_range, 1u)),
-      surfaces_(drive.surfaces) {
+      surfaces_(drive.surfaces), by_surfaces_(drive.surfaces) {
     zone_by_cylinder_.assign(drive.cylinders, std::numeric_limits<uint32_t>::max());
     for (size_t i = 0; i < drive.zones.size(); ++i) {
         const Zone& z = drive.zones[i];
@@ -98,11 +172,32 @@ Layout::Layout(const Drive& drive)
         m.lbns = n > 0 ? static_cast<uint64_t>(n) : 0;
         m.empty = z.empty_front;
         m.spares = z.spares;
+        m.by_spt = Divisor(m.spt);
+        {
+            const uint64_t spc = uint64_t{m.spt} * surfaces_;
+            uint64_t spares = m.spares;
+            switch (sparing_) {
+            case Sparing::sectors_per_track:
+                m.unit = m.spt;
+                break;
+            case Sparing::sectors_per_range:
+                m.unit = spc * range_;
+                break;
+            case Sparing::sectors_at_disk_end:
+                m.unit = spc;
+                spares = 0;
+                break;
+            default:
+                m.unit = spc;
+                break;
+            }
+            if (m.unit > spares) m.by_logical = Divisor(m.unit - spares);
+        }
         m.offset = z.first_block_offset;
         m.track_skew = z.track_skew;
         m.cyl_skew = z.cylinder_skew;
-        m.slips = z.slips;
-        std::sort(m.slips.begin(), m.slips.end());
+        m.slips.at = z.slips;
+        m.slips.make();
         {
             // The largest sum angle() makes, bounded far below 2^53 (a bound worked out in
             // doubles, which may round: hence the margin).
@@ -110,7 +205,7 @@ Layout::Layout(const Drive& drive)
             const double heads = surfaces_ - 1.0;
             const double most =
                 std::fabs(m.offset) + (heads + heads * cyls) * std::fabs(m.track_skew) +
-                cyls * std::fabs(m.cyl_skew) + static_cast<double>(m.slips.size()) + m.spt;
+                cyls * std::fabs(m.cyl_skew) + static_cast<double>(m.slips.at.size()) + m.spt;
             const auto whole = [](double v) { return v == std::floor(v); };
             m.whole = whole(m.offset) && whole(m.track_skew) && whole(m.cyl_skew) && most < 0x1p50;
             if (m.whole) {
@@ -124,11 +219,12 @@ Layout::Layout(const Drive& drive)
             const uint64_t spc = uint64_t{m.spt} * surfaces_;
             const uint64_t spares = sparing_ == Sparing::sectors_at_disk_end ? 0 : m.spares;
             const uint64_t lead = sparing_ == Sparing::sectors_per_cylinder_front_more ? spares : 0;
-            for (uint64_t s : m.slips) {
+            for (uint64_t s : m.slips.at) {
                 const uint64_t w = s % spc;
                 if (w >= lead && w < lead + spc - spares)
-                    m.usable_slips.push_back(s / spc * (spc - spares) + w - lead);
+                    m.usable_slips.at.push_back(s / spc * (spc - spares) + w - lead);
             }
+            m.usable_slips.make();
         }
         m.defects = z.defects;
         std::sort(m.defects.begin(), m.defects.end());
@@ -190,17 +286,15 @@ Stretch Layout::locate(uint64_t lbn) const {
     const uint64_t left_in_zone = z.first_lbn + z.lbns - lbn;
     uint64_t pos = 0;   // the physical sector from the zone's start
     uint64_t run = spt; // logical blocks on consecutive sectors from pos, at most
-    const auto next_slip_after = [&](uint64_t p) {
-        const auto it = std::upper_bound(z.slips.begin(), z.slips.end(), p);
-        return it == z.slips.end() ? std::numeric_limits<uint64_t>::max() : *it;
-    };
+    const auto next_slip_after = [&](uint64_t p) { return z.slips.next_after(p); };
     // Spares at the end of every unit of `unit` sectors (a track, a range of cylinders), the
     // slips within it pushing the unit's blocks on.
     const auto spared_units = [&](uint64_t unit) {
         const uint64_t logical = unit - z.spares; // the unit's blocks
-        const uint64_t first = x / logical * unit;
-        const uint64_t r = x % logical;
-        pos = first + r + slipped_before(z.slips, first, first, r);
+        const uint64_t q = z.by_logical.quotient(x);
+        const uint64_t first = q * unit;
+        const uint64_t r = x - q * logical;
+        pos = first + r + z.slips.before(first, first, r);
         run = std::min(logical - r, next_slip_after(pos) - pos);
     };
     switch (sparing_) {
@@ -209,13 +303,13 @@ Stretch Layout::locate(uint64_t lbn) const {
         break;
     case Sparing::tracks_per_zone: {
         // Slips and defects name whole tracks.
-        uint64_t track = x / spt;
-        track += slipped_before(z.slips, 0, 0, track);
+        const uint64_t whole_tracks = z.by_spt.quotient(x);
+        uint64_t track = whole_tracks + z.slips.before(0, 0, whole_tracks);
         // The defects are sorted: the first for this track, by search.
         const auto it = std::lower_bound(z.defects.begin(), z.defects.end(),
                                          std::pair<uint64_t, uint64_t>{track, 0});
         if (it != z.defects.end() && it->first == track) track = it->second;
-        pos = track * spt + x % spt;
+        pos = track * spt + (x - whole_tracks * spt);
         break;
     }
     case Sparing::sectors_per_track:
@@ -227,7 +321,7 @@ Stretch Layout::locate(uint64_t lbn) const {
     case Sparing::sectors_per_zone:
     case Sparing::sectors_per_zone_more: {
         uint64_t r = x;
-        r += slipped_before(z.slips, 0, 0, r);
+        r += z.slips.before(0, 0, r);
         pos = r;
         run = next_slip_after(pos) - pos;
         break;
@@ -241,17 +335,18 @@ Stretch Layout::locate(uint64_t lbn) const {
         if (slips_to_end(sparing_)) {
             // The blocks run on over the cylinders' usable sectors, each slip among them
             // pushing every block after it on by one, towards the disk's end.
-            const uint64_t p = x + slipped_before(z.usable_slips, 0, 0, x);
-            pos = p / lpc * spc + lead + p % lpc;
-            run = lpc - p % lpc;
-            const auto it = std::upper_bound(z.usable_slips.begin(), z.usable_slips.end(), p);
-            if (it != z.usable_slips.end()) run = std::min(run, *it - p);
+            const uint64_t p = x + z.usable_slips.before(0, 0, x);
+            const uint64_t cyl = z.by_logical.quotient(p);
+            pos = cyl * spc + lead + (p - cyl * lpc);
+            run = lpc - (p - cyl * lpc);
+            const uint64_t next = z.usable_slips.next_after(p);
+            if (next != std::numeric_limits<uint64_t>::max()) run = std::min(run, next - p);
         } else {
             // A cylinder's slips take its spares.
-            const uint64_t cyl = x / lpc;
+            const uint64_t cyl = z.by_logical.quotient(x);
             const uint64_t first = cyl * spc + lead;
-            const uint64_t r = x % lpc;
-            pos = first + r + slipped_before(z.slips, first, first, r);
+            const uint64_t r = x - cyl * lpc;
+            pos = first + r + z.slips.before(first, first, r);
             run = std::min(lpc - r, next_slip_after(pos) - pos);
         }
         break;
@@ -269,10 +364,11 @@ Stretch Layout::locate(uint64_t lbn) const {
         }
     }
     Stretch st;
-    const uint64_t track = pos / spt;
-    st.place.cylinder = static_cast<uint32_t>(z.first + track / surfaces_);
-    st.place.head = surface(z, st.place.cylinder, static_cast<uint32_t>(track % surfaces_));
-    st.place.sector = static_cast<uint32_t>(pos % spt);
+    const uint64_t track = z.by_spt.quotient(pos);
+    const uint64_t cyl = by_surfaces_.quotient(track);
+    st.place.cylinder = static_cast<uint32_t>(z.first + cyl);
+    st.place.head = surface(z, st.place.cylinder, static_cast<uint32_t>(track - cyl * surfaces_));
+    st.place.sector = static_cast<uint32_t>(pos - track * spt);
     run = std::min({run, spt - st.place.sector, left_in_zone});
     st.blocks = static_cast<uint32_t>(std::max<uint64_t>(run, 1));
     return st;
@@ -288,8 +384,7 @@ double Layout::angle(const Place& p) const {
         uint64_t tracks = cyl * surfaces_;
         if (sparing_ == Sparing::sectors_per_track) tracks += head;
         const uint64_t cutoff = tracks * z.spt;
-        slipped = static_cast<uint64_t>(std::lower_bound(z.slips.begin(), z.slips.end(), cutoff) -
-                                        z.slips.begin());
+        slipped = z.slips.lower_bound(cutoff);
     }
     if (z.whole) {
         // Every term and sum below is a whole number under 2^50 sectors, which the doubles

@@ -43,18 +43,68 @@ class Layout {
     uint32_t sectors_on(uint32_t cylinder) const { return zone_of(cylinder).spt; }
 
   private:
+    // Division by a fixed whole number d. Below 2^32, by a multiplication: ceil(2^64 / d)·n
+    // over 2^64, which is n / d exactly for every n below 2^32 and d up to 2^32 (the
+    // round-up method of D. Lemire, O. Kaser and N. Kurz, "Faster remainder by direct
+    // computation", 2019), a few cycles where a division takes tens; a larger n by division.
+    struct Divisor {
+        uint64_t d = 1;
+        uint64_t c = 0; // ceil(2^64 / d); 0 where the multiplication is not used
+
+        Divisor() = default;
+        explicit Divisor(uint64_t divisor)
+            : d(divisor),
+              c(divisor > 1 && divisor <= (uint64_t{1} << 32) ? UINT64_MAX / divisor + 1 : 0) {}
+        uint64_t quotient(uint64_t n) const {
+            // The high 64 bits of c·n, which is below 2^96, from its two halves.
+            if (n >> 32 == 0 && c != 0)
+                return ((c >> 32) * n + (((c & 0xffffffff) * n) >> 32)) >> 32;
+            return d == 1 ? n : n / d;
+        }
+    };
+    // Sorted sectors (or tracks) that a zone's mapping steps over, with where each bucket of
+    // their values begins among them, so that a search looks at one bucket's few, and for
+    // distinct slips each one's place less its index (non-decreasing), among which the
+    // count of slips a block steps over is found by one search.
+    struct Slips {
+        std::vector<uint64_t> at; // sorted
+        bool distinct = true;     // no slip given twice
+        std::vector<uint64_t> steps;
+
+        void make(); // from `at`
+        size_t lower_bound(uint64_t x) const { return search(at, at_starts_, at_shift_, x, false); }
+        uint64_t next_after(uint64_t p) const; // the first slip past p, or the largest number
+        // The slips at or after `from` that a block x sectors past `base` (base <= from)
+        // steps over: walking them in order, each at or before the block's place so far
+        // pushes it on by one.
+        uint64_t before(uint64_t from, uint64_t base, uint64_t x) const;
+
+      private:
+        static void index(const std::vector<uint64_t>& v, std::vector<size_t>& starts,
+                          unsigned& shift);
+        static size_t search(const std::vector<uint64_t>& v, const std::vector<size_t>& starts,
+                             unsigned shift, uint64_t x, bool past);
+        std::vector<size_t> at_starts_, steps_starts_;
+        unsigned at_shift_ = 0, steps_shift_ = 0;
+    };
     struct ZoneMap {
         uint32_t first, last, spt;
         uint64_t first_lbn, lbns, empty;
         uint32_t spares;
+        Divisor by_spt;
+        // The unit a block's place is counted in before its slips: a track, a range of
+        // cylinders or a cylinder, as the sparing scheme has its spares (`unit` sectors, of
+        // which `by_logical` divides by those that hold blocks).
+        uint64_t unit = 1;
+        Divisor by_logical;
         double offset, track_skew, cyl_skew; // sectors
         // Whole skews and offset, small enough that every sum angle() makes of them is a
         // whole number of sectors a double holds exactly: the angle is then worked out in
         // integers, to the same double.
         bool whole = false;
         int64_t whole_offset = 0, whole_track_skew = 0, whole_cyl_skew = 0;
-        std::vector<uint64_t> slips;        // sorted
-        std::vector<uint64_t> usable_slips; // slipping to the disk's end: among the used sectors
+        Slips slips;
+        Slips usable_slips; // slipping to the disk's end: among the used sectors
         std::vector<std::pair<uint64_t, uint64_t>> defects; // sorted by the first
     };
     const ZoneMap& zone_of(uint32_t cylinder) const;
@@ -65,6 +115,7 @@ class Layout {
     Sparing sparing_;
     uint32_t range_;
     uint32_t surfaces_;
+    Divisor by_surfaces_;
     uint64_t blocks_ = 0;
     std::vector<ZoneMap> zones_;
     std::vector<uint64_t> zone_blocks_;
