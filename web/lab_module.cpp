@@ -19,7 +19,6 @@
 //                                "en": {"name": "SSTF", "variant": null}}, ...]
 //                             every policy of the engine's table, in its order, as the
 //                             policies' identities (text/policy_names.h) give them
-#include <regex>
 #include <string>
 #include <string_view>
 
@@ -34,6 +33,8 @@
 #include "faithful/run.h"
 #include "faithful/writers.h"
 #include "text/case.h"
+#include "web/faults.h"
+#include "web/lab_modelled.h"
 
 namespace {
 
@@ -42,17 +43,9 @@ using json = nlohmann::ordered_json;
 // The last answer, kept until the next call so that the page can read it.
 std::string last_answer;
 
-// The lab's refusals that the page's form and links can meet, in French: each an English
-// pattern and its French text, $1... the parts kept as typed. A refusal no pattern knows
-// is shown as the lab gives it.
-struct FrenchFault {
-    const char* english;
-    const char* french;
-};
-constexpr FrenchFault french_faults[] = {
-    {R"re(^the page's request is not a JSON object$)re",
-     "la demande de la page n'est pas un objet JSON"},
-    {R"re(^(.*): not a text$)re", "$1 : pas un texte"},
+// The batch runner's refusals that the page's form and links can meet, in French
+// (web/faults.h).
+constexpr lab::page::FrenchFault french_faults[] = {
     {R"re(^the lab page runs textbook queues only$)re",
      "la page du laboratoire ne fait que des files de manuel"},
     {R"re(^--queue: "(.*)" is not a comma-separated list of whole numbers \(entry (\d+) is "(.*)"\)$)re",
@@ -84,26 +77,14 @@ constexpr FrenchFault french_faults[] = {
     {R"re(^(--[a-z-]+) and (--[a-z-]+) exclude each other$)re", "$1 et $2 s'excluent"},
 };
 
-std::string in_french(const std::string& message) {
-    for (const FrenchFault& f : french_faults) {
-        const std::regex pattern(f.english);
-        if (std::regex_match(message, pattern)) {
-            // A long word kept as typed is cut, its length said in the message's language.
-            static const std::regex length(R"re(\.\.\. \((\d+) characters\))re");
-            return std::regex_replace(std::regex_replace(message, pattern, f.french), length,
-                                      "... ($1 caractères)");
-        }
-    }
-    return message;
-}
-
 // An answer as the page reads it: invalid UTF-8 in what was typed is replaced, not thrown.
 std::string dumped(const json& j) {
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string fault(const std::string& message) {
-    return dumped(json{{"fault", message}, {"fault_fr", in_french(message)}});
+    return dumped(
+        json{{"fault", message}, {"fault_fr", lab::page::in_french(message, french_faults)}});
 }
 
 // JSON text handed on without the blanks between its tokens (those inside strings kept),
@@ -245,5 +226,17 @@ extern "C" const char* simdisque_lab_run(const char* request) {
     // The page has read the last answer: its room goes back before the next is built.
     std::string().swap(last_answer);
     last_answer = answer(request);
+    return last_answer.c_str();
+}
+
+// The modelled disk's door (web/lab_modelled.h), its answers kept as the textbook door's.
+extern "C" const char* simdisque_lab_modelled_describe() {
+    last_answer = lab::page::modelled_describe();
+    return last_answer.c_str();
+}
+
+extern "C" const char* simdisque_lab_modelled(const char* request) {
+    std::string().swap(last_answer);
+    last_answer = lab::page::modelled_answer(request);
     return last_answer.c_str();
 }
