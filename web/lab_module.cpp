@@ -19,6 +19,10 @@
 //                                "en": {"name": "SSTF", "variant": null}}, ...]
 //                             every policy of the engine's table, in its order, as the
 //                             policies' identities (text/policy_names.h) give them
+//
+// The modelled disk's door (simdisque_lab_modelled_describe, simdisque_lab_modelled) is in
+// web/lab_modelled.h, which says what it takes and gives; its two functions are exported here,
+// their answers kept as these are, until the next call.
 #include <string>
 #include <string_view>
 
