@@ -533,7 +533,7 @@ Mechanics::Piece Mechanics::step(uint64_t lbn, uint64_t left, bool first, double
     case AccessTime::constant:
         break;
     }
-    const Piece piece{lbn, n, t_ms, sector_ms};
+    const Piece piece{lbn, n, t_ms, sector_ms, p.cylinder, p.head};
     t_ms += n * sector_ms;
     cyl = p.cylinder;
     head = p.head;
@@ -542,7 +542,8 @@ Mechanics::Piece Mechanics::step(uint64_t lbn, uint64_t left, bool first, double
 
 Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, uint32_t cyl,
                                     uint32_t head, bool write, std::vector<double>* marks,
-                                    bool immediate, std::vector<Piece>* pieces) const {
+                                    bool immediate, std::vector<Piece>* pieces,
+                                    const Stretch* first_stretch) const {
     Access a;
     if (marks) marks->clear();
     if (pieces) pieces->clear();
@@ -550,7 +551,7 @@ Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, u
     uint32_t left = count;
     bool first = true;
     while (left > 0) {
-        const Stretch st = layout_.locate(lbn);
+        const Stretch st = first && first_stretch ? *first_stretch : layout_.locate(lbn);
         const uint32_t n = std::min(st.blocks, left);
         const Place& p = st.place;
         const uint32_t spt = layout_.sectors_on(p.cylinder);
@@ -608,7 +609,7 @@ Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, u
             if (marks)
                 for (uint32_t i = 1; i <= n; ++i)
                     marks->push_back(now + i * sector_ms);
-            if (pieces) pieces->push_back({lbn, n, now, sector_ms});
+            if (pieces) pieces->push_back({lbn, n, now, sector_ms, p.cylinder, p.head});
             now += n * sector_ms;
         }
         cyl = p.cylinder;

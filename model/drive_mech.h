@@ -167,15 +167,16 @@ class Mechanics {
     // part read from the first of its sectors to come under the head, round to the one
     // before it (the marks then out of block order).
     // `pieces`, when given, gets the access track by track (an immediate access's parts are
-    // not told).
+    // not told). `first`, when given, is where lbn lies (locate(lbn), known to the caller).
     struct Piece {
         uint64_t lbn = 0;
         uint32_t count = 0;
         double start_ms = 0, sector_ms = 0; // block lbn + k has passed at start + (k+1)·sector
+        uint32_t cylinder = 0, head = 0;    // the track
     };
     Access access(uint64_t lbn, uint32_t count, double t_ms, uint32_t cyl, uint32_t head,
                   bool write, std::vector<double>* marks = nullptr, bool immediate = false,
-                  std::vector<Piece>* pieces = nullptr) const;
+                  std::vector<Piece>* pieces = nullptr, const Stretch* first = nullptr) const;
     // One track's part of a read of `left` blocks from lbn, the arm at (cyl, head) at t:
     // what access() does for it (`first`: the access's first part). Moves t and the arm on.
     Piece step(uint64_t lbn, uint64_t left, bool first, double& t_ms, uint32_t& cyl,

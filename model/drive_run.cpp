@@ -243,24 +243,22 @@ class DriveServer {
     const Disk& view() const { return view_; }
 
     void place_requests(const Requests& requests) {
-        // The first block's cylinder and angle, for the policies' view.
-        places_.resize(requests.size());
-        ops_.resize(requests.size());
-        blocks_.resize(requests.size());
-        for (size_t i = 0; i < requests.size(); ++i) {
-            const Stretch st = mech_.layout().locate(requests[i].block);
-            const double a =
-                mech_.layout().angle(st.place) / mech_.layout().sectors_on(st.place.cylinder);
-            ops_[i] = requests[i].op;
-            blocks_[i] = requests[i].block;
-            places_[i] = {st.place.cylinder,
-                          static_cast<uint32_t>(std::floor(a * view_.sectors)) % view_.sectors};
-        }
+        // Each request's first stretch, which its service starts from and the policies'
+        // view is worked out from.
+        requests_ = &requests;
+        firsts_.resize(requests.size());
+        for (size_t i = 0; i < requests.size(); ++i)
+            firsts_[i] = mech_.layout().locate(requests[i].block);
     }
 
     Pending pending(uint32_t rank, uint32_t index, double arrival_ms) const {
-        return {rank,        places_[index].first, places_[index].second,
-                ops_[index], arrival_ms,           blocks_[index]};
+        // The first block's cylinder and angle, for the policies' view.
+        const Request& r = (*requests_)[index];
+        const Place& p = firsts_[index].place;
+        const double a = mech_.layout().angle(p) / mech_.layout().sectors_on(p.cylinder);
+        return {
+            rank, p.cylinder, static_cast<uint32_t>(std::floor(a * view_.sectors)) % view_.sectors,
+            r.op, arrival_ms, r.block};
     }
 
     double trip_ms(uint32_t /*from*/, uint32_t via, uint32_t to, double now_ms) {
@@ -331,11 +329,16 @@ class DriveServer {
         // When block b (from <= b < to) has passed under the head.
         double mark(const Mechanics& m, uint64_t b) {
             extend_past(m, b);
+            const Mechanics::Piece& p = *piece_of(b);
+            return p.start_ms + static_cast<double>(b - p.lbn + 1) * p.sector_ms;
+        }
+        // The piece laid out that holds block b (from <= b), or null.
+        const Mechanics::Piece* piece_of(uint64_t b) const {
+            if (b >= next) return nullptr;
             auto it =
                 std::upper_bound(pieces.begin(), pieces.end(), b,
                                  [](uint64_t x, const Mechanics::Piece& p) { return x < p.lbn; });
-            const Mechanics::Piece& p = *std::prev(it);
-            return p.start_ms + static_cast<double>(b - p.lbn + 1) * p.sector_ms;
+            return &*std::prev(it);
         }
         // The blocks read by t.
         uint64_t done_by(const Mechanics& m, double t) {
@@ -433,10 +436,17 @@ class DriveServer {
             now = std::max(now, stream_.mark(mech_, stream_.least - 1));
         const uint64_t got = stream_.done_by(mech_, now);
         finish_stream(stream_.from + got);
-        // The arm stays on the track of the block being read (of the last, once all are).
-        const Stretch st = mech_.layout().locate(std::min(stream_.from + got, stream_.to - 1));
-        cyl_ = st.place.cylinder;
-        head_ = st.place.head;
+        // The arm stays on the track of the block being read (of the last, once all are):
+        // a laid-out piece's, or where the block lies.
+        const uint64_t b = std::min(stream_.from + got, stream_.to - 1);
+        if (const Mechanics::Piece* p = stream_.piece_of(b)) {
+            cyl_ = p->cylinder;
+            head_ = p->head;
+        } else {
+            const Stretch st = mech_.layout().locate(b);
+            cyl_ = st.place.cylinder;
+            head_ = st.place.head;
+        }
         media_free_ = std::max(media_free_, now);
     }
 
@@ -627,7 +637,7 @@ class DriveServer {
             } else if (from_stream) {
                 media_end = std::max(now, ready.back());
             }
-            const Place first = mech_.layout().locate(r.block).place;
+            const Place& first = firsts_[s.request].place;
             s.cylinder = first.cylinder;
             s.sector = first.sector;
         }
@@ -645,8 +655,8 @@ class DriveServer {
             const double mech_start = now + base + oh(o.at(false, false, last_write_));
             stop_stream(mech_start);
             const double t0 = std::max(mech_start, media_free_);
-            const auto a =
-                mech_.access(r.block, r.sectors, t0, cyl_, head_, false, &marks_, c.immediate_read);
+            const auto a = mech_.access(r.block, r.sectors, t0, cyl_, head_, false, &marks_,
+                                        c.immediate_read, nullptr, &firsts_[s.request]);
             for (uint32_t k = 0; k < r.sectors; ++k)
                 ready[k] = marks_[k];
             took(s, a);
@@ -721,7 +731,8 @@ class DriveServer {
         // follow the last one, nor so soon that the bus would not bring every block before
         // the head reaches it: else the first block's next pass.
         const double t0 = std::max(mech_start, media_free_);
-        auto a = mech_.access(r.block, r.sectors, t0, cyl_, head_, true, &marks_);
+        auto a = mech_.access(r.block, r.sectors, t0, cyl_, head_, true, &marks_, false, nullptr,
+                              &firsts_[s.request]);
         const double sector_ms = (marks_.front() - a.first_ms);
         double not_before = sequential ? 0 : mech_start + oh(o.minimum_seek_delay_ms);
         // A drive that never lets the bus go takes the whole write in before the media has
@@ -763,9 +774,8 @@ class DriveServer {
     double read_block_ms_ = 0, write_block_ms_ = 0;
     bool caching_ = false;
     bool hold_read_ = false;
-    std::vector<std::pair<uint32_t, uint32_t>> places_;
-    std::vector<Op> ops_;
-    std::vector<uint64_t> blocks_;
+    const Requests* requests_ = nullptr;
+    std::vector<Stretch> firsts_; // by index: where each request's first block lies
     std::vector<Segment> segments_;
     Stream stream_;
     std::vector<double> ready_, marks_;
