@@ -13,7 +13,7 @@
   var ALIASES = {};
   var DESCRIBED = {};
   var LINK_KEYS = ['queue', 'head', 'cylinders', 'direction', 'previous', 'policies', 'lang',
-                   'seed', 'size', 'cylinder_time'];
+                   'seed', 'size', 'cylinder_time', 'mode'];
   var PLAY_PERIOD_MS = 800;
   // The longest queue the page takes, as its label says: a longer one is refused by name
   // before the lab is asked. What a person cannot read at once is drawn as it is asked
@@ -32,6 +32,10 @@
       sousTitre: 'Une file de requêtes du manuel, servie par chaque stratégie de bras de disque.',
       programme: 'Le programme',
       autreLangue: 'English',
+      autreMode: 'Disque modélisé',
+      modeInconnu: function (c) {
+        return 'le mode « ' + c + ' » est inconnu (modelled, ou rien pour les files du manuel)';
+      },
       exercice: 'Exercice',
       file: 'File (cylindres, dans l\'ordre d\'arrivée ; 100 000 au plus)',
       tete: 'Tête sur le cylindre',
@@ -113,6 +117,10 @@
       sousTitre: 'A textbook queue of requests, served by every disk-arm policy.',
       programme: 'The program',
       autreLangue: 'Français',
+      autreMode: 'Modelled disk',
+      modeInconnu: function (c) {
+        return 'the mode "' + c + '" is unknown (modelled, or none for textbook queues)';
+      },
       exercice: 'Exercise',
       file: 'Queue (cylinders, in arrival order; 100,000 at most)',
       tete: 'Head on cylinder',
@@ -244,6 +252,8 @@
     $('langue').textContent = t().autreLangue;
     $('langue').lang = state.lang === 'fr' ? 'en' : 'fr';
     $('lien-programme').href = 'index.html' + (state.lang === 'en' ? '#lang=en' : '');
+    $('lien-mode').textContent = t().autreMode;
+    $('lien-mode').href = '#mode=modelled' + (state.lang === 'en' ? '&lang=en' : '');
     POLICIES.forEach(function (p) {
       $('policy-' + p + '-name').textContent = DESCRIBED[p][state.lang].name;
     });
@@ -820,6 +830,7 @@
     var pairs = readFragment();
     if (pairs.lang !== undefined && pairs.lang !== 'en' && pairs.lang !== 'fr')
       noteProblem(t().langueInconnue(shortened(pairs.lang)));
+    if (pairs.mode !== undefined) noteProblem(t().modeInconnu(shortened(pairs.mode)));
     // An exercise's seed poses its own queue, head and sweep: what the link also gave of
     // them is said to be left aside, not dropped unsaid.
     var posed = ['queue', 'head', 'direction', 'previous'].filter(function (k) {
@@ -897,6 +908,18 @@
     }
   }
 
+  // The link's mode: lab.html#mode=modelled runs the modelled disk (lab_modelled.js), any
+  // other link the textbook queues. A change of mode in the link (the header's link to the
+  // other mode) loads the page again in that mode.
+  function modelledMode() {
+    return location.hash.replace(/^#/, '').split('&').indexOf('mode=modelled') >= 0;
+  }
+  var modelled = modelledMode();
+  window.addEventListener('hashchange', function () {
+    if (modelledMode() !== modelled) location.reload();
+    else if (modelled && state.module) window.simdisqueLabModelled.fromLink();
+  });
+
   if (typeof WebAssembly !== 'object') {
     showMessage(texts.fr.sansWasm + ' — ' + texts.en.sansWasm);
     state.etat = 'sans-wasm';
@@ -907,7 +930,8 @@
   script.onload = function () {
     SimdisqueLab().then(function (m) {
       state.module = m;
-      start();
+      if (modelled) window.simdisqueLabModelled.start(m, state);
+      else start();
     });
   };
   script.onerror = function () {

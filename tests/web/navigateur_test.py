@@ -35,7 +35,7 @@ LARGEUR, HAUTEUR = 640, 480
 DELAI_S = 60  # every wait of these tests gives up after this long
 FICHIERS_PAGE = {"index.html", "page.js", "simdisque.js", "simdisque.wasm"}
 # The lab page beside it (tested by tests/web/lab_test.py).
-FICHIERS_LABO = {"lab.html", "lab.js", "lab_module.js", "lab_module.wasm"}
+FICHIERS_LABO = {"lab.html", "lab.js", "lab_modelled.js", "lab_module.js", "lab_module.wasm"}
 
 # The default session: the title; the speed choice set to fast; the start entry; the
 # defaults notice; the fast run; the results; the FIFO log; quit. The program's closing
