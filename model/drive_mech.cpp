@@ -198,6 +198,7 @@ Layout::Layout(const Drive& drive)
         m.cyl_skew = z.cylinder_skew;
         m.slips.at = z.slips;
         m.slips.make();
+        runs_on_ = runs_on_ && m.slips.distinct;
         {
             // The largest sum angle() makes, bounded far below 2^53 (a bound worked out in
             // doubles, which may round: hence the margin).
@@ -515,8 +516,8 @@ double Mechanics::wait_ms(uint32_t spt, double angle, double t_ms) const {
 }
 
 Mechanics::Piece Mechanics::step(uint64_t lbn, uint64_t left, bool first, double& t_ms,
-                                 uint32_t& cyl, uint32_t& head) const {
-    const Stretch st = layout_.locate(lbn);
+                                 uint32_t& cyl, uint32_t& head, const Stretch* at) const {
+    const Stretch st = at ? *at : layout_.locate(lbn);
     const auto n = static_cast<uint32_t>(std::min<uint64_t>(st.blocks, left));
     const Place& p = st.place;
     const uint32_t spt = layout_.sectors_on(p.cylinder);
@@ -617,6 +618,10 @@ Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, u
         lbn += n;
         left -= n;
         first = false;
+        // The blocks of a stretch lie on consecutive sectors, each one's stretch running to
+        // the same end.
+        if (left == 0 && n < st.blocks && layout_.stretches_run_on())
+            a.after = {{p.cylinder, p.head, p.sector + n}, st.blocks - n};
     }
     a.end_ms = now;
     a.end_cylinder = cyl;

@@ -41,6 +41,11 @@ class Layout {
     // physical sector 0 would start at without skews: [0, sectors_on(cylinder)).
     double angle(const Place& place) const;
     uint32_t sectors_on(uint32_t cylinder) const { return zone_of(cylinder).spt; }
+    // Whether the stretch of a block within a stretch is the rest of it (locate(lbn + k) is
+    // locate(lbn) less its first k blocks, k below its blocks): so where no zone gives a
+    // slip twice, as a drive's own list never does; where one does, the walk over its slips
+    // does not keep to it.
+    bool stretches_run_on() const { return runs_on_; }
 
   private:
     // Division by a fixed whole number d. Below 2^32, by a multiplication: ceil(2^64 / d)·n
@@ -116,6 +121,7 @@ class Layout {
     uint32_t range_;
     uint32_t surfaces_;
     Divisor by_surfaces_;
+    bool runs_on_ = true;
     uint64_t blocks_ = 0;
     std::vector<ZoneMap> zones_;
     std::vector<uint64_t> zone_blocks_;
@@ -161,6 +167,9 @@ class Mechanics {
         uint32_t first_cylinder = 0, first_head = 0, first_sector = 0;
         uint32_t seek_cylinders = 0;
         uint32_t track_switches = 0, cylinder_switches = 0;
+        // Where block lbn + count lies, when the access's last stretch runs on past it (its
+        // blocks 0 otherwise): locate(lbn + count), found without a search.
+        Stretch after;
     };
     // `marks`, when given, gets the time each block has passed under the head, for pacing
     // a bus transfer against the media. `immediate`: a zero-latency access, each track's
@@ -179,8 +188,9 @@ class Mechanics {
                   std::vector<Piece>* pieces = nullptr, const Stretch* first = nullptr) const;
     // One track's part of a read of `left` blocks from lbn, the arm at (cyl, head) at t:
     // what access() does for it (`first`: the access's first part). Moves t and the arm on.
-    Piece step(uint64_t lbn, uint64_t left, bool first, double& t_ms, uint32_t& cyl,
-               uint32_t& head) const;
+    // `at`, when given, is where lbn lies.
+    Piece step(uint64_t lbn, uint64_t left, bool first, double& t_ms, uint32_t& cyl, uint32_t& head,
+               const Stretch* at = nullptr) const;
 
   private:
     const Drive& drive_;

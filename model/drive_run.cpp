@@ -302,8 +302,13 @@ class DriveServer {
         double t_ms = 0;
         uint32_t cyl = 0, head = 0;
 
-        void start(uint64_t from_, uint64_t to_, double t, uint32_t c, uint32_t h) {
+        // Where the first block lies, when known (its blocks 0 otherwise).
+        Stretch first;
+
+        void start(uint64_t from_, uint64_t to_, double t, uint32_t c, uint32_t h,
+                   const Stretch& at) {
             active = true;
+            first = at;
             from = next = from_;
             to = to_;
             t_ms = t;
@@ -314,7 +319,9 @@ class DriveServer {
         // Lays out the pieces until one ends after t (or all are).
         void extend(const Mechanics& m, double t) {
             while (next < to && (pieces.empty() || t_ms <= t)) {
-                pieces.push_back(m.step(next, to - next, pieces.empty(), t_ms, cyl, head));
+                const bool at_first = pieces.empty() && first.blocks > 0;
+                pieces.push_back(m.step(next, to - next, pieces.empty(), t_ms, cyl, head,
+                                        at_first ? &first : nullptr));
                 next += pieces.back().count;
             }
         }
@@ -535,7 +542,7 @@ class DriveServer {
         limit = std::min<uint64_t>(limit, mech_.layout().blocks());
         if (limit <= end) return;
         stream_.segment = seg;
-        stream_.start(end, limit, t, cyl_, head_);
+        stream_.start(end, limit, t, cyl_, head_, after_);
         stream_.least = std::min<uint64_t>(limit, end + c.read_ahead_min);
     }
 
@@ -571,6 +578,7 @@ class DriveServer {
 
     uint32_t serve_read(Served& s, const Request& r, double now) {
         ++clock_;
+        after_ = {};
         const Cache& c = d_.cache;
         const Overheads& o = d_.overheads;
         const uint64_t end = r.block + r.sectors;
@@ -626,6 +634,7 @@ class DriveServer {
                 for (uint64_t b = covered; b < end; ++b)
                     ready[static_cast<size_t>(b - r.block)] =
                         marks_[static_cast<size_t>(b - covered)];
+                after_ = a.after;
                 cyl_ = a.end_cylinder;
                 head_ = a.end_head;
                 media_end = a.end_ms;
@@ -659,6 +668,7 @@ class DriveServer {
                                         c.immediate_read, nullptr, &firsts_[s.request]);
             for (uint32_t k = 0; k < r.sectors; ++k)
                 ready[k] = marks_[k];
+            after_ = a.after;
             took(s, a);
             media_end = a.end_ms;
             // The disk disconnects after its overhead and reconnects once enough is read.
@@ -780,6 +790,7 @@ class DriveServer {
     Stream stream_;
     std::vector<double> ready_, marks_;
     uint32_t cyl_ = 0, head_ = 0;
+    Stretch after_; // where the block after the last read's last lies, when known
     double media_free_ = 0;
     bool last_write_ = false;
     uint64_t last_end_ = std::numeric_limits<uint64_t>::max();

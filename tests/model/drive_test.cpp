@@ -68,11 +68,15 @@ std::vector<model::Place> places(const model::Layout& l) {
             p.sector += k;
             out.push_back(p);
             if (k > 0) {
-                // Inside a stretch, locate agrees block by block.
-                const model::Place q = l.locate(b).place;
-                EXPECT_EQ(q.cylinder, p.cylinder);
-                EXPECT_EQ(q.head, p.head);
-                EXPECT_EQ(q.sector, p.sector);
+                // Inside a stretch, locate agrees block by block, and (as a run takes on
+                // trust when it is told so) each block's stretch is the rest of it.
+                const model::Stretch q = l.locate(b);
+                EXPECT_EQ(q.place.cylinder, p.cylinder);
+                EXPECT_EQ(q.place.head, p.head);
+                EXPECT_EQ(q.place.sector, p.sector);
+                if (l.stretches_run_on()) {
+                    EXPECT_EQ(q.blocks, st.blocks - k) << b;
+                }
             }
         }
     }
