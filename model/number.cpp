@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,38 @@ struct digits_of {
     int exponent = 0;   // of the first digit
 };
 
+// Whether a text "%.*e" wrote reads back as v, as strtod would read it. A mantissa of at
+// most 2^53 and a power of ten of at most 10^22 are each a double exactly, and one IEEE
+// multiplication or division rounds their product or quotient once, to the double nearest
+// the text (Clinger's fast path, "How to read floating point numbers accurately", 1990):
+// nearly every figure a run writes is read back so, without strtod, which the page's C
+// library works in long doubles of software.
+bool reads_back(const char* text, double v) {
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* c = text;
+    const bool negative = *c == '-';
+    if (negative) ++c;
+    uint64_t mantissa = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; *c != 'e'; ++c) {
+        if (*c == '.') {
+            point = true;
+            continue;
+        }
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*c - '0');
+        if (point) ++decimals;
+    }
+    const int power = std::atoi(c + 1) - decimals;
+    if (mantissa > (uint64_t{1} << 53) || power < -22 || power > 22)
+        return std::strtod(text, nullptr) == v;
+    const double m = static_cast<double>(mantissa);
+    const double r = power >= 0 ? m * powers[power] : m / powers[-power];
+    return (negative ? -r : r) == v;
+}
+
 digits_of shortest_digits(double v) {
     // The fewest significant digits that read back as v, from the correctly rounded
     // scientific forms. Every decimal of 15 digits or fewer reads back as itself among the
@@ -34,9 +67,10 @@ digits_of shortest_digits(double v) {
     // subnormal double holds fewer digits, and every length is tried.
     char text[40];
     const int first = std::isnormal(v) ? 14 : 0;
-    for (int precision = first; precision <= 17; ++precision) {
+    // 17 digits read back as every double.
+    for (int precision = first; precision <= 16; ++precision) {
         std::snprintf(text, sizeof text, "%.*e", precision, v);
-        if (std::strtod(text, nullptr) == v) break;
+        if (precision == 16 || reads_back(text, v)) break;
     }
     digits_of d;
     std::string s = text;
