@@ -395,6 +395,10 @@ double Layout::angle(const Place& p) const {
         const int64_t a =
             z.whole_offset + static_cast<int64_t>(track_switches) * z.whole_track_skew +
             static_cast<int64_t>(cyl) * z.whole_cyl_skew + static_cast<int64_t>(slipped) + p.sector;
+        if (a >= 0) {
+            const auto u = static_cast<uint64_t>(a);
+            return static_cast<double>(u - z.by_spt.quotient(u) * z.spt);
+        }
         const int64_t r = a % s;
         return static_cast<double>(r < 0 ? r + s : r);
     }
@@ -607,9 +611,12 @@ Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, u
                 a.latency_ms = wait;
                 a.first_ms = now;
             }
-            if (marks)
+            if (marks) {
+                const size_t at = marks->size();
+                marks->resize(at + n);
                 for (uint32_t i = 1; i <= n; ++i)
-                    marks->push_back(now + i * sector_ms);
+                    (*marks)[at + i - 1] = now + i * sector_ms;
+            }
             if (pieces) pieces->push_back({lbn, n, now, sector_ms, p.cylinder, p.head});
             now += n * sector_ms;
         }

@@ -41,6 +41,9 @@ class Layout {
     // physical sector 0 would start at without skews: [0, sectors_on(cylinder)).
     double angle(const Place& place) const;
     uint32_t sectors_on(uint32_t cylinder) const { return zone_of(cylinder).spt; }
+    // The zone the cylinder belongs to, by its index in the drive's zones (a cylinder
+    // between two zones belongs to the one before it).
+    size_t zone_at(uint32_t cylinder) const { return zone_by_cylinder_[cylinder]; }
     // Whether the stretch of a block within a stretch is the rest of it (locate(lbn + k) is
     // locate(lbn) less its first k blocks, k below its blocks): so where no zone gives a
     // slip twice, as a drive's own list never does; where one does, the walk over its slips

@@ -238,6 +238,7 @@ class DriveServer {
         hold_read_ = d_.hold_bus_read;
         segments_.resize(caching_ ? d_.cache.segments : 0);
         make_view();
+        make_view_sectors();
     }
 
     const Disk& view() const { return view_; }
@@ -255,10 +256,7 @@ class DriveServer {
         // The first block's cylinder and angle, for the policies' view.
         const Request& r = (*requests_)[index];
         const Place& p = firsts_[index].place;
-        const double a = mech_.layout().angle(p) / mech_.layout().sectors_on(p.cylinder);
-        return {
-            rank, p.cylinder, static_cast<uint32_t>(std::floor(a * view_.sectors)) % view_.sectors,
-            r.op, arrival_ms, r.block};
+        return {rank, p.cylinder, view_sector(p), r.op, arrival_ms, r.block};
     }
 
     double trip_ms(uint32_t /*from*/, uint32_t via, uint32_t to, double now_ms) {
@@ -366,6 +364,33 @@ class DriveServer {
     };
 
     double oh(double v) const { return v * scale_; }
+
+    // The view's sector under the angle a sector starts at, a of the zone's s sectors.
+    uint32_t view_sector_of(double a, uint32_t s) const {
+        return static_cast<uint32_t>(std::floor(a / s * view_.sectors)) % view_.sectors;
+    }
+    uint32_t view_sector(const Place& p) const {
+        const double a = mech_.layout().angle(p);
+        const size_t zone = mech_.layout().zone_at(p.cylinder);
+        const auto k = static_cast<uint32_t>(a);
+        if (k == a && zone + 1 < view_starts_.size() &&
+            view_starts_[zone] + k < view_starts_[zone + 1])
+            return view_sectors_[view_starts_[zone] + k];
+        return view_sector_of(a, mech_.layout().sectors_on(p.cylinder));
+    }
+    void make_view_sectors() {
+        // The view's sector for each whole angle of each zone, as view_sector_of gives it,
+        // for the drive's few sectors a track (a zone of more than 2^12 is left out, and all
+        // past 2^20 sectors in all).
+        view_starts_.push_back(0);
+        for (const Zone& z : d_.zones) {
+            const uint32_t s = z.blocks_per_track;
+            if (s <= (1u << 12) && view_sectors_.size() + s <= (1u << 20))
+                for (uint32_t k = 0; k < s; ++k)
+                    view_sectors_.push_back(view_sector_of(k, s));
+            view_starts_.push_back(view_sectors_.size());
+        }
+    }
 
     void make_view() {
         // The policies weigh positioning on a plain disk shaped like the drive: its
@@ -786,6 +811,10 @@ class DriveServer {
     bool hold_read_ = false;
     const Requests* requests_ = nullptr;
     std::vector<Stretch> firsts_; // by index: where each request's first block lies
+    // view_sector_of for each whole angle of zone i from view_starts_[i] (to the next
+    // zone's start: none for a zone left out).
+    std::vector<uint32_t> view_sectors_;
+    std::vector<size_t> view_starts_;
     std::vector<Segment> segments_;
     Stream stream_;
     std::vector<double> ready_, marks_;
