@@ -76,6 +76,8 @@ constexpr FrenchFault french_faults[] = {
      "requests : plus que les $1 requêtes que joue la page"},
     {R"re(^requests: (\d+) bytes, more than the (\d+) the page reads$)re",
      "requests : $1 octets, plus que les $2 que lit la page"},
+    {R"re(^the page's request: (\d+) bytes, more than the (\d+) the page sends$)re",
+     "la demande de la page : $1 octets, plus que les $2 qu'envoie la page"},
     {R"re(^--disk "(.*)": the page plays the plain disks: (.*), or the geometry's fields$)re",
      "--disk « $1 » : la page ne joue que les disques simples : $2, ou les champs de la "
      "géométrie"},
@@ -253,6 +255,13 @@ struct RequestFile {
 };
 
 std::string answer(std::string_view request) {
+    // A page's request holds at most 1 MiB of request text, which JSON quotes in at most six
+    // characters a byte, and a few options: one eight times that size is none, and is not
+    // parsed.
+    constexpr size_t most = 8 * modelled_max_request_bytes;
+    if (request.size() > most)
+        refuse("the page's request: " + std::to_string(request.size()) + " bytes, more than the " +
+               std::to_string(most) + " the page sends");
     const json given = json::parse(request, nullptr, false);
     if (given.is_discarded() || !given.is_object())
         return fault("the page's request is not a JSON object");

@@ -32,7 +32,8 @@
 //
 // The page plays the plain disks only (a described drive is refused by name), at most
 // max_requests requests (counted before any is generated or read) and max_policies policies,
-// a request text of at most 1 MiB, on one thread. The options that name files or threads
+// a request text of at most 1 MiB (a request of more than 8 MiB is not parsed), on one
+// thread. The options that name files or threads
 // (FILE, --format, --requests, --write-requests, --cdf, --from, --device, --jobs) are the
 // door's own. A request text is written to requests.txt in the current folder (the root of
 // the module's file system) for the run to read, and removed once read.

@@ -257,6 +257,10 @@ TEST_F(PageDoor, the_page_bounds_and_its_own_options_are_refused_by_name) {
         EXPECT_EQ(answer.value("fault", ""), c.fault);
         EXPECT_EQ(answer.value("fault_fr", ""), c.fault_fr);
     }
+    // A request past any page's is not parsed.
+    const json huge = json::parse(lab::page::modelled_answer(std::string(8 << 20 | 1, ' ')));
+    EXPECT_EQ(huge["fault"], "the page's request: 8388609 bytes, more than the 8388608 the page "
+                             "sends");
     EXPECT_FALSE(fs::exists(folder_ / "requests.txt"));
 }
 
