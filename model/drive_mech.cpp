@@ -513,8 +513,10 @@ double Mechanics::wait_ms(uint32_t spt, double angle, double t_ms) const {
     double p = (turns - std::floor(turns)) * s;
     if (p < 0) p += s;
     if (!(p < s)) p = 0;
+    // r is never −0 (a difference of equal numbers is +0), so adding 0 leaves it as it is:
+    // a choice of the addend in place of a branch taken half the time.
     double r = angle - p;
-    if (r < 0) r += s;
+    r += r < 0 ? s : 0.0;
     if (r > s - 1e-6) r = 0;
     return r * sector_ms;
 }

@@ -576,6 +576,13 @@ class DriveServer {
     double bus(double start, uint32_t count, double block_ms, const std::vector<double>* ready,
                size_t offset, uint32_t water) const {
         double t = start;
+        if (!ready) {
+            // Every block in the buffer: one after another (t, from a time of 0 ms or more,
+            // is never before a block that is ready at 0).
+            for (uint32_t k = 0; k < count; ++k)
+                t += block_ms;
+            return t;
+        }
         bool connected = true;
         for (uint32_t k = 0; k < count; ++k) {
             const double r = ready ? (*ready)[offset + k] : 0;
