@@ -248,6 +248,30 @@ class ModelledPage(unittest.TestCase):
                          [sum(1 for r in rows if r["policy"] == p and float(r["end_ms"]) <= moved)
                           for p in policies])
 
+    def test_the_forms_run_writes_the_link_of_the_same_run(self):
+        self.open("mode=modelled&requests=0:10,5:30,5:2&policies=fcfs,sstf&size=2")
+        self.js("document.getElementById('m-count').value = '7'")  # the list's run ignores it
+        self.js("document.getElementById('m-start').value = '2'")
+        before = self.state("command")
+        self.browser.find_element("css selector", "#m-form button[type=submit]").click()
+        web.attendre(self.browser, "%s.ready && %s.command.join(' ') !== %s" %
+                     (MODELLED, MODELLED, json.dumps(" ".join(before))), "the form's run")
+        command, csv_text = self.state("command", "csv")
+        self.assertIn("--start-cylinder 2", " ".join(command))
+        self.assertEqual(self.state("requestFile"), "0 10 2 R\n5 30 2 R\n5 2 2 R\n")
+        link = self.js("return location.hash")
+        self.open(link[1:])
+        self.assertEqual(self.state("command", "csv"), [command, csv_text])
+        # The language switch keeps the mode and the run, and names the columns anew.
+        heads = "return [...document.getElementById('modelled-table-0').tHead.rows[0].cells]" \
+                ".map(c => c.textContent)"
+        self.assertEqual(self.js(heads)[4:6], ["début", "recherche"])
+        self.browser.find_element("id", "langue").click()
+        web.attendre(self.browser, "document.documentElement.lang === 'en'", "English")
+        self.assertEqual(self.js(heads)[4:6], ["start", "seek"])
+        self.assertIn("mode=modelled", self.js("return location.hash"))
+        self.assertEqual(self.state("csv"), csv_text)
+
     def test_a_malformed_link_names_its_faults_and_keeps_what_it_read(self):
         self.open("mode=modelled&count=abc&policies=fcfs,nosuch&disk=ostep&start=1&lang=en")
         web.attendre(self.browser, "!document.getElementById('message').hidden",
