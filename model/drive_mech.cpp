@@ -192,6 +192,21 @@ Layout::Layout(const Drive& drive)
                 break;
             }
             if (m.unit > spares) m.by_logical = Divisor(m.unit - spares);
+            // The blocks a cylinder holds where no slip is: its sectors less the spares
+            // the scheme puts in each track, cylinder or range (those at the zone's or the
+            // disk's end come after every cylinder's blocks).
+            uint64_t per_cylinder = spc;
+            if (sparing_ == Sparing::sectors_per_track)
+                per_cylinder = (m.spt - std::min(m.spares, m.spt)) * uint64_t{surfaces_};
+            else if (sparing_ == Sparing::sectors_per_range)
+                per_cylinder = (m.unit - std::min<uint64_t>(spares, m.unit)) / range_;
+            else if (m.unit == spc && sparing_ != Sparing::none &&
+                     sparing_ != Sparing::tracks_per_zone &&
+                     sparing_ != Sparing::sectors_per_zone &&
+                     sparing_ != Sparing::sectors_per_zone_more)
+                per_cylinder = spc - std::min<uint64_t>(spares, spc);
+            m.by_cylinder_blocks = Divisor(std::max<uint64_t>(per_cylinder, 1));
+            tracks_ += (uint64_t{m.last} - m.first + 1) * surfaces_;
         }
         m.offset = z.first_block_offset;
         m.track_skew = z.track_skew;
@@ -281,6 +296,82 @@ uint32_t Layout::surface(const ZoneMap& z, uint32_t cylinder, uint32_t track_in_
 
 Stretch Layout::locate(uint64_t lbn) const {
     const ZoneMap& z = zone_of_lbn(lbn);
+    Stretch st;
+    if (!cylinder_first_.empty() && locate_whole(z, lbn, st)) return st;
+    return locate_in(z, lbn);
+}
+
+bool Layout::locate_whole(const ZoneMap& z, uint64_t lbn, Stretch& st) const {
+    // The cylinder from the blocks a cylinder holds, then steps to the one whose blocks
+    // hold lbn: slips put a block a few cylinders at most from where that would.
+    uint64_t c = z.first + z.by_cylinder_blocks.quotient(lbn - z.first_lbn + z.empty);
+    if (c > z.last) c = z.last;
+    for (int step = 0; step < 16; ++step) {
+        const auto i = static_cast<size_t>(c);
+        const uint64_t first = cylinder_first_[i];
+        if (lbn < first) {
+            if (c == z.first) return false;
+            --c;
+            continue;
+        }
+        if (lbn - first < uint64_t{whole_tracks_[i]} * z.spt) {
+            const uint64_t track = z.by_spt.quotient(lbn - first); // in the cylinder's order
+            const auto cylinder = static_cast<uint32_t>(c);
+            st.place = {cylinder, surface(z, cylinder, static_cast<uint32_t>(track)),
+                        static_cast<uint32_t>(lbn - first - track * z.spt)};
+            st.blocks = z.spt - st.place.sector;
+            return true;
+        }
+        // On this cylinder past its whole tracks, or on one after it.
+        if (c == z.last || lbn < cylinder_first_[i + 1]) return false;
+        ++c;
+    }
+    return false;
+}
+
+void Layout::index_cylinders() {
+    if (!cylinder_first_.empty() || !runs_on_ || zone_by_cylinder_.size() > (1u << 20)) return;
+    const size_t n = zone_by_cylinder_.size();
+    std::vector<uint64_t> first(n, no_block);
+    std::vector<uint32_t> whole(n, 0);
+    std::vector<uint8_t> twice(n, 0);
+    for (const ZoneMap& z : zones_) {
+        // A cylinder's whole tracks: from its track 0 in the mapping's order, those that
+        // come one after another, each a stretch of the track's sectors from its sector 0.
+        bool following = false;
+        uint32_t cylinder = 0, next = 0;
+        for (uint64_t lbn = z.first_lbn; lbn < z.first_lbn + z.lbns;) {
+            const Stretch st = locate_in(z, lbn);
+            const Place& p = st.place;
+            const bool full = p.sector == 0 && st.blocks == z.spt && p.cylinder >= z.first &&
+                              p.cylinder <= z.last;
+            if (full && following && p.cylinder == cylinder && next < surfaces_ &&
+                surface(z, cylinder, next) == p.head &&
+                lbn == first[cylinder] + uint64_t{next} * z.spt) {
+                whole[cylinder] = ++next;
+            } else if (full && surface(z, p.cylinder, 0) == p.head &&
+                       first[p.cylinder] == no_block) {
+                following = true;
+                cylinder = p.cylinder;
+                next = 1;
+                whole[cylinder] = 1;
+            } else {
+                following = false;
+                if (full && surface(z, p.cylinder, 0) == p.head) twice[p.cylinder] = 1;
+            }
+            first[p.cylinder] = std::min(first[p.cylinder], lbn);
+            lbn += st.blocks;
+        }
+    }
+    // A cylinder whose track 0 is found twice (which a drive's layout never gives) is left
+    // to the rules.
+    for (size_t c = 0; c < n; ++c)
+        if (twice[c]) whole[c] = 0;
+    cylinder_first_ = std::move(first);
+    whole_tracks_ = std::move(whole);
+}
+
+Stretch Layout::locate_in(const ZoneMap& z, uint64_t lbn) const {
     const uint64_t spt = z.spt;
     const uint64_t spc = spt * surfaces_;
     const uint64_t x = lbn - z.first_lbn + z.empty; // counted over the zone's sectors

@@ -37,6 +37,13 @@ class Layout {
     // Where block lbn lies, and how many blocks from it on follow on consecutive sectors of
     // the same track; lbn < blocks().
     Stretch locate(uint64_t lbn) const;
+    // Indexes the cylinders by their first block and the tracks from their track 0 that
+    // each hold a whole track of blocks, one after another in the mapping's order (most of
+    // a drive's), so that locate finds a block on one of them by a look-up; for a drive of
+    // at most 2^20 cylinders (12 MB) whose stretches run on. It walks every stretch of the drive
+    // once, worth it for a run of about as many requests as the drive has tracks.
+    void index_cylinders();
+    uint64_t tracks() const { return tracks_; }
     // Where the sector starts, in sectors of its track from the angle every track's
     // physical sector 0 would start at without skews: [0, sectors_on(cylinder)).
     double angle(const Place& place) const;
@@ -105,6 +112,7 @@ class Layout {
         // which `by_logical` divides by those that hold blocks).
         uint64_t unit = 1;
         Divisor by_logical;
+        Divisor by_cylinder_blocks; // the blocks a cylinder holds where no slip is (1 at least)
         double offset, track_skew, cyl_skew; // sectors
         // Whole skews and offset, small enough that every sum angle() makes of them is a
         // whole number of sectors a double holds exactly: the angle is then worked out in
@@ -117,6 +125,9 @@ class Layout {
     };
     const ZoneMap& zone_of(uint32_t cylinder) const;
     const ZoneMap& zone_of_lbn(uint64_t lbn) const;
+    Stretch locate_in(const ZoneMap& z, uint64_t lbn) const; // by the zone's rules
+    // On an indexed cylinder, or false.
+    bool locate_whole(const ZoneMap& z, uint64_t lbn, Stretch& st) const;
     uint32_t surface(const ZoneMap& z, uint32_t cylinder, uint32_t track_in_cyl) const;
 
     Mapping mapping_;
@@ -130,6 +141,13 @@ class Layout {
     std::vector<uint64_t> zone_blocks_;
     std::vector<uint64_t> zone_ends_; // each zone's first block past its own
     std::vector<uint32_t> zone_by_cylinder_;
+    uint64_t tracks_ = 0;
+    // By cylinder, once indexed: the first block on it (no_block for none), and how many
+    // of its tracks from its track 0 in the mapping's order are whole ones, one after
+    // another from that block.
+    static constexpr uint64_t no_block = UINT64_MAX;
+    std::vector<uint64_t> cylinder_first_;
+    std::vector<uint32_t> whole_tracks_;
 };
 
 // The blocks a drive's zones map, or 0 when its layout cannot be compiled.
@@ -144,6 +162,10 @@ class Mechanics {
     explicit Mechanics(const Drive& drive);
 
     const Layout& layout() const { return layout_; }
+    // Layout::index_cylinders, for a run of `requests` requests when it is worth it.
+    void prepare(uint64_t requests) {
+        if (requests >= layout_.tracks()) layout_.index_cylinders();
+    }
     double revolution_ms() const { return revolution_; }
     double seek_ms(uint64_t cylinders) const;
     // From a place (cylinder, head) to another: the seek or head switch, whichever is

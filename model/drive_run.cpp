@@ -247,6 +247,7 @@ class DriveServer {
         // Each request's first stretch, which its service starts from and the policies'
         // view is worked out from.
         requests_ = &requests;
+        mech_.prepare(requests.size());
         firsts_.resize(requests.size());
         for (size_t i = 0; i < requests.size(); ++i)
             firsts_[i] = mech_.layout().locate(requests[i].block);

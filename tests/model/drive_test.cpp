@@ -164,6 +164,50 @@ TEST(drive_layout, every_sparing_scheme_steps_over_a_slip_within_its_zone) {
     }
 }
 
+// A long run indexes the cylinders whose tracks are whole and finds most blocks by a look-up:
+// every block's stretch must be the one the sparing rules give, with slips, a remapped
+// defect, empty space and either mapping.
+TEST(drive_layout, an_indexed_layout_places_every_block_as_the_rules_do) {
+    using S = model::Sparing;
+    const std::pair<S, uint32_t> schemes[] = {
+        {S::none, 0},
+        {S::tracks_per_zone, 3},
+        {S::sectors_per_track, 2},
+        {S::sectors_per_cylinder, 3},
+        {S::sectors_per_cylinder_end, 3},
+        {S::sectors_per_cylinder_front, 3},
+        {S::sectors_per_cylinder_front_more, 3},
+        {S::sectors_at_disk_end, 0},
+        {S::sectors_per_range, 4},
+        {S::sectors_per_zone, 5},
+        {S::sectors_per_zone_more, 5},
+    };
+    for (const auto& [sparing, spares] : schemes)
+        for (const model::Mapping mapping :
+             {model::Mapping::conventional, model::Mapping::serpentine,
+              model::Mapping::serpentine_disk}) {
+            SCOPED_TRACE(static_cast<int>(sparing) * 10 + static_cast<int>(mapping));
+            model::Drive d = small(sparing, spares);
+            d.mapping = mapping;
+            if (sparing == S::tracks_per_zone) {
+                d.zones[0].slips = {3}; // a track
+            } else {
+                d.zones[0].slips = {3, 17};
+                d.zones[1].defects = {{5, 30}};
+            }
+            d.zones[1].empty_front = 2;
+            ASSERT_EQ(model::check(d), "");
+            const model::Layout rules(d);
+            model::Layout indexed(d);
+            indexed.index_cylinders();
+            for (uint64_t b = 0; b < rules.blocks(); ++b) {
+                const model::Stretch x = rules.locate(b), y = indexed.locate(b);
+                EXPECT_EQ(key(x.place), key(y.place)) << b;
+                EXPECT_EQ(x.blocks, y.blocks) << b;
+            }
+        }
+}
+
 TEST(drive_layout, slips_are_stepped_defects_remapped_empty_space_left_out) {
     // Sectors a track: slip physical sector 3 of the zone; a defect at 12 sent to 59.
     model::Drive d = small(model::Sparing::sectors_per_zone, 2);
