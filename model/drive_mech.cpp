@@ -684,10 +684,12 @@ Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, u
         // Zero latency: the head lands within the part, u sectors past its first; from the
         // next sector's start j it reads to the part's end, passes the rest of the track and
         // reads the part's first j sectors.
-        const double u = static_cast<double>(spt) - wait / sector_ms;
-        const auto j = static_cast<uint32_t>(std::ceil(u - 1e-9));
-        if (immediate && wait > 0 && drive_.access == AccessTime::track_switch_plus_rotation &&
-            j < n) {
+        // (Worked out only for such an access.)
+        const bool zero_latency =
+            immediate && wait > 0 && drive_.access == AccessTime::track_switch_plus_rotation;
+        const double u = zero_latency ? static_cast<double>(spt) - wait / sector_ms : 0;
+        const auto j = zero_latency ? static_cast<uint32_t>(std::ceil(u - 1e-9)) : 0;
+        if (zero_latency && j < n) {
             const double start = now + (j - u) * sector_ms;
             if (first) {
                 a.latency_ms = (j - u) * sector_ms;

@@ -497,12 +497,16 @@ class DriveServer {
         if (g.end - g.start > size) g.start = g.end - size;
     }
 
-    // The segment holding block b, or -1.
+    // The first segment holding block b, or -1: the few segments all looked at, with no
+    // branch to mispredict on which holds it.
     int find(uint64_t b) const {
-        for (size_t i = 0; i < segments_.size(); ++i)
-            if (segments_[i].valid && segments_[i].start <= b && b < segments_[i].end)
-                return static_cast<int>(i);
-        return -1;
+        int found = -1;
+        for (size_t i = segments_.size(); i-- > 0;) {
+            const Segment& g = segments_[i];
+            const bool holds = g.valid & (g.start <= b) & (b < g.end);
+            found = holds ? static_cast<int>(i) : found;
+        }
+        return found;
     }
 
     size_t victim(bool for_write) {
