@@ -191,6 +191,10 @@
   var lastWall = 0;
   var lastFrame = 0;
   var speedIndex = 2;
+  var lastClock = 0;
+  var CLOCK_PERIOD_MS = 250;
+  var lastTables = 0;
+  var TABLES_PERIOD_MS = 500;
 
   // What the tests read, and the controls they press.
   var api = {
@@ -202,21 +206,48 @@
     faster: function () { setSpeed(speedIndex + 1); },
     slower: function () { setSpeed(speedIndex - 1); },
   };
-  // The CSV's rows as objects of its cells, as written; made when asked, from the CSV.
+  // The CSV's rows as objects of its cells, as written: an array whose rows are read from
+  // the CSV as they are asked for, so that the page keeps nothing beside the CSV's text and
+  // its typed arrays.
   Object.defineProperty(api, 'rows', {
     enumerable: true,
-    get: function () {
-      if (!run) return [];
-      var out = [];
-      for (var i = 0; i < run.n; i++) {
-        var cells = rowCells(i);
-        var o = {};
-        run.header.forEach(function (h, k) { o[h] = cells[k]; });
-        out.push(o);
-      }
-      return out;
-    },
+    get: function () { return run ? run.rowsView : []; },
   });
+
+  function rowsView() {
+    var index = function (prop) {
+      if (typeof prop !== 'string' || !/^(0|[1-9]\d*)$/.test(prop)) return -1;
+      var i = +prop;
+      return i < run.n ? i : -1;
+    };
+    var shown = run;
+    return new Proxy([], {
+      get: function (target, prop, receiver) {
+        if (prop === 'length') return shown.n;
+        var i = index(prop);
+        if (i < 0) return Reflect.get(target, prop, receiver);
+        var cells = shown.csv.slice(shown.lineStart[i], shown.lineEnd[i]).split(',');
+        var o = {};
+        shown.header.forEach(function (h, k) { o[h] = cells[k]; });
+        return o;
+      },
+      has: function (target, prop) { return index(prop) >= 0 || Reflect.has(target, prop); },
+      ownKeys: function () {
+        var keys = [];
+        for (var i = 0; i < shown.n; i++) keys.push(String(i));
+        keys.push('length');
+        return keys;
+      },
+      getOwnPropertyDescriptor: function (target, prop) {
+        if (prop === 'length') return { value: shown.n, writable: true, enumerable: false,
+                                        configurable: false };
+        var i = index(prop);
+        if (i < 0) return undefined;
+        return { value: this.get(target, prop), writable: false, enumerable: true,
+                 configurable: true };
+      },
+    });
+  }
 
   function t() { return texts[lang]; }
 
@@ -574,6 +605,7 @@
     api.csv = answer.csv;
     api.results = answer.results;
     run = parseRun(answer);
+    run.rowsView = rowsView();
     api.end_ms = run.end_ms;
     api.time_ms = 0;
     $('m-answer').hidden = false;
@@ -671,14 +703,17 @@
       for (var j = 0, k = 0; j < n; j++) if (r.policy[j] === p) rows[k++] = j;
       var ends = new Float64Array(count);
       var starts = new Float64Array(count);
+      var arrivals = new Float64Array(count);
       for (var m = 0; m < count; m++) {
         ends[m] = r.end[rows[m]];
         starts[m] = r.start[rows[m]];
+        arrivals[m] = r.arrival[rows[m]];
       }
+      arrivals.sort();
       var byResponse = Array.from(rows.keys()).sort(function (a, b) {
         return r.response[rows[a]] - r.response[rows[b]] || a - b;
       });
-      r.policies.push({ name: name, rows: rows, ends: ends, starts: starts,
+      r.policies.push({ name: name, rows: rows, ends: ends, starts: starts, arrivals: arrivals,
                         byResponse: Uint32Array.from(byResponse),
                         entry: entryOf(name, p) });
     });
@@ -820,6 +855,7 @@
   function pause() {
     if (!api.playing) return;
     api.playing = false;
+    showTime(true);
     updateControls();
   }
 
@@ -844,19 +880,23 @@
     showTime(true);
   }
 
+  // While playing, a frame every FRAME_MS by a timer: animation frames would wake the page
+  // at the screen's rate, which costs the tab more than the drawing itself. A frame after a
+  // seek or a step is drawn at the next animation frame.
   function askFrame() {
     if (frameAsked) return;
     frameAsked = true;
-    requestAnimationFrame(frame);
+    if (api.playing && lastFrame) {
+      setTimeout(function () { frame(performance.now()); },
+                 Math.max(0, lastFrame + FRAME_MS - performance.now()));
+    } else {
+      requestAnimationFrame(frame);
+    }
   }
 
   function frame(now) {
     frameAsked = false;
     if (api.playing) {
-      if (lastFrame && now - lastFrame < FRAME_MS - 2) {
-        askFrame();
-        return;
-      }
       lastFrame = now;
       var advance = (now - lastWall) / 1000 * run.msPerSecond * api.speed;
       lastWall = now;
@@ -868,15 +908,23 @@
     drawPlatters();
   }
 
-  // The played time shown: the tables and the distribution follow it at once, the
-  // platters at the next frame.
+  // The played time shown: the platters at the next frame; the time line, the clock, the
+  // tables and the distribution at once, or while playing a few times a second at most,
+  // as each costs the page a layout or a repaint of its box (the platters show the time at
+  // every frame).
   function showTime(askDraw) {
-    var end = msText(run.end_ms);
-    $('m-clock').textContent = t().temps(msText(api.time_ms), end);
-    var range = $('m-time');
-    if (document.activeElement !== range || !askDraw) range.value = String(api.time_ms);
-    var changed = updateTables();
-    if (changed) drawCdf();
+    var now = performance.now();
+    var all = askDraw || !api.playing;
+    if (all || now - lastClock >= CLOCK_PERIOD_MS) {
+      lastClock = now;
+      $('m-clock').textContent = t().temps(msText(api.time_ms), msText(run.end_ms));
+      var range = $('m-time');
+      if (document.activeElement !== range || !askDraw) range.value = String(api.time_ms);
+    }
+    if (all || now - lastTables >= TABLES_PERIOD_MS) {
+      lastTables = now;
+      if (updateTables()) drawCdf();
+    }
     if (askDraw) askFrame();
   }
 
@@ -930,7 +978,10 @@
       canvas.id = 'modelled-platter-' + p;
       canvas.className = 'platter';
       holder.appendChild(canvas);
-      return { canvas: canvas, pol: pol, index: p, size: 0 };
+      // Opaque and desynchronised from the page's paint: each frame reaches the screen
+      // without the page being composited again, which costs the tab a fraction of it.
+      var ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
+      return { canvas: canvas, ctx: ctx, pol: pol, index: p, size: 0 };
     });
     layoutPlatters();
   }
@@ -940,8 +991,9 @@
   function layoutPlatters() {
     var ratio = window.devicePixelRatio || 1;
     platters.forEach(function (pl) {
-      var css = Math.floor(pl.canvas.parentNode.clientWidth /
-                           (run.policies.length === 1 ? 1 : columnsOf()) - 12);
+      var columns = columnsOf();
+      var css = Math.floor((pl.canvas.parentNode.clientWidth - GRID_GAP_PX * (columns - 1)) /
+                           columns);
       css = Math.max(220, Math.min(480, css));
       if (css === pl.size && ratio === pl.ratio) return;
       pl.size = css;
@@ -956,6 +1008,7 @@
   }
 
   var HEADER_PX = 40;
+  var GRID_GAP_PX = 12; // as lab.html's #m-platters
 
   function columnsOf() {
     // As the page's style lays them out: side by side, or two by two in a narrow window.
@@ -967,7 +1020,7 @@
   // recorded band, and a track's radius.
   function geometry(pl) {
     var size = pl.size;
-    var g = { cx: size / 2, cy: HEADER_PX + size / 2, outer: size / 2 - 30 };
+    var g = { cx: size / 2, cy: HEADER_PX + size / 2, outer: size / 2 - 20 };
     g.inner = g.outer * 0.3;
     var c = run.disk.cylinders;
     g.spacing = (g.outer - g.inner) / c;
@@ -996,6 +1049,13 @@
     }
   }
 
+  // The smallest step that divides n (so that the marks are evenly spaced all round) and
+  // leaves `most` marks or fewer; n itself when none does.
+  function divisorStep(n, most) {
+    for (var d = 1; d <= n; d++) if (n % d === 0 && n / d <= most) return d;
+    return n;
+  }
+
   // What does not change while the platter turns, drawn once: the platter and its tracks
   // (every track when there are few, else a ring every so many cylinders), the cylinder
   // numbers at a few rings; the sectors' spokes and numbers on a layer of their own, turned
@@ -1007,6 +1067,8 @@
     var size = pl.size;
     var base = layer(pl, size, size + HEADER_PX);
     var ctx = base.ctx;
+    ctx.fillStyle = '#fff';
+    ctx.fillRect(0, 0, size, size + HEADER_PX);
     ctx.fillStyle = '#e9ecf1';
     ctx.beginPath();
     ctx.arc(g.cx, g.cy, g.outer + 4, 0, 2 * Math.PI);
@@ -1029,21 +1091,25 @@
     ctx.beginPath();
     ctx.arc(g.cx, g.cy, g.inner * 0.75, 0, 2 * Math.PI);
     ctx.fill();
+    // The header's policy: its marker and its name.
+    ctx.beginPath();
+    markerPath(ctx, SHAPES[pl.index % SHAPES.length], 10, 13, 6);
+    ctx.fillStyle = policyColour(pl.pol);
+    ctx.fill();
+    ctx.strokeStyle = '#1d2330';
+    ctx.lineWidth = 1;
+    ctx.stroke();
+    ctx.font = '600 15px system-ui, sans-serif';
+    ctx.textBaseline = 'middle';
+    ctx.textAlign = 'left';
+    ctx.fillStyle = '#1d2330';
+    ctx.fillText(policyName(pl.pol), 22, 13);
     pl.base = base.canvas;
 
-    // The cylinder numbers, on the left along the radius opposite the head, over the
-    // turning spokes.
-    var labels = layer(pl, size, size + HEADER_PX);
-    var lc = labels.ctx;
-    lc.font = '11px system-ui, sans-serif';
-    lc.textAlign = 'center';
-    lc.textBaseline = 'middle';
-    lc.lineWidth = 3;
-    lc.strokeStyle = '#fff';
-    lc.fillStyle = '#3b4454';
-    // As many numbers as the band has room for, a label's width apart, the last cylinder's
-    // among them.
-    var room = Math.max(1, Math.floor((g.outer - g.inner) / 34));
+    // The cylinder numbers, on the left along the radius opposite the head, drawn over
+    // the turning spokes at each frame: as many as the band has room for, a label's width
+    // apart, the last cylinder's among them.
+    var room = Math.max(1, Math.floor((g.outer - g.inner) / (7 * String(c - 1).length + 12)));
     var labelled = c <= room ? 1 : niceStep(c, room);
     var shownCyl = [];
     for (var cyl = 0; cyl < c; cyl += labelled) shownCyl.push(cyl);
@@ -1052,44 +1118,32 @@
         shownCyl.pop();
       shownCyl.push(c - 1);
     }
-    shownCyl.forEach(function (cy) {
-      var x = g.cx - g.radius(cy);
-      lc.strokeText(String(cy), x, g.cy);
-      lc.fillText(String(cy), x, g.cy);
+    pl.cylinderLabels = shownCyl.map(function (cy) {
+      return { sprite: sprite(pl, String(cy), '11px system-ui, sans-serif', '#3b4454', true),
+               x: g.cx - g.radius(cy) };
     });
-    pl.labels = labels.canvas;
 
-    // The spokes: every sector boundary when there are few, else one every so many; sector
-    // 0's start drawn darker so that the turning reads on any disk; the sector numbers
-    // outside the band when there are few.
+    // The spokes, one path stroked turned at each frame: every sector boundary when there
+    // are few, else one every so many; sector 0's start apart, drawn darker, so that the
+    // turning reads on any disk; the sector numbers outside the band when there are few.
     var s = disk.sectors;
-    var half = g.outer + 26;
-    var turning = layer(pl, 2 * half, 2 * half);
-    var tc = turning.ctx;
-    tc.translate(half, half);
-    var spokeEvery = s <= 96 ? 1 : niceStep(s, 48);
+    var spokeEvery = divisorStep(s, 24);
     var sectorAngle = 2 * Math.PI / s;
-    tc.strokeStyle = '#aeb6c3';
-    tc.lineWidth = 1;
-    tc.beginPath();
+    pl.spokes = new Path2D();
     for (var k2 = spokeEvery; k2 < s; k2 += spokeEvery) {
       var a = -k2 * sectorAngle;
-      tc.moveTo(g.inner * Math.cos(a), g.inner * Math.sin(a));
-      tc.lineTo(g.outer * Math.cos(a), g.outer * Math.sin(a));
+      pl.spokes.moveTo(g.inner * Math.cos(a), g.inner * Math.sin(a));
+      pl.spokes.lineTo(g.outer * Math.cos(a), g.outer * Math.sin(a));
     }
-    tc.stroke();
-    tc.strokeStyle = '#4a5262';
-    tc.lineWidth = 2;
-    tc.beginPath();
-    tc.moveTo(g.inner * 0.75, 0);
-    tc.lineTo(g.outer + 4, 0);
-    tc.stroke();
+    pl.index0 = new Path2D();
+    pl.index0.moveTo(g.inner * 0.75, 0);
+    pl.index0.lineTo(g.outer + 4, 0);
     pl.numbered = [];
-    for (var k3 = 0, every3 = s <= 36 ? 1 : niceStep(s, 24); k3 < s; k3 += every3) {
-      pl.numbered.push({ text: String(k3), angle: -(k3 + 0.5) * sectorAngle });
+    for (var k3 = 0, every3 = divisorStep(s, 12); k3 < s; k3 += every3) {
+      pl.numbered.push({ sprite: sprite(pl, String(k3), '11px system-ui, sans-serif', '#5b6473',
+                                        false),
+                         angle: -(k3 + 0.5) * sectorAngle });
     }
-    pl.turning = turning.canvas;
-    pl.half = half;
 
     // Each of the policy's requests' place on the turning layer: its track, the middle of
     // its first sector.
@@ -1114,16 +1168,17 @@
   // requests pending on it, the one in service marked, the arm on its cylinder, the ones
   // just served flashing, and the policy's name, its served count and the time above.
   function drawPlatter(pl) {
-    var ctx = pl.canvas.getContext('2d');
+    var ctx = pl.ctx;
     var pol = pl.pol;
     var g = pl.g;
     var disk = run.disk;
     var ms = api.time_ms;
     var shape = SHAPES[pl.index % SHAPES.length];
     var colour = policyColour(pol);
+    // The base is opaque: drawn at the canvas's own pixels, it is a plain copy.
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(pl.base, 0, 0);
     ctx.setTransform(pl.ratio, 0, 0, pl.ratio, 0, 0);
-    ctx.clearRect(0, 0, pl.size, pl.size + HEADER_PX);
-    ctx.drawImage(pl.base, 0, 0, pl.size, pl.size + HEADER_PX);
 
     // The sector position under the head (at the platter's right, on its horizontal
     // radius) is ms / st + phase: the platter is turned by that many sectors.
@@ -1134,10 +1189,18 @@
     ctx.save();
     ctx.translate(g.cx, g.cy);
     ctx.rotate(turn);
-    ctx.drawImage(pl.turning, -pl.half, -pl.half, 2 * pl.half, 2 * pl.half);
+    ctx.strokeStyle = '#aeb6c3';
+    ctx.lineWidth = 1;
+    ctx.stroke(pl.spokes);
+    ctx.strokeStyle = '#4a5262';
+    ctx.lineWidth = 2;
+    ctx.stroke(pl.index0);
+    // The pending requests are among those served after the served ones: the walk stops
+    // once it has met as many as have arrived and not ended.
     ctx.beginPath();
+    var pending = upperBound(pol.arrivals, ms) - served - (current >= 0 ? 1 : 0);
     var drawn = 0;
-    for (var j = current >= 0 ? current + 1 : served; j < pol.rows.length; j++) {
+    for (var j = current >= 0 ? current + 1 : served; j < pol.rows.length && drawn < pending; j++) {
       if (run.arrival[pol.rows[j]] > ms) continue;
       markerPath(ctx, shape, pl.x[j], pl.y[j], g.marker);
       if (++drawn >= PENDING_DRAWN) break;
@@ -1172,17 +1235,16 @@
     }
     ctx.globalAlpha = 1;
     ctx.restore();
-    ctx.drawImage(pl.labels, 0, 0, pl.size, pl.size + HEADER_PX);
+    for (var c = 0; c < pl.cylinderLabels.length; c++) {
+      var label = pl.cylinderLabels[c];
+      drawSprite(ctx, label.sprite, label.x, g.cy);
+    }
     // The sector numbers turn with the platter, upright.
-    ctx.font = '11px system-ui, sans-serif';
-    ctx.fillStyle = '#5b6473';
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'middle';
-    var numberRadius = g.outer + 14;
+    var numberRadius = g.outer + 11;
     for (var q = 0; q < pl.numbered.length; q++) {
       var a = pl.numbered[q].angle + turn;
-      ctx.fillText(pl.numbered[q].text, g.cx + numberRadius * Math.cos(a),
-                   g.cy + numberRadius * Math.sin(a));
+      drawSprite(ctx, pl.numbered[q].sprite, g.cx + numberRadius * Math.cos(a),
+                 g.cy + numberRadius * Math.sin(a));
     }
 
     // The arm comes in from the right and stops its head over its cylinder's track.
@@ -1198,24 +1260,39 @@
     ctx.fillStyle = '#1d2330';
     ctx.fill();
 
-    // The header: the policy's marker and name, its served count, the time.
-    ctx.font = '600 15px system-ui, sans-serif';
-    ctx.textBaseline = 'middle';
-    ctx.textAlign = 'left';
-    ctx.beginPath();
-    markerPath(ctx, shape, 10, 13, 6);
-    ctx.fillStyle = colour;
-    ctx.fill();
-    ctx.strokeStyle = '#1d2330';
-    ctx.lineWidth = 1;
-    ctx.stroke();
-    ctx.fillStyle = '#1d2330';
-    ctx.fillText(pl.name || (pl.name = policyName(pol)), 22, 13);
+    // The header (its marker and name are on the base): the served count and the time.
     ctx.font = '13px system-ui, sans-serif';
     ctx.fillStyle = '#3b4454';
+    ctx.textBaseline = 'middle';
+    ctx.textAlign = 'left';
     ctx.fillText(t().servies(served, pol.rows.length), 10, 32);
     ctx.textAlign = 'right';
     ctx.fillText('t = ' + msText(ms) + ' ms', pl.size - 4, 32);
+  }
+
+  // A text drawn once on a canvas of its own, to be copied at each frame where drawing
+  // its glyphs again would cost more; with a white halo where it lies over lines.
+  function sprite(pl, text, font, colour, halo) {
+    var probe = pl.ctx;
+    probe.font = font;
+    var w = Math.ceil(probe.measureText(text).width) + 6;
+    var h = 18;
+    var l = layer(pl, w, h);
+    l.ctx.font = font;
+    l.ctx.textBaseline = 'middle';
+    l.ctx.textAlign = 'center';
+    if (halo) {
+      l.ctx.lineWidth = 3;
+      l.ctx.strokeStyle = '#fff';
+      l.ctx.strokeText(text, w / 2, h / 2);
+    }
+    l.ctx.fillStyle = colour;
+    l.ctx.fillText(text, w / 2, h / 2);
+    return { canvas: l.canvas, w: w, h: h };
+  }
+
+  function drawSprite(ctx, sp, x, y) {
+    ctx.drawImage(sp.canvas, Math.round(x - sp.w / 2), Math.round(y - sp.h / 2), sp.w, sp.h);
   }
 
   // --- The tables ---------------------------------------------------------------------------
@@ -1575,7 +1652,7 @@
       else if (api.problems.length) showMessage(t().lienMalForme(linkFaults()));
       if (run) {
         showCommand();
-        platters.forEach(function (pl) { pl.name = null; });
+        platters.forEach(cachePlatter);
         nameTables();
         showTime(true);
         drawCdf();
