@@ -575,6 +575,8 @@ double seek_ms(const Drive& drive, uint64_t cylinders) {
 
 Mechanics::Mechanics(const Drive& drive)
     : drive_(drive), layout_(drive), revolution_(60000 / drive.rpm) {
+    for (const Zone& z : drive.zones)
+        sector_ms_.push_back(revolution_ / z.blocks_per_track);
     if (drive.cylinders <= (1u << 19)) {
         seeks_.resize(drive.cylinders);
         for (uint32_t d = 0; d < drive.cylinders; ++d)
@@ -597,11 +599,18 @@ double Mechanics::reposition_ms(uint32_t from_cyl, uint32_t from_head, uint32_t 
 }
 
 double Mechanics::wait_ms(uint32_t spt, double angle, double t_ms) const {
+    return wait_on(spt, revolution_ / spt, angle, t_ms);
+}
+
+double Mechanics::wait_on(uint32_t spt, double sector_ms, double angle, double t_ms) const {
     const double s = spt;
-    const double sector_ms = revolution_ / s;
     // The turn's fraction under the head, in sectors (fmod of a large ratio is slow).
+    // (Of a time of 0 ms or more below 2^52 turns, the floor is the whole part.)
     const double turns = t_ms / revolution_;
-    double p = (turns - std::floor(turns)) * s;
+    const double whole = turns >= 0 && turns < 0x1p52
+                             ? static_cast<double>(static_cast<int64_t>(turns))
+                             : std::floor(turns);
+    double p = (turns - whole) * s;
     if (p < 0) p += s;
     if (!(p < s)) p = 0;
     // r is never −0 (a difference of equal numbers is +0), so adding 0 leaves it as it is:
@@ -617,13 +626,14 @@ Mechanics::Piece Mechanics::step(uint64_t lbn, uint64_t left, bool first, double
     const Stretch st = at ? *at : layout_.locate(lbn);
     const auto n = static_cast<uint32_t>(std::min<uint64_t>(st.blocks, left));
     const Place& p = st.place;
-    const uint32_t spt = layout_.sectors_on(p.cylinder);
-    const double sector_ms = revolution_ / spt;
+    const size_t zone = layout_.zone_at(p.cylinder);
+    const uint32_t spt = drive_.zones[zone].blocks_per_track;
+    const double sector_ms = sector_ms_[zone];
     if (first || p.cylinder != cyl || p.head != head)
         t_ms += reposition_ms(cyl, head, p.cylinder, p.head, false);
     switch (drive_.access) {
     case AccessTime::track_switch_plus_rotation:
-        t_ms += wait_ms(spt, layout_.angle(p), t_ms);
+        t_ms += wait_on(spt, sector_ms, layout_.angle(p), t_ms);
         break;
     case AccessTime::average_rotation:
         if (first) t_ms += revolution_ / 2;
@@ -652,8 +662,9 @@ Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, u
         const Stretch st = first && first_stretch ? *first_stretch : layout_.locate(lbn);
         const uint32_t n = std::min(st.blocks, left);
         const Place& p = st.place;
-        const uint32_t spt = layout_.sectors_on(p.cylinder);
-        const double sector_ms = revolution_ / spt;
+        const size_t zone = layout_.zone_at(p.cylinder);
+        const uint32_t spt = drive_.zones[zone].blocks_per_track;
+        const double sector_ms = sector_ms_[zone];
         if (first || p.cylinder != cyl || p.head != head) {
             const double move = reposition_ms(cyl, head, p.cylinder, p.head, write);
             if (first) {
@@ -672,7 +683,7 @@ Mechanics::Access Mechanics::access(uint64_t lbn, uint32_t count, double t_ms, u
         double wait = 0;
         switch (drive_.access) {
         case AccessTime::track_switch_plus_rotation:
-            wait = wait_ms(spt, layout_.angle(p), now);
+            wait = wait_on(spt, sector_ms, layout_.angle(p), now);
             break;
         case AccessTime::average_rotation:
             wait = first ? revolution_ / 2 : 0;

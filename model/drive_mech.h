@@ -225,6 +225,8 @@ class Mechanics {
     // the table would pass a few MB: a lookup in place of a search of the seek curve's
     // points (empty for a larger drive, whose seeks are worked out each time).
     std::vector<double> seeks_;
+    std::vector<double> sector_ms_; // a sector's time in each zone
+    double wait_on(uint32_t spt, double sector_ms, double angle, double t_ms) const;
 };
 
 } // namespace model

@@ -632,11 +632,11 @@ class DriveServer {
             seg = -1;
         const bool hit = seg >= 0;
         const double base = oh(o.per_request_ms);
-        std::vector<double>& ready = ready_;
-        ready.assign(r.sectors, 0);
+        std::vector<double>& ready = ready_; // a miss's media access fills it
         double media_end = now;
         bool full = false;
         if (hit) {
+            ready.assign(r.sectors, 0);
             Segment& g = segments_[static_cast<size_t>(seg)];
             g.used = clock_;
             // Blocks in the segment are ready; those the stream has yet to read come at its
@@ -701,10 +701,9 @@ class DriveServer {
             const double mech_start = now + base + oh(o.at(false, false, last_write_));
             stop_stream(mech_start);
             const double t0 = std::max(mech_start, media_free_);
-            const auto a = mech_.access(r.block, r.sectors, t0, cyl_, head_, false, &marks_,
+            // Each block is ready for the bus as the head has passed it.
+            const auto a = mech_.access(r.block, r.sectors, t0, cyl_, head_, false, &ready,
                                         c.immediate_read, nullptr, &firsts_[s.request]);
-            for (uint32_t k = 0; k < r.sectors; ++k)
-                ready[k] = marks_[k];
             after_ = a.after;
             took(s, a);
             media_end = a.end_ms;
