@@ -88,6 +88,20 @@ wait();
 """
 
 
+# The first frame drawn after the run the page opened on is ready, on the page's clock (from
+# the navigation's start: the module's download and compilation included).
+OPENED = """
+const done = arguments[arguments.length - 1];
+const wait = () => {
+  const m = window.simdisqueLab && window.simdisqueLab.modelled;
+  if (m && m.fault) return done({fault: m.fault});
+  if (!m || !m.ready) return setTimeout(wait, 0);
+  requestAnimationFrame(() => requestAnimationFrame(() => done({load_ms: performance.now()})));
+};
+wait();
+"""
+
+
 def key(browser, k):
     browser.execute_script("if (document.activeElement) document.activeElement.blur()")
     web.taper(browser, k)
@@ -119,11 +133,10 @@ def measure_lab(page, fragment, seconds):
         browser.get(server.adresse + "nothing-here")
         browser.execute_cdp_cmd("Performance.enable", {})
         browser.get(server.adresse + "lab.html#" + fragment)
-        web.attendre(browser, "window.simdisqueLab && %s && (%s.ready || %s.fault)" %
-                     (MODELLED, MODELLED, MODELLED), "the modelled run", 600)
-        fault = browser.execute_script("return %s.fault" % MODELLED)
-        if fault:
-            raise SystemExit("page_cpu: the page refuses %s: %s" % (fragment, fault))
+        figures["opened"] = browser.execute_async_script(OPENED)
+        if "fault" in figures["opened"]:
+            raise SystemExit("page_cpu: the page refuses %s: %s" % (fragment,
+                                                                  figures["opened"]["fault"]))
         figures["end_ms"] = browser.execute_script("return %s.end_ms" % MODELLED)
         key(browser, "p")
         web.attendre(browser, "%s.playing" % MODELLED, "the run playing")
@@ -172,7 +185,8 @@ def main_lab(args):
         web.TRAVAIL = work
         f = measure_lab(page, fragment, seconds)
     print("page: %s" % page)
-    print("lab.html#%s (a run of %.0f ms)" % (fragment, f["end_ms"]))
+    print("lab.html#%s (a run of %.0f ms): opened in %.0f ms from the navigation to the first "
+          "frame ready" % (fragment, f["end_ms"], f["opened"]["load_ms"]))
     print(play_line("1x", f["1x"]))
     print(play_line("%gx" % f["speed"], f["16x"]))
     print("loaded: js heap %.1f MB, module memory %.1f MB, %d DOM nodes, renderer resident "
