@@ -10,8 +10,9 @@ at normal speed, and the tab's renderer processes and the whole of Chromium are 
 The defaults: build/web (as `bash scripts/web --build-only` leaves it) and 20 seconds.
 
 With --lab, the lab page's modelled mode instead: lab.html#FRAGMENT (by default the largest
-run the page takes, 20,000 requests on the HP 97560 under four policies) is played by its
-key p at 1x and then at 16x, the CPU sampled over SECONDS at each speed; then, in the same
+run the page takes, 20,000 requests on the HP 97560 under four policies) is timed from the
+navigation to its first frame ready, then played by its key p at 1x and then at 16x, the
+CPU sampled over SECONDS at each speed; then, in the same
 tab, the time from asking for a run of 10,000 requests (LOAD_FRAGMENT) to the first frame
 drawn after its tables and platters are ready, and the tab's memory once the largest run is
 loaded: the page's JavaScript heap in use (DevTools' Performance metrics), the module's

@@ -248,6 +248,13 @@ class ModelledPage(unittest.TestCase):
                          [sum(1 for r in rows if r["policy"] == p and float(r["end_ms"]) <= moved)
                           for p in policies])
 
+        # Played from just before the last end, the run stops there with every row shown.
+        self.js("%s.seek(%s.end_ms * 0.99)" % (MODELLED, MODELLED))
+        self.key("p")
+        web.attendre(self.browser, "!%s.playing" % MODELLED, "the run played to its end")
+        self.assertEqual(self.state("time_ms"), end_ms)
+        self.assertEqual(self.tables(), self.expected_table(rows, policies))
+
     def test_the_forms_run_writes_the_link_of_the_same_run(self):
         self.open("mode=modelled&requests=0:10,5:30,5:2&policies=fcfs,sstf&size=2")
         self.js("document.getElementById('m-count').value = '7'")  # the list's run ignores it
