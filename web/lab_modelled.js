@@ -1140,8 +1140,8 @@
     pl.index0.lineTo(g.outer + 4, 0);
     pl.numbered = [];
     for (var k3 = 0, every3 = divisorStep(s, 12); k3 < s; k3 += every3) {
-      pl.numbered.push({ sprite: sprite(pl, String(k3), '11px system-ui, sans-serif', '#5b6473',
-                                        false),
+      pl.numbered.push({ sprite: sprite(pl, String(k3), '11px system-ui, sans-serif', '#3b4454',
+                                        true),
                          angle: -(k3 + 0.5) * sectorAngle });
     }
 
@@ -1195,6 +1195,12 @@
     ctx.strokeStyle = '#4a5262';
     ctx.lineWidth = 2;
     ctx.stroke(pl.index0);
+    ctx.restore();
+    // The requests turn with the platter, their markers kept upright: a request's place on
+    // the canvas is its place on the platter turned.
+    var cos = Math.cos(turn), sin = Math.sin(turn);
+    var xOf = function (j) { return g.cx + pl.x[j] * cos - pl.y[j] * sin; };
+    var yOf = function (j) { return g.cy + pl.x[j] * sin + pl.y[j] * cos; };
     // The pending requests are among those served after the served ones: the walk stops
     // once it has met as many as have arrived and not ended.
     ctx.beginPath();
@@ -1202,7 +1208,7 @@
     var drawn = 0;
     for (var j = current >= 0 ? current + 1 : served; j < pol.rows.length && drawn < pending; j++) {
       if (run.arrival[pol.rows[j]] > ms) continue;
-      markerPath(ctx, shape, pl.x[j], pl.y[j], g.marker);
+      markerPath(ctx, shape, xOf(j), yOf(j), g.marker);
       if (++drawn >= PENDING_DRAWN) break;
     }
     ctx.fillStyle = colour;
@@ -1212,7 +1218,7 @@
     ctx.stroke();
     if (current >= 0) {
       ctx.beginPath();
-      markerPath(ctx, shape, pl.x[current], pl.y[current], g.marker + 3);
+      markerPath(ctx, shape, xOf(current), yOf(current), g.marker + 3);
       ctx.fillStyle = colour;
       ctx.fill();
       ctx.lineWidth = 3;
@@ -1228,25 +1234,16 @@
       var age = (ms - pol.ends[k]) / fade;
       ctx.globalAlpha = 1 - age;
       ctx.beginPath();
-      ctx.arc(pl.x[k], pl.y[k], g.marker + 3 + age * 12, 0, 2 * Math.PI);
+      ctx.arc(xOf(k), yOf(k), g.marker + 3 + age * 12, 0, 2 * Math.PI);
       ctx.lineWidth = 2.5;
       ctx.strokeStyle = '#1d8f3a';
       ctx.stroke();
     }
     ctx.globalAlpha = 1;
-    ctx.restore();
     for (var c = 0; c < pl.cylinderLabels.length; c++) {
       var label = pl.cylinderLabels[c];
       drawSprite(ctx, label.sprite, label.x, g.cy);
     }
-    // The sector numbers turn with the platter, upright.
-    var numberRadius = g.outer + 11;
-    for (var q = 0; q < pl.numbered.length; q++) {
-      var a = pl.numbered[q].angle + turn;
-      drawSprite(ctx, pl.numbered[q].sprite, g.cx + numberRadius * Math.cos(a),
-                 g.cy + numberRadius * Math.sin(a));
-    }
-
     // The arm comes in from the right and stops its head over its cylinder's track.
     var r = g.radius(armAt(pol, ms));
     var headX = g.cx + r;
@@ -1259,6 +1256,15 @@
     ctx.closePath();
     ctx.fillStyle = '#1d2330';
     ctx.fill();
+
+    // The sector numbers turn with the platter, upright, over the arm: the one under the
+    // head reads.
+    var numberRadius = g.outer + 11;
+    for (var q = 0; q < pl.numbered.length; q++) {
+      var a = pl.numbered[q].angle + turn;
+      drawSprite(ctx, pl.numbered[q].sprite, g.cx + numberRadius * Math.cos(a),
+                 g.cy + numberRadius * Math.sin(a));
+    }
 
     // The header (its marker and name are on the base): the served count and the time.
     ctx.font = '13px system-ui, sans-serif';
@@ -1435,7 +1441,7 @@
     if (!cdf) return;
     var ctx = cdf.canvas.getContext('2d');
     var w = cdf.width, h = cdf.height;
-    var left = 56, right = w - 16, top = 14, bottom = h - 40;
+    var left = 56, right = w - 30, top = 14, bottom = h - 40;
     ctx.setTransform(cdf.ratio, 0, 0, cdf.ratio, 0, 0);
     ctx.clearRect(0, 0, w, h);
     ctx.font = '12px system-ui, sans-serif';
@@ -1521,11 +1527,15 @@
     ctx.textAlign = 'left';
     ctx.textBaseline = 'middle';
     ctx.font = '13px system-ui, sans-serif';
+    var legendWidth = 0;
+    run.policies.forEach(function (pol) {
+      legendWidth = Math.max(legendWidth, ctx.measureText(policyName(pol)).width);
+    });
+    ctx.fillStyle = 'rgba(255,255,255,0.9)';
+    ctx.fillRect(left + 4, top + 4, legendWidth + 66, run.policies.length * 20 + 8);
     run.policies.forEach(function (pol, p) {
-      var y = top + 14 + p * 20;
+      var y = top + 18 + p * 20;
       var x = left + 12;
-      ctx.fillStyle = 'rgba(255,255,255,0.85)';
-      ctx.fillRect(x - 6, y - 10, 170, 20);
       ctx.setLineDash(DASHES[p % DASHES.length]);
       ctx.strokeStyle = policyColour(pol);
       ctx.lineWidth = 2.5;
