@@ -470,6 +470,9 @@ double Layout::angle(const Place& p) const {
     const ZoneMap& z = zone_of(p.cylinder);
     const uint64_t cyl = p.cylinder - z.first;
     const uint64_t head = surface(z, p.cylinder, p.head); // the track's place in its cylinder
+    // (A place off the zone's tracks, before its first cylinder or past its surfaces, which
+    // holds no block, is left to the doubles.)
+    const bool in_zone = p.cylinder >= z.first && p.head < surfaces_;
     const uint64_t track_switches = head + (uint64_t{surfaces_} - 1) * cyl;
     uint64_t slipped = 0;
     if (slips_shift_angles(sparing_)) {
@@ -478,7 +481,7 @@ double Layout::angle(const Place& p) const {
         const uint64_t cutoff = tracks * z.spt;
         slipped = z.slips.lower_bound(cutoff);
     }
-    if (z.whole) {
+    if (z.whole && in_zone) {
         // Every term and sum below is a whole number under 2^50 sectors, which the doubles
         // of the rule after this hold exactly, their floor of a / s being the whole
         // quotient: the remainder in integers is the same double.
