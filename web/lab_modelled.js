@@ -1356,6 +1356,8 @@
       pol.table.tab.setAttribute('aria-pressed', q === p ? 'true' : 'false');
       $('modelled-table-box-' + q).hidden = q !== p;
     });
+    var shown = run.policies[p].table.scroller;
+    shown.scrollTop = shown.scrollHeight;
   }
 
   function addRow(pol, j, before) {
@@ -1379,6 +1381,10 @@
       var served = upperBound(pol.ends, api.time_ms);
       if (served === tb.shown) return;
       changed = true;
+      // The table follows its last row when the reader is at its end, not when they have
+      // scrolled up to read.
+      var sc = tb.scroller;
+      var following = sc.scrollTop + sc.clientHeight >= sc.scrollHeight - 4;
       var first = Math.max(0, served - TABLE_ROWS);
       var shownFirst = Math.max(0, tb.shown - TABLE_ROWS);
       if (served > tb.shown && tb.shown > first) {
@@ -1393,7 +1399,7 @@
       }
       tb.shown = served;
       showHidden(pol);
-      if (api.playing) tb.scroller.scrollTop = tb.scroller.scrollHeight;
+      if (following) sc.scrollTop = sc.scrollHeight;
     });
     return changed;
   }
