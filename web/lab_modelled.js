@@ -102,6 +102,8 @@
       autresFautes: function (n) { return 'et ' + n + ' autres'; },
       panne: function (e) { return 'le module du laboratoire a échoué (' + e + ')'; },
       refus: function (f) { return 'Le laboratoire refuse : ' + f + '.'; },
+      sansPorte: 'Ce module du laboratoire (lab_module.js) ne sait pas faire tourner le disque ' +
+                 'modélisé : reconstruisez la page.',
       caracteres: function (n) { return n + ' caractères'; },
       milliers: '\u202f',
       decimal: ',',
@@ -166,6 +168,8 @@
       autresFautes: function (n) { return 'and ' + n + ' more'; },
       panne: function (e) { return 'the lab module failed (' + e + ')'; },
       refus: function (f) { return 'The lab refuses: ' + f + '.'; },
+      sansPorte: 'This lab module (lab_module.js) cannot run the modelled disk: build the page ' +
+                 'again.',
       caracteres: function (n) { return n + ' characters'; },
       milliers: ',',
       decimal: '.',
@@ -187,6 +191,7 @@
   var shownFault = null;      // the refusal shown, to say it again in the other language
   var fromLinkProblems = [];  // what the link got wrong, to say it again too
   var problemsLeftOut = 0;
+  var problemSayers = [];
   var frameAsked = false;
   var lastWall = 0;
   var lastFrame = 0;
@@ -295,9 +300,21 @@
 
   // --- The link -----------------------------------------------------------------------------
 
-  function noteProblem(text) {
-    if (api.problems.length < PROBLEMS_SHOWN) api.problems.push(text);
-    else problemsLeftOut++;
+  // A fault of the link, kept as the words that say it in either language; past the first
+  // few, only counted.
+  function noteProblem(say) {
+    if (problemSayers.length < PROBLEMS_SHOWN) {
+      problemSayers.push(say);
+      api.problems.push(say(t()));
+    } else {
+      problemsLeftOut++;
+    }
+  }
+
+  function forgetProblems() {
+    problemSayers = [];
+    api.problems = [];
+    problemsLeftOut = 0;
   }
 
   function linkFaults(refusal) {
@@ -320,13 +337,13 @@
         key = decodeURIComponent(key);
         value = at < 0 ? null : decodeURIComponent(part.slice(at + 1));
       } catch (e) {
-        if (note) noteProblem(t().encodage + ' (' + shortened(part) + ')');
+        if (note) noteProblem(function (tt) { return tt.encodage + ' (' + shortened(part) + ')'; });
         return;
       }
       if (LINK_KEYS.indexOf(key) < 0) {
-        if (note) noteProblem(t().cleInconnue(shortened(key)));
+        if (note) noteProblem(function (tt) { return tt.cleInconnue(shortened(key)); });
       } else if (value === null || value === '') {
-        if (note) noteProblem(t().sansValeur(key));
+        if (note) noteProblem(function (tt) { return tt.sansValeur(key); });
       } else {
         pairs[key] = value;
       }
@@ -355,7 +372,7 @@
       var name = colon < 0 ? entry : entry.slice(0, colon);
       var p = findPolicy(name);
       if (!p) {
-        if (note) noteProblem(t().strategieInconnue(shortened(entry)));
+        if (note) noteProblem(function (tt) { return tt.strategieInconnue(shortened(entry)); });
         return;
       }
       if (out.some(function (c) { return c.key === p.key; })) return;
@@ -372,7 +389,7 @@
       if (!entry) return;
       var m = /^(?:(\d+(?:\.\d+)?):)?(\d+)$/.exec(entry);
       if (!m) {
-        if (note) noteProblem(t().requeteMalFormee(shortened(entry)));
+        if (note) noteProblem(function (tt) { return tt.requeteMalFormee(shortened(entry)); });
         return;
       }
       out.push([m[1] === undefined ? '0' : m[1], m[2]]);
@@ -398,7 +415,7 @@
     $('m-start').value = pairs.start || DEFAULTS.start;
     var direction = pairs.direction || DEFAULTS.direction;
     if (direction !== 'up' && direction !== 'down') {
-      noteProblem(t().sensInconnu(shortened(direction)));
+      noteProblem(function (tt) { return tt.sensInconnu(shortened(direction)); });
       direction = DEFAULTS.direction;
     }
     $('m-direction').value = direction;
@@ -410,7 +427,7 @@
     $('m-workload').value = list ? 'list' : 'generated';
     if (list) {
       var aside = ['seed', 'count', 'rate'].filter(function (k) { return pairs[k] !== undefined; });
-      if (aside.length) noteProblem(t().requetesEtTirage(aside));
+      if (aside.length) noteProblem(function (tt) { return tt.requetesEtTirage(aside); });
       $('m-requests').value = readRequests(pairs.requests, true).map(function (r) {
         return r[0] === '0' ? r[1] : r[0] + ':' + r[1];
       }).join(',');
@@ -1578,14 +1595,15 @@
   // --- Wiring -------------------------------------------------------------------------------
 
   function readLink() {
-    api.problems = [];
-    problemsLeftOut = 0;
+    forgetProblems();
     var l = readFragment(false).lang;
     if (l === 'en' || l === 'fr') lang = l;
     var pairs = readFragment(true);
     if (pairs.lang !== undefined && pairs.lang !== 'en' && pairs.lang !== 'fr')
-      noteProblem(t().langueInconnue(shortened(pairs.lang)));
-    if (pairs.mode !== 'modelled') noteProblem(t().modeInconnu(shortened(pairs.mode || '')));
+      noteProblem(function (tt) { return tt.langueInconnue(shortened(pairs.lang)); });
+    if (pairs.mode !== 'modelled') {
+      noteProblem(function (tt) { return tt.modeInconnu(shortened(pairs.mode || '')); });
+    }
     $('m-disk').querySelectorAll('option.asked').forEach(function (o) { o.remove(); });
     fillForm(pairs);
     applyLanguage();
@@ -1614,6 +1632,11 @@
   function start(loaded, shared) {
     module = loaded;
     shared.modelled = api;
+    if (!module._simdisque_lab_modelled_describe) {
+      showMessage(texts[readFragment(false).lang === 'en' ? 'en' : 'fr'].sansPorte);
+      api.fault = texts.en.sansPorte;
+      return;
+    }
     described = describe();
     described.policies.forEach(function (p) { policyByKey[p.key] = p; });
     $('textbook').hidden = true;
@@ -1631,8 +1654,7 @@
     $('m-workload').addEventListener('change', showWorkload);
     $('m-form').addEventListener('submit', function (ev) {
       ev.preventDefault();
-      api.problems = [];
-      problemsLeftOut = 0;
+      forgetProblems();
       history.replaceState(null, '', '#' + formLink());
       runForm(false);
     });
@@ -1664,6 +1686,7 @@
       if (lang === 'en') fragment.push('lang=en');
       history.replaceState(null, '', '#' + fragment.join('&'));
       applyLanguage();
+      api.problems = problemSayers.map(function (say) { return say(t()); });
       if (shownFault) sayFault();
       else if (api.problems.length) showMessage(t().lienMalForme(linkFaults()));
       if (run) {
