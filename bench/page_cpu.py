@@ -11,12 +11,13 @@ The defaults: build/web (as `bash scripts/web --build-only` leaves it) and 20 se
 
 With --lab, the lab page's modelled mode instead: lab.html#FRAGMENT (by default the largest
 run the page takes, 20,000 requests on the HP 97560 under four policies) is timed from the
-navigation to its first frame ready, then played by its key p at 1x and then at 16x, the
-CPU sampled over SECONDS at each speed; then, in the same
-tab, the time from asking for a run of 10,000 requests (LOAD_FRAGMENT) to the first frame
-drawn after its tables and platters are ready, and the tab's memory once the largest run is
-loaded: the page's JavaScript heap in use (DevTools' Performance metrics), the module's
-memory and the renderers' resident memory (VmRSS and its peak VmHWM, from /proc)."""
+navigation to its first frame ready, then played by its key p at 1x and then at 16x, the CPU
+sampled over SECONDS at each speed, and the tab's memory taken with that run loaded: the
+page's JavaScript heap in use (DevTools' Performance metrics), the module's memory and the
+renderers' resident memory (VmRSS and its peak VmHWM, from /proc). Then, in the same tab, the
+time from asking for a run of 10,000 requests (LOAD_FRAGMENT) to the first frame drawn after
+its tables and platters are ready, and the CPU while a saturated run (CROWD_FRAGMENT) plays
+at 1x from deep in its queue."""
 
 import os
 import sys
@@ -66,6 +67,10 @@ def mesurer(page, duree_s):
 
 LAB_FRAGMENT = "mode=modelled&disk=hp97560&count=20000&rate=40&policies=fcfs,sstf,satf,look"
 LOAD_FRAGMENT = "mode=modelled&disk=hp97560&count=10000&rate=40&policies=fcfs,sstf,satf,look"
+# A saturated run, played from deep in its queue: each platter draws the most pending requests
+# it draws (the rest of its queue is left out).
+CROWD_FRAGMENT = "mode=modelled&disk=hp97560&count=20000&rate=400&policies=fcfs,sstf,satf,look"
+CROWD_MS = 40000
 MODELLED = "window.simdisqueLab.modelled"
 
 # Asks the page for a run by its link (the page runs what its link says when the link
@@ -161,6 +166,16 @@ def measure_lab(page, fragment, seconds):
         # second with the browser's caches and the module's memory warm.
         figures["load"] = [browser.execute_async_script(LOADED, f)
                            for f in (LOAD_FRAGMENT, LOAD_FRAGMENT + "&seed=2")]
+        browser.execute_async_script(LOADED, CROWD_FRAGMENT)
+        browser.execute_script("%s.seek(%d)" % (MODELLED, CROWD_MS))
+        figures["crowd_pending"] = browser.execute_script(
+            "const m = %s; return m.rows.filter(r => +r.arrival_ms <= m.time_ms && "
+            "+r.start_ms > m.time_ms).length" % MODELLED)
+        while browser.execute_script("return %s.speed" % MODELLED) > 1:
+            key(browser, "-")
+        key(browser, "p")
+        web.attendre(browser, "%s.playing" % MODELLED, "the saturated run playing")
+        figures["crowd"] = sample(browser, seconds)
     finally:
         browser.quit()
         server.arreter()
@@ -193,6 +208,8 @@ def main_lab(args):
     print("loaded: js heap %.1f MB, module memory %.1f MB, %d DOM nodes, renderer resident "
           "%.0f MB (peak %.0f MB)" % (f["js_heap"] / 2**20, f["wasm"] / 2**20, f["nodes"],
                                       f["rss"] / 2**20, f["hwm"] / 2**20))
+    print(play_line("1x, lab.html#%s from %d ms (%d requests pending, all policies)" % (
+        CROWD_FRAGMENT, CROWD_MS, f["crowd_pending"]), f["crowd"]))
     for i, load in enumerate(f["load"]):
         if "fault" in load:
             print("load of lab.html#%s: refused: %s" % (LOAD_FRAGMENT, load["fault"]))
