@@ -712,7 +712,7 @@
       pos = end + 1;
     }
     // Each policy's rows in the order served (the CSV's), with their ends, starts and
-    // responses, and its responses' ranks for the distribution.
+    // arrivals (sorted), and room to sort its responses for the distribution.
     r.names.forEach(function (name, p) {
       var count = 0;
       for (var i = 0; i < n; i++) if (r.policy[i] === p) count++;
@@ -727,11 +727,8 @@
         arrivals[m] = r.arrival[rows[m]];
       }
       arrivals.sort();
-      var byResponse = Array.from(rows.keys()).sort(function (a, b) {
-        return r.response[rows[a]] - r.response[rows[b]] || a - b;
-      });
       r.policies.push({ name: name, rows: rows, ends: ends, starts: starts, arrivals: arrivals,
-                        byResponse: Uint32Array.from(byResponse),
+                        sorted: new Float64Array(count),
                         entry: entryOf(name, p) });
     });
     r.events = eventTimes(r);
@@ -1507,11 +1504,14 @@
       var points = [];
       var count = 0;
       var lastX = -1;
-      for (var k = 0; k < pol.byResponse.length && count < served; k++) {
-        var j = pol.byResponse[k];
-        if (j >= served) continue;
+      // The responses served by the played time, sorted (a typed array sorts its numbers
+      // natively, in a few milliseconds for 20,000).
+      var sorted = pol.sorted.subarray(0, served);
+      for (var m = 0; m < served; m++) sorted[m] = run.response[pol.rows[m]];
+      sorted.sort();
+      for (var k = 0; k < served; k++) {
         count++;
-        var x = xs(run.response[pol.rows[j]]);
+        var x = xs(sorted[k]);
         var y = bottom - (bottom - top) * count / total;
         if (points.length && Math.round(x) === lastX) {
           points[points.length - 1][2] = y;
@@ -1546,7 +1546,7 @@
       ctx.stroke();
     });
 
-    // The legend, top left inside the plot: each policy's dash, marker and name.
+    // The legend inside the plot: each policy's dash, marker and name.
     ctx.textAlign = 'left';
     ctx.textBaseline = 'middle';
     ctx.font = '13px system-ui, sans-serif';
@@ -1554,11 +1554,16 @@
     run.policies.forEach(function (pol) {
       legendWidth = Math.max(legendWidth, ctx.measureText(policyName(pol)).width);
     });
+    // Bottom right, where a distribution's curves seldom are.
+    var boxWidth = legendWidth + 66;
+    var boxHeight = run.policies.length * 20 + 8;
+    var boxX = right - 4 - boxWidth;
+    var boxY = bottom - 4 - boxHeight;
     ctx.fillStyle = 'rgba(255,255,255,0.9)';
-    ctx.fillRect(left + 4, top + 4, legendWidth + 66, run.policies.length * 20 + 8);
+    ctx.fillRect(boxX, boxY, boxWidth, boxHeight);
     run.policies.forEach(function (pol, p) {
-      var y = top + 18 + p * 20;
-      var x = left + 12;
+      var y = boxY + 14 + p * 20;
+      var x = boxX + 8;
       ctx.setLineDash(DASHES[p % DASHES.length]);
       ctx.strokeStyle = policyColour(pol);
       ctx.lineWidth = 2.5;
