@@ -33,9 +33,12 @@
   var FRAME_MS = 1000 / 30;
   // How long (wall time at 1×) the mark of a request just served stays on its platter.
   var SERVED_MARK_S = 0.6;
-  // The most pending requests a platter draws: beyond, a saturated run's queue is a crowd
-  // that more dots do not make clearer, and each frame stays cheap.
-  var PENDING_DRAWN = 1500;
+  // The most pending requests a platter draws, the next to be served: beyond, a saturated
+  // run's queue is a crowd that more dots do not make clearer, and each hundred more cost
+  // the tab about 1 % of a core while playing.
+  var PENDING_DRAWN = 200;
+  // Past this many pending requests, a platter's are a crowd.
+  var CROWD = 150;
   // Each policy's marker shape and line dash, by its place in the run, so that a print in
   // black and white still tells the policies apart.
   var SHAPES = ['circle', 'square', 'triangle', 'diamond'];
@@ -82,6 +85,11 @@
         return n + ' requêtes servies plus tôt ne sont pas montrées ici : le CSV les a toutes.';
       },
       servies: function (n, total) { return n + ' / ' + total + ' servies'; },
+      attente: function (n) { return n + ' en attente'; },
+      foule: function (n) {
+        return 'Au-delà de ' + n + ' requêtes en attente, un plateau dessine les ' + n +
+               ' prochaines à servir.';
+      },
       lienMalForme: function (quoi) { return 'Le lien est mal formé : ' + quoi + '.'; },
       cleInconnue: function (c) { return 'la clé « ' + c + ' » est inconnue'; },
       sansValeur: function (c) { return '« ' + c + ' » n\'a pas de valeur'; },
@@ -148,6 +156,11 @@
         return n + ' requests served earlier are not shown here: the CSV holds them all.';
       },
       servies: function (n, total) { return n + ' / ' + total + ' served'; },
+      attente: function (n) { return n + ' waiting'; },
+      foule: function (n) {
+        return 'Past ' + n + ' requests waiting, a platter draws the ' + n +
+               ' next to be served.';
+      },
       lienMalForme: function (what) { return 'The link is malformed: ' + what + '.'; },
       cleInconnue: function (c) { return 'the key "' + c + '" is unknown'; },
       sansValeur: function (c) { return '"' + c + '" has no value'; },
@@ -628,6 +641,8 @@
     $('m-answer').hidden = false;
     showCommand();
     buildPlatters();
+    $('m-crowd').hidden = true;
+    $('m-crowd').textContent = t().foule(PENDING_DRAWN);
     buildTables();
     buildCdf();
     chooseScale();
@@ -1217,19 +1232,27 @@
     var yOf = function (j) { return g.cy + pl.x[j] * sin + pl.y[j] * cos; };
     // The pending requests are among those served after the served ones: the walk stops
     // once it has met as many as have arrived and not ended.
+    // A crowd (a saturated run's queue) is drawn as plain squares, filled, not outlined: the
+    // policy's shape is in the header, and outlining thousands of markers a frame costs the
+    // tab most of a core.
     ctx.beginPath();
     var pending = upperBound(pol.arrivals, ms) - served - (current >= 0 ? 1 : 0);
+    var crowd = pending > CROWD;
+    var dot = Math.min(g.marker, 2.5);
     var drawn = 0;
     for (var j = current >= 0 ? current + 1 : served; j < pol.rows.length && drawn < pending; j++) {
       if (run.arrival[pol.rows[j]] > ms) continue;
-      markerPath(ctx, shape, xOf(j), yOf(j), g.marker);
+      if (crowd) ctx.rect(xOf(j) - dot, yOf(j) - dot, 2 * dot, 2 * dot);
+      else markerPath(ctx, shape, xOf(j), yOf(j), g.marker);
       if (++drawn >= PENDING_DRAWN) break;
     }
     ctx.fillStyle = colour;
     ctx.fill();
-    ctx.lineWidth = 1;
-    ctx.strokeStyle = '#1d2330';
-    ctx.stroke();
+    if (!crowd) {
+      ctx.lineWidth = 1;
+      ctx.strokeStyle = '#1d2330';
+      ctx.stroke();
+    }
     if (current >= 0) {
       ctx.beginPath();
       markerPath(ctx, shape, xOf(current), yOf(current), g.marker + 3);
@@ -1280,14 +1303,18 @@
                  g.cy + numberRadius * Math.sin(a));
     }
 
-    // The header (its marker and name are on the base): the served count and the time.
+    // The header (its marker and name are on the base): the time, the served count and
+    // the requests waiting.
     ctx.font = '13px system-ui, sans-serif';
     ctx.fillStyle = '#3b4454';
     ctx.textBaseline = 'middle';
-    ctx.textAlign = 'left';
-    ctx.fillText(t().servies(served, pol.rows.length), 10, 32);
     ctx.textAlign = 'right';
-    ctx.fillText('t = ' + msText(ms) + ' ms', pl.size - 4, 32);
+    ctx.fillText('t = ' + msText(ms) + ' ms', pl.size - 4, 13);
+    ctx.textAlign = 'left';
+    var waiting = upperBound(pol.arrivals, ms) - served;
+    ctx.fillText(t().servies(grouped(served), grouped(pol.rows.length)) + ' · ' +
+                 t().attente(grouped(waiting)), 10, 32);
+    if (waiting > PENDING_DRAWN && $('m-crowd').hidden) $('m-crowd').hidden = false;
   }
 
   // A text drawn once on a canvas of its own, to be copied at each frame where drawing
@@ -1695,6 +1722,7 @@
       if (shownFault) sayFault();
       else if (api.problems.length) showMessage(t().lienMalForme(linkFaults()));
       if (run) {
+        $('m-crowd').textContent = t().foule(PENDING_DRAWN);
         showCommand();
         platters.forEach(cachePlatter);
         nameTables();
