@@ -1232,23 +1232,22 @@
     var yOf = function (j) { return g.cy + pl.x[j] * sin + pl.y[j] * cos; };
     // The pending requests are among those served after the served ones: the walk stops
     // once it has met as many as have arrived and not ended.
-    // A crowd (a saturated run's queue) is drawn as plain squares, filled, not outlined: the
-    // policy's shape is in the header, and outlining thousands of markers a frame costs the
-    // tab most of a core.
+    // A crowd (a saturated run's queue) is drawn as plain squares on whole pixels, filled,
+    // not outlined: the policy's shape is in the header, and outlining hundreds of markers a
+    // frame costs the tab more than the rest of the frame.
     ctx.beginPath();
+    ctx.fillStyle = colour;
     var pending = upperBound(pol.arrivals, ms) - served - (current >= 0 ? 1 : 0);
     var crowd = pending > CROWD;
-    var dot = Math.min(g.marker, 2.5);
     var drawn = 0;
     for (var j = current >= 0 ? current + 1 : served; j < pol.rows.length && drawn < pending; j++) {
       if (run.arrival[pol.rows[j]] > ms) continue;
-      if (crowd) ctx.rect(xOf(j) - dot, yOf(j) - dot, 2 * dot, 2 * dot);
+      if (crowd) ctx.fillRect(Math.round(xOf(j)) - 2, Math.round(yOf(j)) - 2, 5, 5);
       else markerPath(ctx, shape, xOf(j), yOf(j), g.marker);
       if (++drawn >= PENDING_DRAWN) break;
     }
-    ctx.fillStyle = colour;
-    ctx.fill();
     if (!crowd) {
+      ctx.fill();
       ctx.lineWidth = 1;
       ctx.strokeStyle = '#1d2330';
       ctx.stroke();
