@@ -156,9 +156,9 @@
         return n + ' requests served earlier are not shown here: the CSV holds them all.';
       },
       servies: function (n, total) { return n + ' / ' + total + ' served'; },
-      attente: function (n) { return n + ' waiting'; },
+      attente: function (n) { return n + ' pending'; },
       foule: function (n) {
-        return 'Past ' + n + ' requests waiting, a platter draws the ' + n +
+        return 'Past ' + n + ' requests pending, a platter draws the ' + n +
                ' next to be served.';
       },
       lienMalForme: function (what) { return 'The link is malformed: ' + what + '.'; },
@@ -587,6 +587,7 @@
     document.title = t().titre;
     document.querySelector('header [data-texte="titre"]').textContent = t().titre;
     document.querySelector('header [data-texte="sousTitre"]').textContent = t().sousTitre;
+    $('lien-programme').textContent = t().programme;
     document.querySelectorAll('[data-modelled]').forEach(function (e) {
       var v = t()[e.getAttribute('data-modelled')];
       if (typeof v === 'string') e.textContent = v;
@@ -1049,7 +1050,7 @@
   // recorded band, and a track's radius.
   function geometry(pl) {
     var size = pl.size;
-    var g = { cx: size / 2, cy: HEADER_PX + size / 2, outer: size / 2 - 20 };
+    var g = { cx: size / 2, cy: HEADER_PX + size / 2, outer: size / 2 - 22 };
     g.inner = g.outer * 0.3;
     var c = run.disk.cylinders;
     g.spacing = (g.outer - g.inner) / c;
@@ -1225,6 +1226,11 @@
     ctx.lineWidth = 2;
     ctx.stroke(pl.index0);
     ctx.restore();
+    // The cylinder numbers over the spokes, under the requests.
+    for (var c = 0; c < pl.cylinderLabels.length; c++) {
+      var label = pl.cylinderLabels[c];
+      drawSprite(ctx, label.sprite, label.x, g.cy);
+    }
     // The requests turn with the platter, their markers kept upright: a request's place on
     // the canvas is its place on the platter turned.
     var cos = Math.cos(turn), sin = Math.sin(turn);
@@ -1276,10 +1282,6 @@
       ctx.stroke();
     }
     ctx.globalAlpha = 1;
-    for (var c = 0; c < pl.cylinderLabels.length; c++) {
-      var label = pl.cylinderLabels[c];
-      drawSprite(ctx, label.sprite, label.x, g.cy);
-    }
     // The arm comes in from the right and stops its head over its cylinder's track.
     var r = g.radius(armAt(pol, ms));
     var headX = g.cx + r;
