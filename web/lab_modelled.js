@@ -1744,5 +1744,8 @@
     readLink();
   }
 
-  window.simdisqueLabModelled = { start: start, fromLink: function () { readLink(); } };
+  window.simdisqueLabModelled = {
+    start: start,
+    fromLink: function () { if (described) readLink(); },
+  };
 })();
