@@ -276,6 +276,8 @@ class ModelledPage(unittest.TestCase):
         self.browser.find_element("id", "langue").click()
         web.attendre(self.browser, "document.documentElement.lang === 'en'", "English")
         self.assertEqual(self.js(heads)[4:6], ["start", "seek"])
+        self.assertEqual(self.js("return document.getElementById('lien-programme').textContent"),
+                         "The program")
         self.assertIn("mode=modelled", self.js("return location.hash"))
         self.assertEqual(self.state("csv"), csv_text)
 
