@@ -400,20 +400,24 @@
              fault_fr: texts.fr.fileTropLongue(entries, MAX_QUEUE) };
   }
 
-  // The request is handed to the lab in its own room: ccall's string would take four bytes
-  // a character of the module's stack, which a link of a million and a quarter characters
-  // overran ("memory access out of bounds").
-  function ask(options) {
-    var m = state.module;
-    var request = JSON.stringify(options);
-    var size = m.lengthBytesUTF8(request) + 1;
+  // A request is handed to one of the module's doors (its function `door`) in its own room:
+  // ccall's string would take four bytes a character of the module's stack, which a link of
+  // a million and a quarter characters overran ("memory access out of bounds"). The
+  // modelled mode asks its door through this one too.
+  function askModule(m, door, request) {
+    var text = JSON.stringify(request);
+    var size = m.lengthBytesUTF8(text) + 1;
     var at = m._malloc(size);
     try {
-      m.stringToUTF8(request, at, size);
-      return JSON.parse(m.UTF8ToString(m._simdisque_lab_run(at)));
+      m.stringToUTF8(text, at, size);
+      return JSON.parse(m.UTF8ToString(m[door](at)));
     } finally {
       m._free(at);
     }
+  }
+
+  function ask(options) {
+    return askModule(state.module, '_simdisque_lab_run', options);
   }
 
   function queueOptions() {
@@ -930,7 +934,7 @@
   script.onload = function () {
     SimdisqueLab().then(function (m) {
       state.module = m;
-      if (modelled) window.simdisqueLabModelled.start(m, state);
+      if (modelled) window.simdisqueLabModelled.start(m, state, { ask: askModule, download: download });
       else start();
     });
   };

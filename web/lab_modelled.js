@@ -195,6 +195,7 @@
   var $ = function (id) { return document.getElementById(id); };
   var lang = 'fr';
   var module = null;
+  var page = null; // lab.js's tools (start)
   var described = null;       // the module's describe() answer
   var policyByKey = {};       // its policies by key
   var chosen = [];            // the policies the form holds, in the order they are run
@@ -289,21 +290,15 @@
 
   // --- The module -------------------------------------------------------------------------
 
-  // A JSON request handed to the module in its own room (ccall's strings live on its small
-  // stack), its answer read back as JSON.
+  // A JSON request handed to the modelled door, in its own room (the textbook mode's way,
+  // lab.js), its answer read back as JSON.
   function ask(request) {
-    var text = JSON.stringify(request);
-    var size = module.lengthBytesUTF8(text) + 1;
-    var at = module._malloc(size);
     try {
-      module.stringToUTF8(text, at, size);
-      return JSON.parse(module.UTF8ToString(module._simdisque_lab_modelled(at)));
+      return page.ask(module, '_simdisque_lab_modelled', request);
     } catch (e) {
       // The module answers every fault in words; anything else it throws is said as what
       // it is, so that the page never stays silent.
       return { fault: texts.en.panne(String(e)), fault_fr: texts.fr.panne(String(e)) };
-    } finally {
-      module._free(at);
     }
   }
 
@@ -1614,16 +1609,7 @@
 
   // --- Downloads --------------------------------------------------------------------------
 
-  function download(text, type, name) {
-    var url = URL.createObjectURL(new Blob([text], { type: type }));
-    var a = document.createElement('a');
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
-  }
+  function download(text, type, name) { page.download(text, type, name); }
 
   // --- Wiring -------------------------------------------------------------------------------
 
@@ -1662,8 +1648,11 @@
 
   // Starts the mode with the lab module loaded: the form from the module's description and
   // the link, then the link's run.
-  function start(loaded, shared) {
+  // loaded: the module; shared: the page's state, where the tests find this mode's; tools:
+  // what the two modes share of lab.js (ask, download).
+  function start(loaded, shared, tools) {
     module = loaded;
+    page = tools;
     shared.modelled = api;
     if (!module._simdisque_lab_modelled_describe) {
       showMessage(texts[readFragment(false).lang === 'en' ? 'en' : 'fr'].sansPorte);
