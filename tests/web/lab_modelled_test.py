@@ -293,6 +293,19 @@ class ModelledPage(unittest.TestCase):
             [...document.querySelectorAll('#m-policies input[type=checkbox]:checked')]
               .map(b => b.id)]""")
         self.assertEqual(kept, ["ostep", "1", "abc", ["m-policy-fcfs"]])
+        # What the link says beside a good request list is named, and the list is run.
+        cases = [("an entry that is no request", "requests=10,1x:5,3:18", ["1x:5"],
+                  "0 10 1 R\n3 18 1 R\n"),
+                 ("an unknown key, and a seed beside the list", "requests=10&seed=3&colour=red",
+                  ["colour", "seed="], "0 10 1 R\n")]
+        for name, fragment, named, request_file in cases:
+            with self.subTest(name):
+                self.open("mode=modelled&%s&policies=fcfs&lang=en" % fragment)
+                message = self.message()
+                self.assertIn("malformed", message)
+                for word in named:
+                    self.assertIn(word, message)
+                self.assertEqual(self.state("requestFile"), request_file)
 
     def test_refusals_are_the_modules_in_french_and_in_english(self):
         # A refusal the command shares is its very message; the page's own bounds and the
