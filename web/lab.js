@@ -212,15 +212,17 @@
 
   function t() { return texts[state.lang]; }
 
-  // A count with its thousands set apart as the page's language writes them.
-  function grouped(n) { return String(n).replace(/\B(?=(\d{3})+$)/g, t().milliers); }
+  // A count with its thousands set apart as a language's texts (tt) write them.
+  function groupedIn(tt, n) { return String(n).replace(/\B(?=(\d{3})+$)/g, tt.milliers); }
+  function grouped(n) { return groupedIn(t(), n); }
 
   // What a link said, as a message quotes it: whole up to 40 characters, else its first 32
-  // and its length, as the lab quotes what it refuses.
-  function shortened(text) {
+  // and its length, as the lab quotes what it refuses. Both modes quote so.
+  function shortenedIn(tt, text) {
     if (text.length <= 40) return text;
-    return text.slice(0, 32) + '... (' + t().caracteres(grouped(text.length)) + ')';
+    return text.slice(0, 32) + '... (' + tt.caracteres(groupedIn(tt, text.length)) + ')';
   }
+  function shortened(text) { return shortenedIn(t(), text); }
 
   function describePolicies() {
     JSON.parse(state.module.ccall('simdisque_lab_policies', 'string', [], [])).forEach(
@@ -934,7 +936,10 @@
   script.onload = function () {
     SimdisqueLab().then(function (m) {
       state.module = m;
-      if (modelled) window.simdisqueLabModelled.start(m, state, { ask: askModule, download: download });
+      if (modelled) window.simdisqueLabModelled.start(m, state, {
+        ask: askModule, download: download, grouped: groupedIn, shortened: shortenedIn,
+        showMessage: showMessage,
+      });
       else start();
     });
   };

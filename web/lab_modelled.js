@@ -270,12 +270,9 @@
 
   function t() { return texts[lang]; }
 
-  function grouped(n) { return String(n).replace(/\B(?=(\d{3})+$)/g, t().milliers); }
-
-  function shortened(text) {
-    if (text.length <= 40) return text;
-    return text.slice(0, 32) + '... (' + t().caracteres(grouped(text.length)) + ')';
-  }
+  // Counts and quotations as the textbook mode writes them (lab.js), in this mode's words.
+  function grouped(n) { return page.grouped(t(), n); }
+  function shortened(text) { return page.shortened(t(), text); }
 
   // A time as the page prints it: to a thousandth of a ms at most, in the page's decimals.
   function msText(v) {
@@ -283,10 +280,7 @@
     return s.replace('.', t().decimal);
   }
 
-  function showMessage(text) {
-    $('message').textContent = text;
-    $('message').hidden = !text;
-  }
+  function showMessage(text) { page.showMessage(text); }
 
   // --- The module -------------------------------------------------------------------------
 
@@ -1649,7 +1643,7 @@
   // Starts the mode with the lab module loaded: the form from the module's description and
   // the link, then the link's run.
   // loaded: the module; shared: the page's state, where the tests find this mode's; tools:
-  // what the two modes share of lab.js (ask, download).
+  // what the two modes share of lab.js (ask, download, grouped, shortened, showMessage).
   function start(loaded, shared, tools) {
     module = loaded;
     page = tools;
